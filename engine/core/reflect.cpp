@@ -1,0 +1,90 @@
+#include "engine/core/reflect.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace gw {
+
+ParsedCall parseCall(std::string_view text) {
+  ParsedCall c;
+  auto trim = [](std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+  };
+  text = trim(text);
+  auto open = text.find('(');
+  if (open == std::string_view::npos || text.back() != ')') {
+    c.op = std::string(text);
+    return c;
+  }
+  c.op = std::string(trim(text.substr(0, open)));
+  std::string_view arg = trim(text.substr(open + 1, text.size() - open - 2));
+  if (arg.size() >= 2 && (arg.front() == '"' || arg.front() == '\'') && arg.back() == arg.front())
+    arg = arg.substr(1, arg.size() - 2);
+  c.arg = std::string(arg);
+  c.hasArg = !c.arg.empty();
+  return c;
+}
+
+bool convertArg(ArgKind kind, const ParsedCall& call, Arg& out) {
+  const std::string& a = call.arg;
+  switch (kind) {
+    case ArgKind::None:
+      out = std::monostate{};
+      return !call.hasArg;
+    case ArgKind::String:
+      out = a;
+      return true;
+    case ArgKind::Int: {
+      int v = 0;
+      auto r = std::from_chars(a.data(), a.data() + a.size(), v);
+      if (r.ec != std::errc() || r.ptr != a.data() + a.size()) return false;
+      out = v;
+      return true;
+    }
+    case ArgKind::Float: {
+      char* end = nullptr;
+      float v = std::strtof(a.c_str(), &end);
+      if (a.empty() || end != a.c_str() + a.size()) return false;
+      out = v;
+      return true;
+    }
+    case ArgKind::Bool:
+      if (a == "true" || a == "True" || a == "1") out = true;
+      else if (a == "false" || a == "False" || a == "0") out = false;
+      else return false;
+      return true;
+  }
+  return false;
+}
+
+bool convertArg(ArgKind kind, const Value& v, Arg& out) {
+  switch (kind) {
+    case ArgKind::None:
+      out = std::monostate{};
+      return v.kind == Value::Kind::None;
+    case ArgKind::Int:
+      if (v.kind == Value::Kind::Int) out = static_cast<int>(v.i);
+      else if (v.kind == Value::Kind::Float) out = static_cast<int>(v.f);
+      else return false;
+      return true;
+    case ArgKind::Float:
+      if (v.kind == Value::Kind::Float) out = static_cast<float>(v.f);
+      else if (v.kind == Value::Kind::Int) out = static_cast<float>(v.i);
+      else return false;
+      return true;
+    case ArgKind::String:
+      if (v.kind != Value::Kind::String) return false;
+      out = v.s;
+      return true;
+    case ArgKind::Bool:
+      if (v.kind == Value::Kind::Bool) out = v.b;
+      else if (v.kind == Value::Kind::Int) out = v.i != 0;
+      else return false;
+      return true;
+  }
+  return false;
+}
+
+}  // namespace gw

@@ -1,0 +1,279 @@
+// Operations and fields by name. Each component or record type registers, in a static
+// `bind(Binder<T>&)`, the operations that are called by name (delayed calls, buttons, tween and
+// animation callbacks, the test driver) and its named fields. A mistyped name fails loudly where
+// it is bound (scene build), not silently when it is used.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/handle.h"
+
+namespace gw {
+
+// The optional argument of an operation called by name.
+using Arg = std::variant<std::monostate, int, float, std::string, bool>;
+enum class ArgKind { None, Int, Float, String, Bool };
+
+struct TypeInfo;
+
+// A field's value as seen from outside (driver, tests).
+struct Value {
+  enum class Kind { None, Int, Float, Bool, String, Object, Component, Record, List };
+  Kind kind = Kind::None;
+  long long i = 0;
+  double f = 0;
+  bool b = false;
+  std::string s;
+  Handle ref;                         // Object / Component
+  const TypeInfo* recordType = nullptr;
+  void* record = nullptr;             // Record: points into the owning component
+  std::vector<Value> items;           // List
+
+  static Value ofInt(long long v) { Value x; x.kind = Kind::Int; x.i = v; return x; }
+  static Value ofFloat(double v) { Value x; x.kind = Kind::Float; x.f = v; return x; }
+  static Value ofBool(bool v) { Value x; x.kind = Kind::Bool; x.b = v; return x; }
+  static Value ofString(std::string v) { Value x; x.kind = Kind::String; x.s = std::move(v); return x; }
+};
+
+// Maps handles inside a copied tree to their copies (template instantiation).
+struct HandleMap {
+  std::map<std::uint64_t, Handle> map;
+  static std::uint64_t key(Handle h) { return (std::uint64_t(h.index) << 32) | h.generation; }
+  Handle remap(Handle h) const {
+    auto it = map.find(key(h));
+    return it == map.end() ? h : it->second;
+  }
+};
+
+struct OpInfo {
+  ArgKind arg = ArgKind::None;
+  std::function<void(void* self, const Arg&)> call;
+};
+
+struct FieldInfo {
+  std::function<Value(void* self)> get;
+  std::function<bool(void* self, const Value&)> set;      // false: wrong type or read-only
+  std::function<void(void* self, const HandleMap&)> remap; // only for reference fields
+};
+
+struct TypeInfo {
+  std::string name;
+  const TypeInfo* base = nullptr;
+  std::map<std::string, OpInfo, std::less<>> ops;
+  std::map<std::string, FieldInfo, std::less<>> fields;
+
+  const OpInfo* findOp(std::string_view n) const {
+    for (auto* t = this; t; t = t->base)
+      if (auto it = t->ops.find(n); it != t->ops.end()) return &it->second;
+    return nullptr;
+  }
+  const FieldInfo* findField(std::string_view n) const {
+    for (auto* t = this; t; t = t->base)
+      if (auto it = t->fields.find(n); it != t->fields.end()) return &it->second;
+    return nullptr;
+  }
+  bool isA(const TypeInfo& other) const {
+    for (auto* t = this; t; t = t->base)
+      if (t == &other) return true;
+    return false;
+  }
+  // Calls `fn(FieldInfo&)` for every field of this type and its bases.
+  template <class F>
+  void forEachField(F&& fn) const {
+    for (auto* t = this; t; t = t->base)
+      for (auto& [n, f] : t->fields) fn(n, f);
+  }
+};
+
+// "Name(arg)" or "Name" as written on buttons and in scene data.
+struct ParsedCall {
+  std::string op;
+  std::string arg;
+  bool hasArg = false;
+};
+ParsedCall parseCall(std::string_view text);
+// Converts a textual argument to what the operation takes; false when it does not parse.
+bool convertArg(ArgKind kind, const ParsedCall& call, Arg& out);
+// Converts a driver/JSON-side value into an argument of the wanted kind.
+bool convertArg(ArgKind kind, const Value& v, Arg& out);
+
+namespace detail {
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Item = T; };
+template <class T> concept Record = requires { T::staticType(); } && !std::is_base_of_v<Component, T>;
+
+template <class M>
+Value toValue(M& m) {
+  if constexpr (std::is_same_v<M, bool>) return Value::ofBool(m);
+  else if constexpr (std::is_enum_v<M>) return Value::ofInt(static_cast<long long>(m));
+  else if constexpr (std::is_integral_v<M>) return Value::ofInt(m);
+  else if constexpr (std::is_floating_point_v<M>) return Value::ofFloat(m);
+  else if constexpr (std::is_same_v<M, std::string>) return Value::ofString(m);
+  else if constexpr (std::is_same_v<M, glm::vec3>) {
+    Value v; v.kind = Value::Kind::List;
+    for (int k = 0; k < 3; ++k) v.items.push_back(Value::ofFloat(m[k]));
+    return v;
+  } else if constexpr (IsRef<M>::value) {
+    Value v;
+    v.kind = std::is_same_v<typename IsRef<M>::Target, Object> ? Value::Kind::Object : Value::Kind::Component;
+    v.ref = m.handle();
+    return v;
+  } else if constexpr (IsVector<M>::value) {
+    Value v; v.kind = Value::Kind::List;
+    for (auto& item : m) v.items.push_back(toValue(item));
+    return v;
+  } else if constexpr (Record<M>) {
+    Value v; v.kind = Value::Kind::Record; v.recordType = &M::staticType(); v.record = &m;
+    return v;
+  } else {
+    static_assert(sizeof(M) == 0, "field type not supported by the binder");
+  }
+}
+
+template <class M>
+bool fromValue(M& m, const Value& v) {
+  if constexpr (std::is_same_v<M, bool>) {
+    if (v.kind == Value::Kind::Bool) { m = v.b; return true; }
+    if (v.kind == Value::Kind::Int) { m = v.i != 0; return true; }
+    return false;
+  } else if constexpr (std::is_enum_v<M> || std::is_integral_v<M>) {
+    if (v.kind == Value::Kind::Int) { m = static_cast<M>(v.i); return true; }
+    if (v.kind == Value::Kind::Float) { m = static_cast<M>(static_cast<long long>(v.f)); return true; }
+    return false;
+  } else if constexpr (std::is_floating_point_v<M>) {
+    if (v.kind == Value::Kind::Float) { m = static_cast<M>(v.f); return true; }
+    if (v.kind == Value::Kind::Int) { m = static_cast<M>(v.i); return true; }
+    return false;
+  } else if constexpr (std::is_same_v<M, std::string>) {
+    if (v.kind != Value::Kind::String) return false;
+    m = v.s;
+    return true;
+  } else if constexpr (std::is_same_v<M, glm::vec3>) {
+    if (v.kind != Value::Kind::List || v.items.size() != 3) return false;
+    for (int k = 0; k < 3; ++k) {
+      float f = 0;
+      if (!fromValue(f, v.items[k])) return false;
+      m[k] = f;
+    }
+    return true;
+  } else if constexpr (IsVector<M>::value) {
+    if (v.kind != Value::Kind::List) return false;
+    M out(v.items.size());
+    for (std::size_t k = 0; k < v.items.size(); ++k)
+      if (!fromValue(out[k], v.items[k])) return false;
+    m = std::move(out);
+    return true;
+  } else {
+    return false;  // references and records are not written from outside
+  }
+}
+
+template <class M>
+void remapValue(M& m, const HandleMap& map) {
+  if constexpr (IsRef<M>::value) {
+    m = M::fromHandle(map.remap(m.handle()));
+  } else if constexpr (IsVector<M>::value) {
+    for (auto& item : m) remapValue(item, map);
+  } else if constexpr (Record<M>) {
+    M::staticType().forEachField([&](const std::string&, const FieldInfo& f) {
+      if (f.remap) f.remap(&m, map);
+    });
+  }
+}
+
+template <class M>
+constexpr bool holdsRefs() {
+  if constexpr (IsRef<M>::value) return true;
+  else if constexpr (IsVector<M>::value) return holdsRefs<typename IsVector<M>::Item>();
+  else if constexpr (Record<M>) return true;  // records may hold references; remap walks them
+  else return false;
+}
+}  // namespace detail
+
+// Registers operations and fields of T.
+template <class T>
+class Binder {
+ public:
+  explicit Binder(TypeInfo& info) : info_(info) {}
+
+  void op(const std::string& name, void (T::*m)()) {
+    info_.ops[name] = {ArgKind::None, [m](void* s, const Arg&) { (static_cast<T*>(s)->*m)(); }};
+  }
+  void op(const std::string& name, void (T::*m)(int)) {
+    info_.ops[name] = {ArgKind::Int, [m](void* s, const Arg& a) {
+                         (static_cast<T*>(s)->*m)(std::holds_alternative<int>(a) ? std::get<int>(a) : 0);
+                       }};
+  }
+  void op(const std::string& name, void (T::*m)(float)) {
+    info_.ops[name] = {ArgKind::Float, [m](void* s, const Arg& a) {
+                         (static_cast<T*>(s)->*m)(std::holds_alternative<float>(a) ? std::get<float>(a) : 0.0f);
+                       }};
+  }
+  void op(const std::string& name, void (T::*m)(bool)) {
+    info_.ops[name] = {ArgKind::Bool, [m](void* s, const Arg& a) {
+                         (static_cast<T*>(s)->*m)(std::holds_alternative<bool>(a) && std::get<bool>(a));
+                       }};
+  }
+  void op(const std::string& name, void (T::*m)(const std::string&)) {
+    info_.ops[name] = {ArgKind::String, [m](void* s, const Arg& a) {
+                         static const std::string empty;
+                         (static_cast<T*>(s)->*m)(std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : empty);
+                       }};
+  }
+  void op(const std::string& name, void (T::*m)(std::string)) {
+    info_.ops[name] = {ArgKind::String, [m](void* s, const Arg& a) {
+                         (static_cast<T*>(s)->*m)(std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : std::string());
+                       }};
+  }
+
+  template <class M>
+  void field(const std::string& name, M T::*m) {
+    FieldInfo f;
+    f.get = [m](void* s) { return detail::toValue(static_cast<T*>(s)->*m); };
+    f.set = [m](void* s, const Value& v) { return detail::fromValue(static_cast<T*>(s)->*m, v); };
+    if constexpr (detail::holdsRefs<M>())
+      f.remap = [m](void* s, const HandleMap& map) { detail::remapValue(static_cast<T*>(s)->*m, map); };
+    info_.fields[name] = std::move(f);
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+namespace detail {
+template <class T>
+concept HasBind = requires(Binder<T>& b) { T::bind(b); };
+
+template <class T>
+TypeInfo* makeType(const char* name, const TypeInfo* base) {
+  auto* t = new TypeInfo;  // lives for the process, like the class itself
+  t->name = name;
+  t->base = base;
+  if constexpr (HasBind<T>) {
+    Binder<T> b(*t);
+    T::bind(b);
+  }
+  return t;
+}
+}  // namespace detail
+
+}  // namespace gw
+
+// In a plain struct that the driver reads through (a UI holder record): `GW_RECORD(GP_MainC)` and
+// a `static void bind(gw::Binder<GP_MainC>&)`.
+#define GW_RECORD(Type)                                                              \
+ public:                                                                             \
+  static const ::gw::TypeInfo& staticType() {                                        \
+    static const ::gw::TypeInfo* t = ::gw::detail::makeType<Type>(#Type, nullptr);   \
+    return *t;                                                                       \
+  }

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "probe.h"
+
+using namespace gw;
+
+TEST(Lifecycle, FirstFrameRunsOnceAfterEnableBeforeFirstUpdate) {
+  World w;
+  std::vector<std::string> calls;
+  auto& p = w.createObject("a").addComponent<Probe>();
+  p.calls = &calls;
+  EXPECT_TRUE(calls.empty()) << "nothing runs before the next frame";
+  w.step(kFrame);
+  w.step(kFrame);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.awake", "a.onEnable", "a.start", "a.update", "a.update"}));
+
+  calls.clear();
+  p.object().setActive(false);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.onDisable"})) << "disable is immediate";
+  w.step(kFrame);
+  p.object().setActive(true);
+  w.step(kFrame);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.onDisable", "a.onEnable"})) << "start never runs twice";
+}
+
+TEST(Lifecycle, InactiveParentHoldsBackChildren) {
+  World w;
+  std::vector<std::string> calls;
+  auto& parent = w.createObject("p");
+  auto& child = w.createObject("c", &parent);
+  child.addComponent<Probe>().calls = &calls;
+  parent.setActive(false);
+  w.step(kFrame);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(child.activeSelf());
+  EXPECT_FALSE(child.activeInHierarchy());
+  parent.setActive(true);
+  w.step(kFrame);
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls[0], "c.awake");
+}
+
+TEST(Lifecycle, DisabledBehaviourAwakesButDoesNotStart) {
+  World w;
+  std::vector<std::string> calls;
+  auto& p = w.createObject("a").addComponent<Probe>();
+  p.calls = &calls;
+  p.setEnabled(false);
+  w.step(kFrame);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.awake"}));
+  p.setEnabled(true);
+  w.step(kFrame);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.awake", "a.onEnable", "a.start", "a.update"}));
+}
+
+TEST(Destroy, EveryReferenceReadsEmptyAndNothingPendingRuns) {
+  World w;
+  std::vector<std::string> calls;
+  auto& root = w.createObject("root");
+  auto& kid = w.createObject("kid", &root);
+  auto& p = kid.addComponent<Probe>();
+  p.calls = &calls;
+  w.step(kFrame);
+  ObjectRef rootRef = root.ref(), kidRef = kid.ref();
+  Ref<Probe> probeRef(&p);
+  p.invoke("Hit", 0.05f);
+  bool routineRan = false;
+  auto body = [&]() -> Routine {
+    co_await WaitSeconds{0.05f};
+    routineRan = true;
+  };
+  p.startRoutine("r", body());
+
+  w.destroy(root);
+  EXPECT_TRUE(kidRef.valid()) << "destruction waits for the end of the frame";
+  w.step(kFrame);
+  EXPECT_FALSE(rootRef.valid());
+  EXPECT_FALSE(kidRef.valid());
+  EXPECT_FALSE(probeRef.valid());
+  EXPECT_EQ(w.findPath("root"), nullptr);
+  for (int i = 0; i < 10; ++i) w.step(kFrame);
+  EXPECT_FALSE(routineRan);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "kid.Hit"), 0);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "kid.onDestroy"), calls.end());
+}
+
+TEST(Destroy, AfterDelayInScaledSeconds) {
+  World w;
+  ObjectRef r = w.createObject("a").ref();
+  w.destroy(*r, 0.1f);
+  w.setTimeScale(0);
+  for (int i = 0; i < 20; ++i) w.step(kFrame);
+  EXPECT_TRUE(r.valid()) << "scaled delay stands still at scale 0";
+  w.setTimeScale(1);
+  for (int i = 0; i < 7; ++i) w.step(kFrame);
+  EXPECT_FALSE(r.valid());
+}
+
+TEST(Destroy, ReusedSlotIsNotTheOldObject) {
+  World w;
+  ObjectRef old = w.createObject("a").ref();
+  w.destroy(*old);
+  w.step(kFrame);
+  ObjectRef fresh = w.createObject("b").ref();
+  EXPECT_EQ(old.handle().index, fresh.handle().index);
+  EXPECT_FALSE(old.valid());
+  EXPECT_EQ(fresh->name(), "b");
+}
+
+TEST(DelayedCalls, StandStillAtScaleZeroAndRepeatAndCancel) {
+  World w;
+  auto& p = w.createObject("a").addComponent<Probe>();
+  w.step(kFrame);
+  p.invoke("Hit", 0.1f);
+  w.setTimeScale(0);
+  for (int i = 0; i < 30; ++i) w.step(kFrame);
+  EXPECT_EQ(p.hits, 0);
+  EXPECT_TRUE(p.isInvoking("Hit"));
+  w.setTimeScale(1);
+  for (int i = 0; i < 7; ++i) w.step(kFrame);
+  EXPECT_EQ(p.hits, 1);
+  EXPECT_FALSE(p.isInvoking("Hit"));
+
+  p.invokeRepeating("Hit", 0.0f, 0.1f);
+  for (int i = 0; i < 31; ++i) w.step(kFrame);  // ~0.52 s: at 0, 0.1, ... 0.5
+  EXPECT_EQ(p.hits, 1 + 6);
+  p.cancelInvoke("Hit");
+  for (int i = 0; i < 30; ++i) w.step(kFrame);
+  EXPECT_EQ(p.hits, 7);
+}
+
+TEST(DelayedCalls, UnknownOperationIsLoggedNotCalled) {
+  World w;
+  auto& p = w.createObject("a").addComponent<Probe>();
+  auto mark = logCount();
+  p.invoke("Hitt", 0.0f);
+  EXPECT_TRUE(logContains("Probe has no operation \"Hitt\" to call later", mark));
+  EXPECT_FALSE(p.isInvoking());
+}
+
+TEST(Time, RealDeltaIsCappedAndScaled) {
+  World w;
+  w.setTimeScale(0.5f);
+  w.step(2.0f);  // a stall
+  EXPECT_FLOAT_EQ(w.time().unscaledDeltaTime, w.time().maximumDeltaTime);
+  EXPECT_FLOAT_EQ(w.time().deltaTime, w.time().maximumDeltaTime * 0.5f);
+  EXPECT_DOUBLE_EQ(w.time().realtimeSinceStartup, 2.0);
+  w.setTimeScale(-3);
+  EXPECT_EQ(w.time().timeScale, 0.0f);
+}
+
+TEST(Time, FixedStepsFollowScaledTime) {
+  World w;
+  int fixed = 0;
+  w.addSystem(Phase::Fixed, "count", [&](World&, float dt) {
+    EXPECT_FLOAT_EQ(dt, 0.02f);
+    ++fixed;
+  });
+  for (int i = 0; i < 60; ++i) w.step(kFrame);
+  EXPECT_NEAR(fixed, 50, 1);
+  w.setTimeScale(0);
+  fixed = 0;
+  for (int i = 0; i < 60; ++i) w.step(kFrame);
+  EXPECT_EQ(fixed, 0);
+}
+
+TEST(Random, IntegerRangeExcludesMaxFloatRangeIncludesEnds) {
+  Random r(42);
+  bool sawMin = false;
+  for (int i = 0; i < 2000; ++i) {
+    int v = r.range(0, 4);
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 4);
+    sawMin |= v == 0;
+    float f = r.range(1.0f, 2.0f);
+    ASSERT_GE(f, 1.0f);
+    ASSERT_LE(f, 2.0f);
+  }
+  EXPECT_TRUE(sawMin);
+  EXPECT_EQ(r.range(5, 5), 5);
+  Random a(7), b(7);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(a.next(), b.next());
+}

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "probe.h"
+
+using namespace gw;
+
+TEST(Find, PathReachesInactiveChildrenNameOnlyActiveOnes) {
+  World w;
+  auto& canvas = w.createObject("Canvas");
+  auto& panel = w.createObject("Panel", &canvas);
+  auto& bottom = w.createObject("BOTTOM", &panel);
+  panel.setActive(false);
+  EXPECT_EQ(canvas.findChild("Panel/BOTTOM"), &bottom);
+  EXPECT_EQ(w.findPath("Canvas/Panel/BOTTOM"), &bottom);
+  EXPECT_EQ(w.find("BOTTOM"), nullptr);
+  panel.setActive(true);
+  EXPECT_EQ(w.find("BOTTOM"), &bottom);
+  EXPECT_EQ(canvas.findChild("Panel/Nope"), nullptr);
+  EXPECT_EQ(bottom.path(), "Canvas/Panel/BOTTOM");
+}
+
+TEST(Find, ComponentsInChildrenAndOfType) {
+  World w;
+  auto& root = w.createObject("root");
+  auto& a = w.createObject("a", &root);
+  auto& b = w.createObject("b", &a);
+  b.addComponent<Probe>();
+  a.setActive(false);
+  EXPECT_EQ(root.getComponentInChildren<Probe>(), nullptr);
+  EXPECT_NE(root.getComponentInChildren<Probe>(true), nullptr);
+  EXPECT_EQ(w.findObjectOfType<Probe>(), nullptr);
+  EXPECT_EQ(w.findObjectsOfType<Probe>(true).size(), 1u);
+  EXPECT_EQ(b.getComponentByTypeName("Probe"), b.getComponent<Probe>());
+  EXPECT_EQ(b.getComponentByTypeName("Behaviour"), b.getComponent<Probe>());
+}
+
+TEST(Transform, HierarchyComposesAndKeepsWorldPoseOnReparent) {
+  World w;
+  auto& parent = w.createObject("p");
+  parent.transform().localPosition = {10, 0, 0};
+  parent.transform().setEulerAngles({0, 90, 0});
+  auto& child = w.createObject("c", &parent);
+  child.transform().localPosition = {0, 0, -1};  // one unit ahead of the parent
+  glm::vec3 p = child.transform().position();
+  EXPECT_NEAR(p.x, 9.0f, 1e-5f);  // yaw +90 turns -Z toward -X
+  EXPECT_NEAR(p.z, 0.0f, 1e-5f);
+  child.setParent(nullptr);
+  glm::vec3 q = child.transform().position();
+  EXPECT_NEAR(glm::distance(p, q), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::dot(child.transform().forward(), glm::vec3(-1, 0, 0)), 1.0f, 1e-5f);
+}
+
+TEST(Templates, CopiesAreIndependentWithInnerReferencesRemapped) {
+  World w;
+  auto& outsider = w.createObject("outsider");
+  Template t = w.makeTemplate("Zombie", [&](Object& root) {
+    auto& head = w.createObject("Head", &root);
+    auto& p = root.addComponent<Probe>();
+    p.target = head.ref();
+    p.buddy = &head.addComponent<Probe>();
+    p.ticks = 5;
+    root.addComponent<Probe>().target = outsider.ref();
+  });
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t.root()->findChild("Head")->name(), "Head") << "settings readable from the template";
+  EXPECT_EQ(w.find("Zombie"), nullptr) << "a template is not in the scene";
+
+  Object& a = w.instantiate(t, {1, 0, 0}, glm::quat(1, 0, 0, 0));
+  Object& b = w.instantiate(t);
+  auto pa = a.getComponents<Probe>(), pb = b.getComponents<Probe>();
+  ASSERT_EQ(pa.size(), 2u);
+  EXPECT_EQ(pa[0]->target.get(), a.findChild("Head"));
+  EXPECT_EQ(pa[0]->buddy.get(), a.findChild("Head")->getComponent<Probe>());
+  EXPECT_EQ(pb[0]->target.get(), b.findChild("Head"));
+  EXPECT_EQ(pa[1]->target.get(), &outsider) << "references outside the tree stay";
+  EXPECT_EQ(pa[0]->ticks, 5);
+  pa[0]->ticks = 9;
+  EXPECT_EQ(pb[0]->ticks, 5);
+  EXPECT_EQ(t.root()->getComponent<Probe>()->ticks, 5);
+
+  std::vector<std::string> calls;
+  pa[0]->calls = &calls;
+  w.step(kFrame);
+  EXPECT_EQ(calls.front(), "Zombie.awake");
+  EXPECT_EQ(t.root()->getComponent<Probe>()->ticks, 5) << "templates get no frame calls";
+}
+
+namespace {
+void buildMenu(World& w) { w.createObject("MenuManager"); }
+void buildLevel(World& w) { w.createObject("GP_Manager"); }
+}  // namespace
+
+TEST(Scenes, SyncLoadSwitchesAtEndOfFrameKeepingPersistentObjects) {
+  World w;
+  w.registerScene("ZombieMenu", 0, buildMenu);
+  w.registerScene("ZombieLevel_3", 1, buildLevel);
+  ASSERT_TRUE(w.loadSceneNow("ZombieMenu"));
+  auto& ads = w.createObject("AdManager");
+  w.keepAcrossLoads(ads);
+  ObjectRef menu = w.find("MenuManager")->ref();
+  EXPECT_TRUE(w.loadScene(1));
+  EXPECT_TRUE(menu.valid());
+  w.step(kFrame);
+  EXPECT_FALSE(menu.valid());
+  EXPECT_NE(w.find("GP_Manager"), nullptr);
+  EXPECT_NE(w.find("AdManager"), nullptr);
+  EXPECT_EQ(w.activeScene(), "ZombieLevel_3");
+  auto mark = logCount();
+  EXPECT_FALSE(w.loadScene("Nowhere"));
+  EXPECT_TRUE(logContains("Scene \"Nowhere\" is not registered", mark));
+}
+
+TEST(Scenes, AsyncLoadReportsProgressAndSwitchesAtItsEnd) {
+  World w;
+  w.registerScene("ZombieMenu", 0, buildMenu);
+  w.registerScene("ZombieLevel_3", 1, buildLevel);
+  w.loadSceneNow("ZombieMenu");
+  w.asyncLoadFrames = 4;
+  auto op = w.loadSceneAsync("ZombieLevel_3");
+  std::vector<float> seen;
+  while (!op->done) {
+    EXPECT_EQ(w.activeScene(), "ZombieMenu");
+    w.step(kFrame);
+    seen.push_back(op->progress);
+  }
+  EXPECT_EQ(seen, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+  EXPECT_EQ(w.activeScene(), "ZombieLevel_3");
+  EXPECT_EQ(w.find("MenuManager"), nullptr);
+}
