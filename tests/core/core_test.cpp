@@ -7,8 +7,8 @@
 using namespace gw;
 
 TEST(Lifecycle, FirstFrameRunsOnceAfterEnableBeforeFirstUpdate) {
+  std::vector<std::string> calls;  // outlives the world, which reports to it on shutdown
   World w;
-  std::vector<std::string> calls;
   auto& p = w.createObject("a").addComponent<Probe>();
   p.calls = &calls;
   EXPECT_TRUE(calls.empty()) << "nothing runs before the next frame";
@@ -26,8 +26,8 @@ TEST(Lifecycle, FirstFrameRunsOnceAfterEnableBeforeFirstUpdate) {
 }
 
 TEST(Lifecycle, InactiveParentHoldsBackChildren) {
+  std::vector<std::string> calls;  // outlives the world, which reports to it on shutdown
   World w;
-  std::vector<std::string> calls;
   auto& parent = w.createObject("p");
   auto& child = w.createObject("c", &parent);
   child.addComponent<Probe>().calls = &calls;
@@ -43,8 +43,8 @@ TEST(Lifecycle, InactiveParentHoldsBackChildren) {
 }
 
 TEST(Lifecycle, DisabledBehaviourAwakesButDoesNotStart) {
+  std::vector<std::string> calls;  // outlives the world, which reports to it on shutdown
   World w;
-  std::vector<std::string> calls;
   auto& p = w.createObject("a").addComponent<Probe>();
   p.calls = &calls;
   p.setEnabled(false);
@@ -56,8 +56,8 @@ TEST(Lifecycle, DisabledBehaviourAwakesButDoesNotStart) {
 }
 
 TEST(Destroy, EveryReferenceReadsEmptyAndNothingPendingRuns) {
+  std::vector<std::string> calls;  // outlives the world, which reports to it on shutdown
   World w;
-  std::vector<std::string> calls;
   auto& root = w.createObject("root");
   auto& kid = w.createObject("kid", &root);
   auto& p = kid.addComponent<Probe>();

@@ -83,6 +83,7 @@ TEST(Templates, CopiesAreIndependentWithInnerReferencesRemapped) {
   pa[0]->calls = &calls;
   w.step(kFrame);
   EXPECT_EQ(calls.front(), "Zombie.awake");
+  pa[0]->calls = nullptr;
   EXPECT_EQ(t.root()->getComponent<Probe>()->ticks, 5) << "templates get no frame calls";
 }
 
