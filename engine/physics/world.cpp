@@ -1,0 +1,772 @@
+#include "engine/physics/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include "engine/core/log.h"
+#include "engine/physics/world_impl.h"
+
+namespace gw::physics {
+
+Shape Shape::box(glm::vec3 halfExtents) {
+  Shape s;
+  s.kind = ShapeKind::Box;
+  s.halfExtents = halfExtents;
+  return s;
+}
+Shape Shape::sphere(float radius) {
+  Shape s;
+  s.kind = ShapeKind::Sphere;
+  s.radius = radius;
+  return s;
+}
+Shape Shape::capsule(float radius, float height) {
+  Shape s;
+  s.kind = ShapeKind::Capsule;
+  s.radius = radius;
+  s.height = height;
+  return s;
+}
+Shape Shape::mesh(std::vector<glm::vec3> vertices, std::vector<std::uint32_t> indices) {
+  Shape s;
+  s.kind = ShapeKind::Mesh;
+  s.vertices = std::move(vertices);
+  s.indices = std::move(indices);
+  return s;
+}
+
+namespace {
+
+// Lets the world's own filter decide pairs at run time (layer matrix, ignored pairs).
+class Dispatcher final : public btCollisionDispatcher {
+ public:
+  Dispatcher(btCollisionConfiguration* c, const World::Impl& w) : btCollisionDispatcher(c), w_(w) {}
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (!a->isActive() && !b->isActive()) return false;
+    const Record* ra = World::Impl::recordOf(a);
+    const Record* rb = World::Impl::recordOf(b);
+    if (!ra || !rb) return true;
+    return w_.collidePair(*ra, *rb);
+  }
+
+ private:
+  const World::Impl& w_;
+};
+
+class PairFilter final : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    const Record* ra = World::Impl::recordOf(static_cast<const btCollisionObject*>(a->m_clientObject));
+    const Record* rb = World::Impl::recordOf(static_cast<const btCollisionObject*>(b->m_clientObject));
+    if (!ra || !rb) return true;
+    return World::Impl::mayPair(*ra, *rb);
+  }
+};
+
+bool finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+std::unique_ptr<btCollisionShape> makeShape(Record& r) {
+  const Shape& s = r.shape;
+  switch (s.kind) {
+    case ShapeKind::Box:
+      if (!(s.halfExtents.x > 0 && s.halfExtents.y > 0 && s.halfExtents.z > 0)) return nullptr;
+      return std::make_unique<btBoxShape>(toBt(s.halfExtents));
+    case ShapeKind::Sphere:
+      if (!(s.radius > 0)) return nullptr;
+      return std::make_unique<btSphereShape>(s.radius);
+    case ShapeKind::Capsule:
+      if (!(s.radius > 0) || !(s.height > 0)) return nullptr;
+      return std::make_unique<btCapsuleShape>(s.radius, std::max(0.0f, s.height - 2.0f * s.radius));
+    case ShapeKind::Mesh: {
+      if (s.indices.empty() || s.indices.size() % 3 != 0 || s.vertices.empty()) return nullptr;
+      for (std::uint32_t i : s.indices)
+        if (i >= s.vertices.size()) return nullptr;
+      btIndexedMesh m;
+      m.m_numTriangles = static_cast<int>(s.indices.size() / 3);
+      m.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(s.indices.data());
+      m.m_triangleIndexStride = 3 * sizeof(std::uint32_t);
+      m.m_numVertices = static_cast<int>(s.vertices.size());
+      m.m_vertexBase = reinterpret_cast<const unsigned char*>(s.vertices.data());
+      m.m_vertexStride = sizeof(glm::vec3);
+      m.m_indexType = PHY_INTEGER;
+      m.m_vertexType = PHY_FLOAT;
+      r.meshData = std::make_unique<btTriangleIndexVertexArray>();
+      r.meshData->addIndexedMesh(m, PHY_INTEGER);
+      return std::make_unique<btBvhTriangleMeshShape>(r.meshData.get(), true);
+    }
+  }
+  return nullptr;
+}
+
+const char* kindName(ShapeKind k) {
+  switch (k) {
+    case ShapeKind::Box: return "box";
+    case ShapeKind::Sphere: return "sphere";
+    case ShapeKind::Capsule: return "capsule";
+    case ShapeKind::Mesh: return "mesh";
+  }
+  return "?";
+}
+
+}  // namespace
+
+// ---- Impl ---------------------------------------------------------------------------------
+
+World::Impl::Impl() {
+  config = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
+  broadphase = std::make_unique<btDbvtBroadphase>();
+  pairFilter = std::make_unique<PairFilter>();
+  broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
+  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                    config.get());
+  world->setGravity(btVector3(0, -9.81f, 0));
+  // Aabbs of still colliders are refreshed when they are posed, not every step.
+  world->setForceUpdateAllAabbs(false);
+  std::fill(std::begin(layerMatrix), std::end(layerMatrix), 0xffffffffu);
+}
+
+World::Impl::~Impl() {
+  for (Slot& s : slots)
+    if (s.record) removeFromWorld(*s.record);
+}
+
+Record* World::Impl::get(ColliderId id) const {
+  if (id.empty() || id.index >= slots.size()) return nullptr;
+  const Slot& s = slots[id.index];
+  if (s.generation != id.generation || !s.record) return nullptr;
+  return s.record.get();
+}
+
+bool World::Impl::mayPair(const Record& a, const Record& b) {
+  if (a.motion == Motion::Static && b.motion == Motion::Static) return false;
+  if (a.motion != Motion::Dynamic && b.motion != Motion::Dynamic) return a.trigger || b.trigger;
+  return true;
+}
+
+bool World::Impl::collidePair(const Record& a, const Record& b) const {
+  if (!(layerMatrix[a.layer] & layerBit(b.layer))) return false;
+  return ignoredPairs.empty() || !ignoredPairs.count(pairKey(a.id.index, b.id.index));
+}
+
+bool World::Impl::passes(const Record& r, const QueryFilter& f, const Record* self) const {
+  if (!(f.layerMask & layerBit(r.layer))) return false;
+  if (r.trigger && !f.hitTriggers) return false;
+  if (self) {
+    if (&r == self) return false;
+    if (!collidePair(r, *self)) return false;
+  }
+  return true;
+}
+
+void World::Impl::addToWorld(Record& r) {
+  if (r.inWorld) return;
+  world->addRigidBody(r.body.get(), 1, -1);
+  if (r.motion == Motion::Kinematic) r.body->setActivationState(DISABLE_DEACTIVATION);
+  if (r.motion == Motion::Dynamic && !r.useGravity) r.body->setGravity(btVector3(0, 0, 0));
+  r.inWorld = true;
+}
+
+void World::Impl::removeFromWorld(Record& r) {
+  if (!r.inWorld) return;
+  world->removeRigidBody(r.body.get());
+  r.inWorld = false;
+}
+
+void World::Impl::cleanPairs(const Record* onlyWith) {
+  btOverlappingPairCache* cache = broadphase->getOverlappingPairCache();
+  if (onlyWith) {
+    if (onlyWith->inWorld && onlyWith->body->getBroadphaseHandle())
+      cache->cleanProxyFromPairs(onlyWith->body->getBroadphaseHandle(), dispatcher.get());
+    return;
+  }
+  btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    const Record* a = recordOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
+    const Record* b = recordOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
+    if (a && b && !collidePair(*a, *b)) cache->cleanOverlappingPair(pairs[i], dispatcher.get());
+  }
+}
+
+void World::Impl::scanTriggers() {
+  std::set<std::uint64_t> now;
+  const int n = dispatcher->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    const Record* a = recordOf(m->getBody0());
+    const Record* b = recordOf(m->getBody1());
+    if (!a || !b || !(a->trigger || b->trigger)) continue;
+    bool touching = false;
+    for (int c = 0; c < m->getNumContacts() && !touching; ++c)
+      touching = m->getContactPoint(c).getDistance() <= 0.0f;
+    if (!touching) continue;
+    if (a->trigger) now.insert((std::uint64_t{a->id.index} << 32) | b->id.index);
+    if (b->trigger) now.insert((std::uint64_t{b->id.index} << 32) | a->id.index);
+  }
+  auto event = [&](TriggerEvent::Kind kind, std::uint64_t key) {
+    const Record* t = slots[key >> 32].record.get();
+    const Record* o = slots[key & 0xffffffffu].record.get();
+    events.push_back({kind, t->id, o->id, t->userId, o->userId});
+  };
+  for (std::uint64_t k : overlaps)
+    if (!now.count(k)) event(TriggerEvent::Kind::Exit, k);
+  for (std::uint64_t k : now)
+    if (!overlaps.count(k)) event(TriggerEvent::Kind::Enter, k);
+  overlaps = std::move(now);
+}
+
+void World::Impl::exitAllOf(const Record& r) {
+  for (auto it = overlaps.begin(); it != overlaps.end();) {
+    const std::uint32_t t = static_cast<std::uint32_t>(*it >> 32);
+    const std::uint32_t o = static_cast<std::uint32_t>(*it & 0xffffffffu);
+    if (t == r.id.index || o == r.id.index) {
+      const Record* tr = slots[t].record.get();
+      const Record* orr = slots[o].record.get();
+      events.push_back({TriggerEvent::Kind::Exit, tr->id, orr->id, tr->userId, orr->userId});
+      it = overlaps.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+namespace {
+
+// Skips what the filter rejects before any narrow-phase work.
+template <class Base>
+struct Filtered : Base {
+  template <class... A>
+  Filtered(const World::Impl& w, const QueryFilter& f, const Record* self, A&&... a)
+      : Base(std::forward<A>(a)...), w(w), f(f), self(self) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Record* r = World::Impl::recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return r && w.passes(*r, f, self);
+  }
+  const World::Impl& w;
+  const QueryFilter& f;
+  const Record* self;
+};
+
+// Every ray hit, nearest per collider (a mesh can report several triangles).
+struct AllRayHits : btCollisionWorld::RayResultCallback {
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool normalInWorldSpace) override {
+    const btCollisionObject* o = hit.m_collisionObject;
+    btVector3 n = normalInWorldSpace ? hit.m_hitNormalLocal
+                                     : o->getWorldTransform().getBasis() * hit.m_hitNormalLocal;
+    auto [it, fresh] = nearest.try_emplace(o, hit.m_hitFraction, n);
+    if (!fresh && hit.m_hitFraction < it->second.first) it->second = {hit.m_hitFraction, n};
+    m_collisionObject = o;
+    return m_closestHitFraction;  // keep collecting along the whole ray
+  }
+  std::unordered_map<const btCollisionObject*, std::pair<btScalar, btVector3>> nearest;
+};
+
+// A hit at the very start of a ray means the ray began inside that convex shape.
+constexpr btScalar kInsideFraction = 1e-6f;
+// GJK gives exact distances to curved shapes where the default cast is off by millimetres.
+constexpr unsigned kRayFlags =
+    btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+
+}  // namespace
+
+std::optional<SweepHit> World::Impl::sweep(const btConvexShape& shape, const btTransform& from,
+                                           glm::vec3 direction, float maxDistance,
+                                           const QueryFilter& filter) const {
+  const float len = glm::length(direction);
+  if (!(len > 0) || !(maxDistance > 0) || !finite(direction)) return std::nullopt;
+  const glm::vec3 dir = direction / len;
+  struct Cb : Filtered<btCollisionWorld::ClosestConvexResultCallback> {
+    using Filtered::Filtered;
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& hit, bool normalInWorldSpace) override {
+      btVector3 n = normalInWorldSpace ? hit.m_hitNormalLocal
+                                       : hit.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                             hit.m_hitNormalLocal;
+      // Starting inside, or already moving away from the surface: not a block.
+      if (hit.m_hitFraction <= kInsideFraction || n.dot(dir) >= 0) return m_closestHitFraction;
+      return ClosestConvexResultCallback::addSingleResult(hit, true);
+    }
+    btVector3 dir;
+  };
+  const btTransform to(from.getBasis(), from.getOrigin() + toBt(dir * maxDistance));
+  Cb cb(*this, filter, get(filter.self), from.getOrigin(), to.getOrigin());
+  cb.dir = toBt(dir);
+  world->convexSweepTest(&shape, from, to, cb, 0);
+  if (!cb.hasHit()) return std::nullopt;
+  SweepHit h;
+  h.record = recordOf(cb.m_hitCollisionObject);
+  h.distance = cb.m_closestHitFraction * maxDistance;
+  h.point = toGlm(cb.m_hitPointWorld);
+  h.normal = toGlm(cb.m_hitNormalWorld.safeNormalize());
+  return h;
+}
+
+// ---- World --------------------------------------------------------------------------------
+
+World::World() : impl_(std::make_unique<Impl>()) {}
+World::~World() = default;
+
+ColliderId World::create(const ColliderDesc& d) {
+  Impl& w = *impl_;
+  if (d.layer < 0 || d.layer >= kLayerCount) {
+    logLine("physics: collider layer " + std::to_string(d.layer) + " is outside 0..31; not created");
+    return {};
+  }
+  if (d.shape.kind == ShapeKind::Mesh && d.motion != Motion::Static) {
+    logLine("physics: a triangle mesh collider must be static; not created");
+    return {};
+  }
+  if (!finite(d.pose.position)) {
+    logLine("physics: collider position is not finite; not created");
+    return {};
+  }
+  auto r = std::make_unique<Record>();
+  r->shape = d.shape;
+  r->motion = d.motion;
+  r->layer = d.layer;
+  r->trigger = d.trigger;
+  r->enabled = d.enabled;
+  r->useGravity = d.useGravity;
+  r->userId = d.userId;
+  r->btShape = makeShape(*r);
+  if (!r->btShape) {
+    logLine(std::string("physics: invalid ") + kindName(d.shape.kind) + " shape; not created");
+    return {};
+  }
+
+  btScalar mass = 0;
+  btVector3 inertia(0, 0, 0);
+  if (d.motion == Motion::Dynamic) {
+    mass = d.mass;
+    if (!(mass > 0)) {
+      logLine("physics: a dynamic body needs a positive mass; using 1");
+      mass = 1;
+    }
+    r->btShape->calculateLocalInertia(mass, inertia);
+  }
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, r->btShape.get(), inertia);
+  info.m_startWorldTransform = toBt(Pose{d.pose.position, glm::normalize(d.pose.rotation)});
+  info.m_friction = d.friction;
+  info.m_restitution = d.restitution;
+  info.m_linearDamping = d.linearDamping;
+  info.m_angularDamping = d.angularDamping;
+  r->body = std::make_unique<btRigidBody>(info);
+  int flags = r->body->getCollisionFlags();
+  if (d.motion == Motion::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (d.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  r->body->setCollisionFlags(flags);
+  if (d.motion == Motion::Dynamic) {
+    if (!d.useGravity) r->body->setFlags(r->body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (d.continuous) {
+      btVector3 centre;
+      btScalar radius;
+      r->btShape->getBoundingSphere(centre, radius);
+      r->body->setCcdMotionThreshold(radius * 0.5f);
+      r->body->setCcdSweptSphereRadius(radius * 0.5f);
+    }
+  }
+  r->body->setUserPointer(r.get());
+
+  std::uint32_t index;
+  if (!w.freeSlots.empty()) {
+    index = w.freeSlots.back();
+    w.freeSlots.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(w.slots.size());
+    w.slots.emplace_back();
+  }
+  Slot& s = w.slots[index];
+  s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
+  r->id = {index, s.generation};
+  s.record = std::move(r);
+  ++w.live;
+  if (d.enabled) w.addToWorld(*s.record);
+  return s.record->id;
+}
+
+void World::destroy(ColliderId id) {
+  Impl& w = *impl_;
+  Record* r = w.get(id);
+  if (!r) return;
+  w.exitAllOf(*r);
+  w.removeFromWorld(*r);
+  for (auto it = w.ignoredPairs.begin(); it != w.ignoredPairs.end();) {
+    if ((*it >> 32) == id.index || (*it & 0xffffffffu) == id.index)
+      it = w.ignoredPairs.erase(it);
+    else
+      ++it;
+  }
+  w.slots[id.index].record.reset();
+  w.freeSlots.push_back(id.index);
+  --w.live;
+}
+
+bool World::valid(ColliderId id) const { return impl_->get(id) != nullptr; }
+std::size_t World::colliderCount() const { return impl_->live; }
+
+Pose World::pose(ColliderId id) const {
+  const Record* r = impl_->get(id);
+  if (!r) return {};
+  const btTransform& t = r->body->getWorldTransform();
+  return {toGlm(t.getOrigin()), toGlm(t.getRotation())};
+}
+
+void World::setPose(ColliderId id, const Pose& p) {
+  Record* r = impl_->get(id);
+  if (!r) return;
+  if (!finite(p.position)) {
+    logLine("physics: ignored a non-finite collider position");
+    return;
+  }
+  const btTransform t = toBt(Pose{p.position, glm::normalize(p.rotation)});
+  r->body->setWorldTransform(t);
+  // A kinematic body keeps its previous transform so the step derives its velocity from the move.
+  if (r->motion != Motion::Kinematic) r->body->setInterpolationWorldTransform(t);
+  if (r->motion == Motion::Dynamic) r->body->activate(true);
+  if (r->inWorld) impl_->world->updateSingleAabb(r->body.get());
+}
+
+void World::setEnabled(ColliderId id, bool on) {
+  Record* r = impl_->get(id);
+  if (!r || r->enabled == on) return;
+  r->enabled = on;
+  if (on) {
+    impl_->addToWorld(*r);
+  } else {
+    impl_->exitAllOf(*r);
+    impl_->removeFromWorld(*r);
+  }
+}
+bool World::enabled(ColliderId id) const {
+  const Record* r = impl_->get(id);
+  return r && r->enabled;
+}
+
+void World::setTrigger(ColliderId id, bool on) {
+  Record* r = impl_->get(id);
+  if (!r || r->trigger == on) return;
+  r->trigger = on;
+  int flags = r->body->getCollisionFlags();
+  flags = on ? (flags | btCollisionObject::CF_NO_CONTACT_RESPONSE)
+             : (flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  r->body->setCollisionFlags(flags);
+  // Which pairs exist depends on the flag, so the collider rejoins the broadphase.
+  impl_->exitAllOf(*r);
+  if (r->inWorld) {
+    impl_->removeFromWorld(*r);
+    impl_->addToWorld(*r);
+  }
+}
+bool World::trigger(ColliderId id) const {
+  const Record* r = impl_->get(id);
+  return r && r->trigger;
+}
+
+void World::setLayer(ColliderId id, int layer) {
+  Record* r = impl_->get(id);
+  if (!r || r->layer == layer) return;
+  if (layer < 0 || layer >= kLayerCount) {
+    logLine("physics: ignored layer " + std::to_string(layer) + " outside 0..31");
+    return;
+  }
+  r->layer = layer;
+  impl_->cleanPairs(r);
+}
+int World::layer(ColliderId id) const {
+  const Record* r = impl_->get(id);
+  return r ? r->layer : 0;
+}
+std::uint64_t World::userId(ColliderId id) const {
+  const Record* r = impl_->get(id);
+  return r ? r->userId : 0;
+}
+Motion World::motion(ColliderId id) const {
+  const Record* r = impl_->get(id);
+  return r ? r->motion : Motion::Static;
+}
+const Shape* World::shape(ColliderId id) const {
+  const Record* r = impl_->get(id);
+  return r ? &r->shape : nullptr;
+}
+
+namespace {
+btRigidBody* dynamicBody(const World::Impl& w, ColliderId id) {
+  const Record* r = w.get(id);
+  return (r && r->motion == Motion::Dynamic) ? r->body.get() : nullptr;
+}
+}  // namespace
+
+void World::setLinearVelocity(ColliderId id, glm::vec3 v) {
+  if (btRigidBody* b = dynamicBody(*impl_, id)) {
+    b->setLinearVelocity(toBt(v));
+    b->activate(true);
+  }
+}
+glm::vec3 World::linearVelocity(ColliderId id) const {
+  const btRigidBody* b = dynamicBody(*impl_, id);
+  return b ? toGlm(b->getLinearVelocity()) : glm::vec3(0.0f);
+}
+void World::setAngularVelocity(ColliderId id, glm::vec3 v) {
+  if (btRigidBody* b = dynamicBody(*impl_, id)) {
+    b->setAngularVelocity(toBt(v));
+    b->activate(true);
+  }
+}
+glm::vec3 World::angularVelocity(ColliderId id) const {
+  const btRigidBody* b = dynamicBody(*impl_, id);
+  return b ? toGlm(b->getAngularVelocity()) : glm::vec3(0.0f);
+}
+void World::addForce(ColliderId id, glm::vec3 f) {
+  if (btRigidBody* b = dynamicBody(*impl_, id)) {
+    b->applyCentralForce(toBt(f));
+    b->activate(true);
+  }
+}
+void World::addImpulse(ColliderId id, glm::vec3 i) {
+  if (btRigidBody* b = dynamicBody(*impl_, id)) {
+    b->applyCentralImpulse(toBt(i));
+    b->activate(true);
+  }
+}
+void World::addImpulseAt(ColliderId id, glm::vec3 i, glm::vec3 worldPoint) {
+  if (btRigidBody* b = dynamicBody(*impl_, id)) {
+    b->applyImpulse(toBt(i), toBt(worldPoint) - b->getCenterOfMassPosition());
+    b->activate(true);
+  }
+}
+void World::setUseGravity(ColliderId id, bool on) {
+  Record* r = impl_->get(id);
+  if (!r || r->motion != Motion::Dynamic) return;
+  r->useGravity = on;
+  btRigidBody* b = r->body.get();
+  b->setFlags(on ? (b->getFlags() & ~BT_DISABLE_WORLD_GRAVITY) : (b->getFlags() | BT_DISABLE_WORLD_GRAVITY));
+  b->setGravity(on ? impl_->world->getGravity() : btVector3(0, 0, 0));
+  b->activate(true);
+}
+bool World::sleeping(ColliderId id) const {
+  const btRigidBody* b = dynamicBody(*impl_, id);
+  return b && b->getActivationState() == ISLAND_SLEEPING;
+}
+void World::wakeUp(ColliderId id) {
+  if (btRigidBody* b = dynamicBody(*impl_, id)) b->activate(true);
+}
+
+void World::setGravity(glm::vec3 g) {
+  impl_->world->setGravity(toBt(g));
+  // Bodies copy the world's gravity when added; bring the ones already in the world along.
+  for (Slot& s : impl_->slots)
+    if (s.record && s.record->motion == Motion::Dynamic && s.record->useGravity) {
+      s.record->body->setGravity(toBt(g));
+      s.record->body->activate(true);
+    }
+}
+glm::vec3 World::gravity() const { return toGlm(impl_->world->getGravity()); }
+
+void World::setFixedStep(float seconds) {
+  if (!(seconds > 0)) {
+    logLine("physics: ignored a fixed step that is not positive");
+    return;
+  }
+  impl_->fixedStep = seconds;
+}
+float World::fixedStep() const { return static_cast<float>(impl_->fixedStep); }
+void World::setMaxSubsteps(int n) { impl_->maxSubsteps = std::max(1, n); }
+
+int World::step(float dt) {
+  Impl& w = *impl_;
+  if (!(dt > 0) || !std::isfinite(dt)) return 0;
+  w.accumulator += dt;
+  // The epsilon keeps dt == fixed step from missing a step to rounding.
+  const double eps = 1e-7;
+  int n = 0;
+  while (w.accumulator + eps >= w.fixedStep && n < w.maxSubsteps) {
+    w.world->stepSimulation(static_cast<btScalar>(w.fixedStep), 0);
+    w.scanTriggers();
+    w.accumulator -= w.fixedStep;
+    ++n;
+  }
+  // A long stall must not be replayed step by step over the next frames.
+  if (w.accumulator + eps >= w.fixedStep) w.accumulator = std::fmod(w.accumulator, w.fixedStep);
+  if (w.accumulator < 0) w.accumulator = 0;
+  return n;
+}
+
+void World::ignoreCollision(ColliderId a, ColliderId b, bool ignore) {
+  Impl& w = *impl_;
+  Record* ra = w.get(a);
+  Record* rb = w.get(b);
+  if (!ra || !rb || ra == rb) return;
+  const std::uint64_t key = Impl::pairKey(a.index, b.index);
+  if (!ignore) {
+    w.ignoredPairs.erase(key);
+    return;
+  }
+  if (!w.ignoredPairs.insert(key).second) return;
+  if (ra->inWorld && rb->inWorld) {
+    btOverlappingPairCache* cache = w.broadphase->getOverlappingPairCache();
+    if (btBroadphasePair* p = cache->findPair(ra->body->getBroadphaseHandle(), rb->body->getBroadphaseHandle()))
+      cache->cleanOverlappingPair(*p, w.dispatcher.get());
+  }
+}
+bool World::ignoringCollision(ColliderId a, ColliderId b) const {
+  if (!impl_->get(a) || !impl_->get(b)) return false;
+  return impl_->ignoredPairs.count(Impl::pairKey(a.index, b.index)) != 0;
+}
+
+void World::setLayerCollision(int a, int b, bool collide) {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+    logLine("physics: ignored a layer collision setting outside 0..31");
+    return;
+  }
+  Impl& w = *impl_;
+  if (collide) {
+    w.layerMatrix[a] |= layerBit(b);
+    w.layerMatrix[b] |= layerBit(a);
+  } else {
+    w.layerMatrix[a] &= ~layerBit(b);
+    w.layerMatrix[b] &= ~layerBit(a);
+    w.cleanPairs(nullptr);
+  }
+}
+bool World::layersCollide(int a, int b) const {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+  return (impl_->layerMatrix[a] & layerBit(b)) != 0;
+}
+
+std::optional<RayHit> World::rayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                     const QueryFilter& filter) const {
+  const Impl& w = *impl_;
+  const float len = glm::length(direction);
+  if (!(len > 0) || !(maxDistance > 0) || !finite(direction) || !finite(origin)) return std::nullopt;
+  const glm::vec3 dir = direction / len;
+  const btVector3 from = toBt(origin);
+  const btVector3 to = toBt(origin + dir * maxDistance);
+  struct Cb : Filtered<btCollisionWorld::ClosestRayResultCallback> {
+    using Filtered::Filtered;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool normalInWorldSpace) override {
+      if (hit.m_hitFraction <= kInsideFraction && !hit.m_collisionObject->getCollisionShape()->isConcave())
+        return m_closestHitFraction;
+      return ClosestRayResultCallback::addSingleResult(hit, normalInWorldSpace);
+    }
+  };
+  Cb cb(w, filter, w.get(filter.self), from, to);
+  cb.m_flags = kRayFlags;
+  w.world->rayTest(from, to, cb);
+  if (!cb.hasHit()) return std::nullopt;
+  const Record* r = Impl::recordOf(cb.m_collisionObject);
+  RayHit h;
+  h.collider = r->id;
+  h.userId = r->userId;
+  h.distance = cb.m_closestHitFraction * maxDistance;
+  h.point = origin + dir * h.distance;
+  h.normal = toGlm(cb.m_hitNormalWorld.safeNormalize());
+  return h;
+}
+
+std::vector<RayHit> World::rayCastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                      const QueryFilter& filter) const {
+  const Impl& w = *impl_;
+  std::vector<RayHit> out;
+  const float len = glm::length(direction);
+  if (!(len > 0) || !(maxDistance > 0) || !finite(direction) || !finite(origin)) return out;
+  const glm::vec3 dir = direction / len;
+  const btVector3 from = toBt(origin);
+  const btVector3 to = toBt(origin + dir * maxDistance);
+  Filtered<AllRayHits> cb(w, filter, w.get(filter.self));
+  cb.m_flags = kRayFlags;
+  w.world->rayTest(from, to, cb);
+  out.reserve(cb.nearest.size());
+  for (const auto& [obj, hit] : cb.nearest) {
+    if (hit.first <= kInsideFraction && !obj->getCollisionShape()->isConcave()) continue;
+    const Record* r = Impl::recordOf(obj);
+    RayHit h;
+    h.collider = r->id;
+    h.userId = r->userId;
+    h.distance = hit.first * maxDistance;
+    h.point = origin + dir * h.distance;
+    btVector3 n = hit.second;
+    h.normal = toGlm(n.safeNormalize());
+    out.push_back(h);
+  }
+  std::sort(out.begin(), out.end(), [](const RayHit& a, const RayHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.collider.index < b.collider.index;
+  });
+  return out;
+}
+
+std::optional<RayHit> World::sphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+                                        float maxDistance, const QueryFilter& filter) const {
+  if (!(radius > 0) || !finite(origin)) return std::nullopt;
+  btSphereShape shape(radius);
+  auto h = impl_->sweep(shape, btTransform(btQuaternion::getIdentity(), toBt(origin)), direction,
+                        maxDistance, filter);
+  if (!h) return std::nullopt;
+  return RayHit{h->record->id, h->record->userId, h->point, h->normal, h->distance};
+}
+
+std::optional<RayHit> World::capsuleCast(glm::vec3 origin, float radius, float height,
+                                         const glm::quat& rotation, glm::vec3 direction,
+                                         float maxDistance, const QueryFilter& filter) const {
+  if (!(radius > 0) || !(height > 0) || !finite(origin)) return std::nullopt;
+  btCapsuleShape shape(radius, std::max(0.0f, height - 2 * radius));
+  auto h = impl_->sweep(shape, toBt(Pose{origin, glm::normalize(rotation)}), direction, maxDistance,
+                        filter);
+  if (!h) return std::nullopt;
+  return RayHit{h->record->id, h->record->userId, h->point, h->normal, h->distance};
+}
+
+namespace {
+struct OverlapHits : btCollisionWorld::ContactResultCallback {
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    if (cp.getDistance() > 0) return 0;
+    const btCollisionObject* other = a->getCollisionObject() == query ? b->getCollisionObject()
+                                                                       : a->getCollisionObject();
+    if (const Record* r = World::Impl::recordOf(other)) found.insert(r->id.index);
+    return 0;
+  }
+  const btCollisionObject* query = nullptr;
+  std::set<std::uint32_t> found;
+};
+
+std::vector<ColliderId> overlap(const World::Impl& w, btCollisionShape& shape, const btTransform& t,
+                                const QueryFilter& filter) {
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  probe.setWorldTransform(t);
+  Filtered<OverlapHits> cb(w, filter, w.get(filter.self));
+  cb.query = &probe;
+  w.world->contactTest(&probe, cb);
+  std::vector<ColliderId> out;
+  out.reserve(cb.found.size());
+  for (std::uint32_t i : cb.found) out.push_back(w.slots[i].record->id);
+  return out;
+}
+}  // namespace
+
+std::vector<ColliderId> World::overlapSphere(glm::vec3 centre, float radius,
+                                             const QueryFilter& filter) const {
+  if (!(radius > 0) || !finite(centre)) return {};
+  btSphereShape shape(radius);
+  return overlap(*impl_, shape, btTransform(btQuaternion::getIdentity(), toBt(centre)), filter);
+}
+
+std::vector<ColliderId> World::overlapBox(glm::vec3 centre, glm::vec3 halfExtents,
+                                          const glm::quat& rotation, const QueryFilter& filter) const {
+  if (!(halfExtents.x > 0 && halfExtents.y > 0 && halfExtents.z > 0) || !finite(centre)) return {};
+  btBoxShape shape(toBt(halfExtents));
+  return overlap(*impl_, shape, toBt(Pose{centre, glm::normalize(rotation)}), filter);
+}
+
+std::vector<TriggerEvent> World::drainTriggerEvents() {
+  std::vector<TriggerEvent> out;
+  out.swap(impl_->events);
+  return out;
+}
+
+}  // namespace gw::physics

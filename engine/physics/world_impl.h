@@ -1,0 +1,105 @@
+// Private to the physics module: the Bullet objects behind World and the helpers the character
+// mover shares with the queries.
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/physics/world.h"
+
+namespace gw::physics {
+
+inline btVector3 toBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btTransform toBt(const Pose& p) { return btTransform(toBt(p.rotation), toBt(p.position)); }
+
+struct Record {
+  ColliderId id;
+  Shape shape;
+  Motion motion = Motion::Static;
+  int layer = 0;
+  bool trigger = false;
+  bool enabled = true;
+  bool useGravity = true;
+  std::uint64_t userId = 0;
+  std::unique_ptr<btTriangleIndexVertexArray> meshData;  // views shape.vertices / shape.indices
+  std::unique_ptr<btCollisionShape> btShape;
+  std::unique_ptr<btRigidBody> body;
+  bool inWorld = false;
+};
+
+struct Slot {
+  std::unique_ptr<Record> record;
+  std::uint32_t generation = 0;
+};
+
+// A convex sweep's nearest blocking hit.
+struct SweepHit {
+  const Record* record = nullptr;
+  float distance = 0.0f;
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};
+};
+
+struct World::Impl {
+  Impl();
+  ~Impl();
+
+  Record* get(ColliderId id) const;
+  static const Record* recordOf(const btCollisionObject* o) {
+    return o ? static_cast<const Record*>(o->getUserPointer()) : nullptr;
+  }
+  // Static rule for broadphase pairs: something must move, and two still colliders meet only
+  // when one of them is a trigger.
+  static bool mayPair(const Record& a, const Record& b);
+  // Rules that can change at run time, checked every step: layer matrix and ignored pairs.
+  bool collidePair(const Record& a, const Record& b) const;
+  bool passes(const Record& r, const QueryFilter& f, const Record* self) const;
+
+  void addToWorld(Record& r);
+  void removeFromWorld(Record& r);
+  // Drops cached contacts of pairs that may no longer collide, so stale contact points neither
+  // push bodies nor keep triggers occupied.
+  void cleanPairs(const Record* onlyWith);
+  void scanTriggers();
+  void exitAllOf(const Record& r);
+
+  std::optional<SweepHit> sweep(const btConvexShape& shape, const btTransform& from,
+                                glm::vec3 direction, float maxDistance, const QueryFilter& filter) const;
+
+  static std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (std::uint64_t{a} << 32) | b;
+  }
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btBroadphaseInterface> broadphase;
+  std::unique_ptr<btOverlapFilterCallback> pairFilter;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+  std::vector<Slot> slots;
+  std::vector<std::uint32_t> freeSlots;
+  std::size_t live = 0;
+
+  std::unordered_set<std::uint64_t> ignoredPairs;
+  std::uint32_t layerMatrix[kLayerCount];
+
+  // (trigger index << 32 | other index) of the overlaps seen at the end of the last fixed step.
+  std::set<std::uint64_t> overlaps;
+  std::vector<TriggerEvent> events;
+
+  double fixedStep = 0.02;
+  double accumulator = 0.0;
+  int maxSubsteps = 8;
+};
+
+}  // namespace gw::physics
