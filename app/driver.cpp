@@ -1,0 +1,213 @@
+#include "app/driver.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+
+namespace gw::app {
+
+using nlohmann::json;
+
+json driverError(const std::string& msg) { return {{"ok", false}, {"error", msg}}; }
+
+Driver::Driver(World& world, float frameDelta) : world_(world), frameDelta_(frameDelta) {
+  addOp("frames", [this](const json& r) {
+    int n = r.value("n", 1);
+    if (n < 0 || n > 10'000'000) return driverError("n must be 0..10000000");
+    stepFrames(n);
+    return frameAnswer();
+  });
+  addOp("advance", [this](const json& r) {
+    if (!r.contains("seconds") || !r["seconds"].is_number()) return driverError("seconds must be a number");
+    double s = r["seconds"].get<double>();
+    if (s < 0 || s > 86400) return driverError("seconds must be 0..86400");
+    stepFrames(static_cast<int>(std::ceil(s / frameDelta_ - 1e-6)));
+    return frameAnswer();
+  });
+  addOp("scene", [this](const json&) { return json{{"ok", true}, {"scene", world_.activeScene()}}; });
+  addOp("load", [this](const json& r) {
+    std::string name = r.value("scene", "");
+    if (!world_.loadSceneNow(name)) return driverError("unknown scene: " + name);
+    return json{{"ok", true}, {"scene", world_.activeScene()}};
+  });
+  addOp("object", [this](const json& r) {
+    if (!r.contains("path") || !r["path"].is_string()) return driverError("path must be a string");
+    std::string path = r["path"].get<std::string>();
+    Object* o = world_.findPath(path);
+    if (!o) return json{{"ok", true}, {"exists", false}};
+    json children = json::array(), comps = json::array();
+    for (auto* c : o->children()) children.push_back(c->name());
+    for (auto& c : o->components()) comps.push_back(c->type().name);
+    return json{{"ok", true},        {"exists", true},        {"activeSelf", o->activeSelf()},
+                {"active", o->activeInHierarchy()}, {"layer", o->layer()}, {"tag", o->tag()},
+                {"children", children}, {"components", comps}};
+  });
+  auto findComponent = [this](const json& r, Component*& out) -> json {
+    std::string path = r.value("path", ""), comp = r.value("component", "");
+    Object* o = world_.findPath(path);
+    if (!o) return driverError("no object at path: " + path);
+    out = o->getComponentByTypeName(comp);
+    if (!out) return driverError("no component " + comp + " on " + path);
+    return {};
+  };
+  addOp("get", [this, findComponent](const json& r) {
+    Component* c = nullptr;
+    if (json e = findComponent(r, c); !e.is_null()) return e;
+    std::string field = r.value("field", "");
+    const TypeInfo* type = &c->type();
+    void* self = c;
+    Value v;
+    std::size_t start = 0;
+    while (true) {
+      auto dot = field.find('.', start);
+      std::string part = field.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+      const FieldInfo* f = type ? type->findField(part) : nullptr;
+      if (!f) return driverError("no field " + field + " on " + c->type().name);
+      v = f->get(self);
+      if (dot == std::string::npos) break;
+      start = dot + 1;
+      if (v.kind == Value::Kind::Record) {
+        type = v.recordType;
+        self = v.record;
+      } else if (v.kind == Value::Kind::Component) {
+        Component* inner = Ref<Component>::fromHandle(v.ref).get();
+        if (!inner) return driverError("field " + part + " is an empty reference");
+        type = &inner->type();
+        self = inner;
+      } else {
+        return driverError("field " + part + " has no fields");
+      }
+    }
+    return json{{"ok", true}, {"value", toJson(v)}};
+  });
+  addOp("set", [this, findComponent](const json& r) {
+    Component* c = nullptr;
+    if (json e = findComponent(r, c); !e.is_null()) return e;
+    std::string field = r.value("field", "");
+    const FieldInfo* f = c->type().findField(field);
+    if (!f) return driverError("no field " + field + " on " + c->type().name);
+    Value v;
+    if (!r.contains("value") || !fromJson(r["value"], v) || !f->set(c, v))
+      return driverError("value does not fit field " + field);
+    return json{{"ok", true}};
+  });
+  addOp("call", [this, findComponent](const json& r) {
+    Component* c = nullptr;
+    if (json e = findComponent(r, c); !e.is_null()) return e;
+    std::string opName = r.value("operation", "");
+    const OpInfo* op = c->type().findOp(opName);
+    if (!op) return driverError("no operation " + opName + " on " + c->type().name);
+    Value argValue;
+    if (r.contains("args") && r["args"].is_array() && !r["args"].empty()) {
+      if (r["args"].size() > 1 || !fromJson(r["args"][0], argValue)) return driverError("one plain argument at most");
+    }
+    Arg arg;
+    if (!convertArg(op->arg, argValue, arg)) return driverError("argument does not fit operation " + opName);
+    op->call(c, arg);
+    return json{{"ok", true}};
+  });
+  addOp("time", [this](const json& r) {
+    if (r.contains("scale")) {
+      if (!r["scale"].is_number() || r["scale"].get<double>() < 0) return driverError("scale must be a number >= 0");
+      world_.setTimeScale(r["scale"].get<float>());
+    }
+    const Time& t = world_.time();
+    return json{{"ok", true}, {"scale", t.timeScale}, {"time", t.time}, {"realTime", t.realtimeSinceStartup},
+                {"fixedStep", t.fixedDeltaTime}, {"frame", t.frameCount}};
+  });
+  addOp("log", [](const json& r) {
+    long long since = r.value("since", 0LL);
+    if (since < 0) since = 0;
+    auto lines = logSince(static_cast<std::size_t>(since));
+    return json{{"ok", true}, {"lines", lines}, {"next", logCount()}};
+  });
+  addOp("quit", [this](const json&) {
+    quit_ = true;
+    return json{{"ok", true}};
+  });
+}
+
+void Driver::stepFrames(int n) {
+  for (int i = 0; i < n && !quit_; ++i) world_.step(frameDelta_);
+}
+
+json Driver::frameAnswer() const {
+  const Time& t = world_.time();
+  return {{"ok", true}, {"frame", t.frameCount}, {"time", t.time}, {"realTime", t.realtimeSinceStartup}};
+}
+
+json Driver::toJson(const Value& v) {
+  switch (v.kind) {
+    case Value::Kind::None: return nullptr;
+    case Value::Kind::Int: return v.i;
+    case Value::Kind::Float: return v.f;
+    case Value::Kind::Bool: return v.b;
+    case Value::Kind::String: return v.s;
+    case Value::Kind::Object: {
+      Object* o = ObjectRef::fromHandle(v.ref).get();
+      if (!o) return nullptr;
+      return json{{"path", o->path()}, {"active", o->activeInHierarchy()}};
+    }
+    case Value::Kind::Component: {
+      Component* c = Ref<Component>::fromHandle(v.ref).get();
+      if (!c) return nullptr;
+      if (auto d = c->displayValue()) return toJson(*d);
+      return json{{"component", c->type().name}, {"path", c->object().path()}};
+    }
+    case Value::Kind::Record: {
+      json out = json::object();
+      v.recordType->forEachField([&](const std::string& name, const FieldInfo& f) { out[name] = toJson(f.get(v.record)); });
+      return out;
+    }
+    case Value::Kind::List: {
+      json out = json::array();
+      for (auto& item : v.items) out.push_back(toJson(item));
+      return out;
+    }
+  }
+  return nullptr;
+}
+
+bool Driver::fromJson(const json& j, Value& out) {
+  if (j.is_boolean()) out = Value::ofBool(j.get<bool>());
+  else if (j.is_number_integer()) out = Value::ofInt(j.get<long long>());
+  else if (j.is_number()) out = Value::ofFloat(j.get<double>());
+  else if (j.is_string()) out = Value::ofString(j.get<std::string>());
+  else if (j.is_array()) {
+    out = Value{};
+    out.kind = Value::Kind::List;
+    for (auto& item : j) {
+      Value v;
+      if (!fromJson(item, v)) return false;
+      out.items.push_back(std::move(v));
+    }
+  } else if (j.is_null()) out = Value{};
+  else return false;
+  return true;
+}
+
+std::string Driver::handleLine(const std::string& line) {
+  json answer;
+  json request = json::parse(line, nullptr, false);
+  if (request.is_discarded() || !request.is_object()) {
+    answer = driverError("not a JSON object");
+  } else {
+    answer = handle(request);
+  }
+  return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+json Driver::handle(const json& request) {
+  if (!request.contains("op") || !request["op"].is_string()) return driverError("missing op");
+  std::string op = request["op"].get<std::string>();
+  auto it = ops_.find(op);
+  if (it == ops_.end()) return driverError("unknown op: " + op);
+  try {
+    return it->second(request);
+  } catch (const std::exception& e) {
+    // A request with a field of the wrong JSON type lands here; the game goes on.
+    return driverError(std::string("bad request: ") + e.what());
+  }
+}
+
+}  // namespace gw::app

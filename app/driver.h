@@ -1,0 +1,42 @@
+// The black-box test driver: one JSON object per line in, exactly one JSON object per line out.
+// Stable protocol used by the end-to-end tests (see README "Driver protocol").
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/world.h"
+
+namespace gw::app {
+
+class Driver {
+ public:
+  using Handler = std::function<nlohmann::json(const nlohmann::json& request)>;
+
+  explicit Driver(World& world, float frameDelta = 1.0f / 60.0f);
+  // Answers one request line. Never throws; a bad line gives {"ok":false,"error":...}.
+  std::string handleLine(const std::string& line);
+  nlohmann::json handle(const nlohmann::json& request);
+  // Other modules add their ops ("prefs", "session", "input", "ads", ...).
+  void addOp(const std::string& name, Handler h) { ops_[name] = std::move(h); }
+  bool quitRequested() const { return quit_; }
+  void stepFrames(int n);
+
+  // JSON form of a field value (references as their display value or path).
+  static nlohmann::json toJson(const Value& v);
+  static bool fromJson(const nlohmann::json& j, Value& out);
+
+ private:
+  nlohmann::json frameAnswer() const;
+  World& world_;
+  float frameDelta_;
+  bool quit_ = false;
+  std::map<std::string, Handler> ops_;
+};
+
+// {"ok":false,"error":msg}
+nlohmann::json driverError(const std::string& msg);
+
+}  // namespace gw::app

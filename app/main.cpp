@@ -1,0 +1,101 @@
+// gravewick: the game's one executable. Plays in a window, or headless for tests, the autoplay bot
+// and the black-box driver (--drive: JSON lines on standard input and output).
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/driver.h"
+#include "content/scenes.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  bool drive = false;
+  bool offline = false;
+  std::string profile;
+  std::string scene = "ZombieLevel_3";
+  std::uint64_t seed = 1;
+  int frames = 600;
+};
+
+void usage() {
+  std::fprintf(stderr,
+               "usage: gravewick [--headless] [--drive] [--profile DIR] [--seed N] [--scene NAME]\n"
+               "                 [--frames N] [--offline]\n");
+}
+
+std::optional<Options> parse(int argc, char** argv) {
+  Options o;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    auto number = [&](auto& out) {
+      std::string s;
+      if (!value(s)) return false;
+      auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+      return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    };
+    bool ok = true;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--drive") o.drive = o.headless = true;
+    else if (a == "--offline") o.offline = true;
+    else if (a == "--profile") ok = value(o.profile);
+    else if (a == "--scene") ok = value(o.scene);
+    else if (a == "--seed") ok = number(o.seed);
+    else if (a == "--frames") ok = number(o.frames);
+    else ok = false;
+    if (!ok) {
+      std::fprintf(stderr, "gravewick: bad argument %s\n", a.c_str());
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+int runDrive(gw::World& world) {
+  gw::app::Driver driver(world);
+  std::string line;
+  // Standard output carries only answers; everything else goes to standard error.
+  while (!driver.quitRequested() && std::getline(std::cin, line)) {
+    if (line.empty()) continue;
+    std::string answer = driver.handleLine(line);
+    std::fwrite(answer.data(), 1, answer.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto opts = parse(argc, argv);
+  if (!opts) {
+    usage();
+    return 2;
+  }
+  gw::random().setSeed(opts->seed);
+  gw::World world;
+  world.random().setSeed(opts->seed);
+  content::registerScenes(world);
+  if (!world.loadSceneNow(opts->scene)) {
+    gw::logLine("Starting in \"ZombieLevel_3\" instead");
+    world.loadSceneNow("ZombieLevel_3");
+  }
+  if (opts->drive) return runDrive(world);
+  for (int i = 0; i < opts->frames; ++i) world.step(1.0f / 60.0f);
+  gw::logLine("Ran " + std::to_string(opts->frames) + " frames of \"" + world.activeScene() + "\" headless");
+  return 0;
+}

@@ -1,0 +1,98 @@
+// End-to-end: drives the real executable through its JSON line protocol.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace {
+
+// A child gravewick --headless --drive with pipes on both ends.
+class Game {
+ public:
+  explicit Game(std::vector<std::string> extra = {}) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[1]);
+      close(out[0]);
+      std::vector<std::string> args = {GRAVEWICK_EXE, "--headless", "--drive"};
+      args.insert(args.end(), extra.begin(), extra.end());
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = fdopen(in[1], "w");
+    from_ = fdopen(out[0], "r");
+  }
+  ~Game() {
+    if (to_) fclose(to_);
+    if (from_) fclose(from_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  std::string raw(const std::string& line) {
+    std::fprintf(to_, "%s\n", line.c_str());
+    std::fflush(to_);
+    char buf[1 << 16];
+    if (!std::fgets(buf, sizeof buf, from_)) return {};
+    std::string s(buf);
+    if (!s.empty() && s.back() == '\n') s.pop_back();
+    return s;
+  }
+  json ask(const json& request) { return json::parse(raw(request.dump())); }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+};
+
+}  // namespace
+
+TEST(Drive, StepsTimeReadsTheLogAndAnswersBadLinesCleanly) {
+  Game g;
+  json scene = g.ask({{"op", "scene"}});
+  EXPECT_EQ(scene["scene"], "ZombieLevel_3");
+
+  json t = g.ask({{"op", "advance"}, {"seconds", 1.0}});
+  EXPECT_TRUE(t["ok"].get<bool>());
+  EXPECT_EQ(t["frame"], 60);
+  EXPECT_NEAR(t["time"].get<double>(), 1.0, 1e-3);
+
+  json frozen = g.ask({{"op", "time"}, {"scale", 0}});
+  EXPECT_EQ(frozen["scale"], 0.0);
+  json after = g.ask({{"op", "frames"}, {"n", 30}});
+  EXPECT_NEAR(after["time"].get<double>(), 1.0, 1e-3) << "scaled time stands still at scale 0";
+  EXPECT_NEAR(after["realTime"].get<double>(), 1.5, 1e-3);
+
+  for (const std::string bad : {"not json", "[1,2]", R"({"op":"nope"})", R"({"op":"object"})",
+                                R"({"op":"get","path":"Nowhere","component":"X","field":"y"})",
+                                R"({"op":"frames","n":"ten"})"}) {
+    json e = json::parse(g.raw(bad));
+    EXPECT_FALSE(e["ok"].get<bool>()) << bad;
+    EXPECT_TRUE(e.contains("error") || e.contains("exists")) << bad;
+  }
+  json missing = g.ask({{"op", "object"}, {"path", "Nowhere"}});
+  EXPECT_FALSE(missing["exists"].get<bool>());
+
+  json log = g.ask({{"op", "log"}, {"since", 0}});
+  EXPECT_TRUE(log["lines"].is_array());
+  EXPECT_GE(log["next"].get<int>(), 0);
+  json obj = g.ask({{"op", "object"}, {"path", "Environment"}});
+  EXPECT_TRUE(obj["exists"].get<bool>());
+  EXPECT_TRUE(g.ask({{"op", "quit"}})["ok"].get<bool>());
+}
