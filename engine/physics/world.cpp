@@ -252,25 +252,158 @@ struct Filtered : Base {
   const Record* self;
 };
 
-// Every ray hit, nearest per collider (a mesh can report several triangles).
-struct AllRayHits : btCollisionWorld::RayResultCallback {
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool normalInWorldSpace) override {
-    const btCollisionObject* o = hit.m_collisionObject;
-    btVector3 n = normalInWorldSpace ? hit.m_hitNormalLocal
-                                     : o->getWorldTransform().getBasis() * hit.m_hitNormalLocal;
-    auto [it, fresh] = nearest.try_emplace(o, hit.m_hitFraction, n);
-    if (!fresh && hit.m_hitFraction < it->second.first) it->second = {hit.m_hitFraction, n};
-    m_collisionObject = o;
-    return m_closestHitFraction;  // keep collecting along the whole ray
-  }
-  std::unordered_map<const btCollisionObject*, std::pair<btScalar, btVector3>> nearest;
+// A sweep hit at its very start means the sweep began inside that shape.
+constexpr btScalar kInsideFraction = 1e-6f;
+
+struct LocalHit {
+  float t;
+  glm::vec3 normal;  // local space
 };
 
-// A hit at the very start of a ray means the ray began inside that convex shape.
-constexpr btScalar kInsideFraction = 1e-6f;
-// GJK gives exact distances to curved shapes where the default cast is off by millimetres.
-constexpr unsigned kRayFlags =
-    btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+// First entry of a ray into a sphere at `c`; none when the origin is inside.
+std::optional<LocalHit> raySphere(glm::vec3 o, glm::vec3 d, glm::vec3 c, float r, float maxT) {
+  const glm::vec3 oc = o - c;
+  const float cc = glm::dot(oc, oc) - r * r;
+  if (cc <= 0) return std::nullopt;
+  const float b = glm::dot(oc, d);
+  const float disc = b * b - cc;
+  if (disc < 0) return std::nullopt;
+  const float t = -b - std::sqrt(disc);
+  if (t < 0 || t > maxT) return std::nullopt;
+  return LocalHit{t, (oc + d * t) / r};
+}
+
+std::optional<LocalHit> rayBox(glm::vec3 o, glm::vec3 d, glm::vec3 h, float maxT) {
+  float tMin = -INFINITY, tMax = INFINITY;
+  int axis = -1;
+  bool inside = true;
+  for (int i = 0; i < 3; ++i) {
+    inside = inside && std::abs(o[i]) <= h[i];
+    if (std::abs(d[i]) < 1e-12f) {
+      if (std::abs(o[i]) > h[i]) return std::nullopt;
+      continue;
+    }
+    float t1 = (-h[i] - o[i]) / d[i];
+    float t2 = (h[i] - o[i]) / d[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > tMin) {
+      tMin = t1;
+      axis = i;
+    }
+    tMax = std::min(tMax, t2);
+  }
+  if (inside || axis < 0 || tMin > tMax || tMin < 0 || tMin > maxT) return std::nullopt;
+  glm::vec3 n(0.0f);
+  n[axis] = d[axis] > 0 ? -1.0f : 1.0f;
+  return LocalHit{tMin, n};
+}
+
+// Capsule along local Y with its sphere centres at +-half.
+std::optional<LocalHit> rayCapsule(glm::vec3 o, glm::vec3 d, float r, float half, float maxT) {
+  const glm::vec3 nearest(0.0f, std::clamp(o.y, -half, half), 0.0f);
+  if (glm::dot(o - nearest, o - nearest) <= r * r) return std::nullopt;
+  std::optional<LocalHit> best;
+  const float a = d.x * d.x + d.z * d.z;
+  if (a > 1e-12f) {
+    const float b = o.x * d.x + o.z * d.z;
+    const float c = o.x * o.x + o.z * o.z - r * r;
+    const float disc = b * b - a * c;
+    if (disc >= 0) {
+      const float t = (-b - std::sqrt(disc)) / a;
+      const glm::vec3 p = o + d * t;
+      if (t >= 0 && t <= maxT && std::abs(p.y) <= half) best = LocalHit{t, glm::vec3(p.x, 0, p.z) / r};
+    }
+  }
+  for (float end : {-half, half}) {
+    auto h = raySphere(o, d, {0, end, 0}, r, maxT);
+    if (h && (!best || h->t < best->t)) best = h;
+  }
+  return best;
+}
+
+// Rays test boxes, spheres and capsules exactly here (faster and more precise than Bullet's
+// convex cast); triangle meshes go through Bullet. Keeps the nearest hit per collider, or only
+// the nearest overall.
+struct RayCollector : btCollisionWorld::RayResultCallback {
+  struct Found {
+    const Record* record = nullptr;
+    float fraction = 1;
+    glm::vec3 normal{0.0f};
+  };
+
+  RayCollector(const World::Impl& w, const QueryFilter& f, glm::vec3 origin, glm::vec3 dir, float length,
+               bool all)
+      : w(w), f(f), self(w.get(f.self)), origin(origin), dir(dir), length(length), all(all) {
+    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const Record* r = World::Impl::recordOf(obj);
+    if (!r || !w.passes(*r, f, self)) return false;
+    if (r->shape.kind == ShapeKind::Mesh) return true;
+    const btTransform& t = obj->getWorldTransform();
+    const glm::vec3 o = toGlm(t.invXform(toBt(origin)));
+    const glm::vec3 d = toGlm(t.getBasis().transpose() * toBt(dir));
+    const float maxT = length * m_closestHitFraction;
+    std::optional<LocalHit> h;
+    switch (r->shape.kind) {
+      case ShapeKind::Box: h = rayBox(o, d, r->shape.halfExtents, maxT); break;
+      case ShapeKind::Sphere: h = raySphere(o, d, glm::vec3(0.0f), r->shape.radius, maxT); break;
+      case ShapeKind::Capsule:
+        h = rayCapsule(o, d, r->shape.radius, std::max(0.0f, r->shape.height * 0.5f - r->shape.radius), maxT);
+        break;
+      case ShapeKind::Mesh: break;
+    }
+    if (h) record(r, h->t / length, toGlm(t.getBasis() * toBt(h->normal)));
+    return false;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool normalInWorldSpace) override {
+    const btCollisionObject* o = hit.m_collisionObject;
+    const btVector3 n = normalInWorldSpace ? hit.m_hitNormalLocal
+                                           : o->getWorldTransform().getBasis() * hit.m_hitNormalLocal;
+    record(World::Impl::recordOf(o), hit.m_hitFraction, toGlm(n));
+    return m_closestHitFraction;
+  }
+
+  // Bullet's filter hook is const, but this callback is always a live non-const local.
+  void record(const Record* r, float fraction, glm::vec3 normal) const {
+    auto* self = const_cast<RayCollector*>(this);
+    if (!all) {
+      if (fraction > m_closestHitFraction || (best.record && fraction == m_closestHitFraction)) return;
+      self->m_closestHitFraction = fraction;
+      self->best = {r, fraction, normal};
+      return;
+    }
+    for (Found& h : self->hits)
+      if (h.record == r) {
+        if (fraction < h.fraction) h = {r, fraction, normal};
+        return;
+      }
+    self->hits.push_back({r, fraction, normal});
+  }
+
+  RayHit toHit(const Found& f) const {
+    RayHit h;
+    h.collider = f.record->id;
+    h.userId = f.record->userId;
+    h.distance = f.fraction * length;
+    h.point = origin + dir * h.distance;
+    const float nl = glm::length(f.normal);
+    h.normal = nl > 0 ? f.normal / nl : glm::vec3(0.0f);
+    return h;
+  }
+
+  const World::Impl& w;
+  const QueryFilter& f;
+  const Record* self;
+  glm::vec3 origin, dir;
+  float length;
+  bool all;
+  Found best;
+  std::vector<Found> hits;
+};
 
 }  // namespace
 
@@ -639,59 +772,25 @@ bool World::layersCollide(int a, int b) const {
 
 std::optional<RayHit> World::rayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                      const QueryFilter& filter) const {
-  const Impl& w = *impl_;
   const float len = glm::length(direction);
   if (!(len > 0) || !(maxDistance > 0) || !finite(direction) || !finite(origin)) return std::nullopt;
   const glm::vec3 dir = direction / len;
-  const btVector3 from = toBt(origin);
-  const btVector3 to = toBt(origin + dir * maxDistance);
-  struct Cb : Filtered<btCollisionWorld::ClosestRayResultCallback> {
-    using Filtered::Filtered;
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool normalInWorldSpace) override {
-      if (hit.m_hitFraction <= kInsideFraction && !hit.m_collisionObject->getCollisionShape()->isConcave())
-        return m_closestHitFraction;
-      return ClosestRayResultCallback::addSingleResult(hit, normalInWorldSpace);
-    }
-  };
-  Cb cb(w, filter, w.get(filter.self), from, to);
-  cb.m_flags = kRayFlags;
-  w.world->rayTest(from, to, cb);
-  if (!cb.hasHit()) return std::nullopt;
-  const Record* r = Impl::recordOf(cb.m_collisionObject);
-  RayHit h;
-  h.collider = r->id;
-  h.userId = r->userId;
-  h.distance = cb.m_closestHitFraction * maxDistance;
-  h.point = origin + dir * h.distance;
-  h.normal = toGlm(cb.m_hitNormalWorld.safeNormalize());
-  return h;
+  RayCollector cb(*impl_, filter, origin, dir, maxDistance, false);
+  impl_->world->rayTest(toBt(origin), toBt(origin + dir * maxDistance), cb);
+  if (!cb.best.record) return std::nullopt;
+  return cb.toHit(cb.best);
 }
 
 std::vector<RayHit> World::rayCastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                       const QueryFilter& filter) const {
-  const Impl& w = *impl_;
   std::vector<RayHit> out;
   const float len = glm::length(direction);
   if (!(len > 0) || !(maxDistance > 0) || !finite(direction) || !finite(origin)) return out;
   const glm::vec3 dir = direction / len;
-  const btVector3 from = toBt(origin);
-  const btVector3 to = toBt(origin + dir * maxDistance);
-  Filtered<AllRayHits> cb(w, filter, w.get(filter.self));
-  cb.m_flags = kRayFlags;
-  w.world->rayTest(from, to, cb);
-  out.reserve(cb.nearest.size());
-  for (const auto& [obj, hit] : cb.nearest) {
-    if (hit.first <= kInsideFraction && !obj->getCollisionShape()->isConcave()) continue;
-    const Record* r = Impl::recordOf(obj);
-    RayHit h;
-    h.collider = r->id;
-    h.userId = r->userId;
-    h.distance = hit.first * maxDistance;
-    h.point = origin + dir * h.distance;
-    btVector3 n = hit.second;
-    h.normal = toGlm(n.safeNormalize());
-    out.push_back(h);
-  }
+  RayCollector cb(*impl_, filter, origin, dir, maxDistance, true);
+  impl_->world->rayTest(toBt(origin), toBt(origin + dir * maxDistance), cb);
+  out.reserve(cb.hits.size());
+  for (const auto& f : cb.hits) out.push_back(cb.toHit(f));
   std::sort(out.begin(), out.end(), [](const RayHit& a, const RayHit& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.collider.index < b.collider.index;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/world.h"
 #include "tests/physics/fixture.h"
@@ -77,6 +78,39 @@ TEST(PhysicsRay, RayStartingInsideAColliderPassesThroughIt) {
   EXPECT_EQ(w.rayCastAll({0, 1.6f, 0}, {1, 0, 0}, 50).size(), 1u);
   (void)npc;
   (void)crate;
+}
+
+TEST(PhysicsRay, RotatedShapesAreHitOnTheirRotatedSurface) {
+  // Each collider is turned so that its surface facing the ray is at x = 2.
+  const glm::quat quarterZ = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+  const glm::quat eighthY = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+  struct Case {
+    const char* name;
+    Shape shape;
+    glm::vec3 position;
+    glm::quat rotation;
+    glm::vec3 normal;
+  };
+  const Case cases[] = {
+      {"box on its side", Shape::box({1, 3, 1}), {5, 0, 0}, quarterZ, {-1, 0, 0}},
+      // Hit exactly on an edge: either face is a fair normal, so none is checked.
+      {"box on edge", Shape::box({1, 1, 1}), {2 + std::sqrt(2.0f), 0, 0}, eighthY, {0, 0, 0}},
+      {"lying capsule", Shape::capsule(0.5f, 3.0f), {3.5f, 0, 0}, quarterZ, {-1, 0, 0}},
+      {"sphere", Shape::sphere(1.5f), {3.5f, 0, 0}, eighthY, {-1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    World w;
+    ColliderDesc d;
+    d.shape = c.shape;
+    d.pose = {c.position, c.rotation};
+    w.create(d);
+    auto hit = w.rayCast({0, 0, 0}, {1, 0, 0}, 20);
+    ASSERT_TRUE(hit) << c.name;
+    EXPECT_NEAR(hit->distance, 2.0f, 1e-4f) << c.name;
+    if (glm::length(c.normal) > 0) {
+      EXPECT_NEAR(glm::distance(hit->normal, c.normal), 0.0f, 1e-4f) << c.name;
+    }
+  }
 }
 
 TEST(PhysicsRay, TriggersAreHitUnlessTheFilterSaysOtherwise) {
