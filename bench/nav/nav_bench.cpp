@@ -78,15 +78,15 @@ void BM_ObstacleToggle(benchmark::State& state) {
 }
 BENCHMARK(BM_ObstacleToggle)->Unit(benchmark::kMicrosecond);
 
-AgentParams zombie(AvoidanceQuality q) {
+AgentParams zombie(AvoidanceQuality q, float stoppingDistance) {
     AgentParams p;
     p.speed = 3.0f;
-    p.stoppingDistance = 1.2f;  // attack reach
+    p.stoppingDistance = stoppingDistance;
     p.avoidance = q;
     return p;
 }
 
-void crowdWrapper(benchmark::State& state, AvoidanceQuality quality) {
+void crowdWrapper(benchmark::State& state, AvoidanceQuality quality, float stoppingDistance) {
     setLogEcho(false);
     CrowdSettings cs;
     cs.maxAgents = 1000;
@@ -94,7 +94,7 @@ void crowdWrapper(benchmark::State& state, AvoidanceQuality quality) {
     world.bake(level());
     std::vector<AgentId> ids;
     for (const glm::vec3& p : spawns(world.mesh(), int(state.range(0))))
-        ids.push_back(world.addAgent(p, zombie(quality)).id);
+        ids.push_back(world.addAgent(p, zombie(quality, stoppingDistance)).id);
     int frame = 0;
     float sink = 0.0f;
     for (auto _ : state) {
@@ -109,8 +109,15 @@ void crowdWrapper(benchmark::State& state, AvoidanceQuality quality) {
     state.counters["agents"] = double(ids.size());
 }
 
-void BM_CrowdWrapper(benchmark::State& state) { crowdWrapper(state, AvoidanceQuality::Low); }
-void BM_CrowdWrapperMedium(benchmark::State& state) { crowdWrapper(state, AvoidanceQuality::Medium); }
+// Without a stopping distance the wrapper's agents move exactly as the bare loop's do.
+void BM_CrowdWrapper(benchmark::State& state) { crowdWrapper(state, AvoidanceQuality::Low, 0.0f); }
+void BM_CrowdWrapperMedium(benchmark::State& state) {
+    crowdWrapper(state, AvoidanceQuality::Medium, 0.0f);
+}
+// As the game runs them: braking at attack reach, which also thins the scrum at the quarry.
+void BM_CrowdWrapperHunting(benchmark::State& state) {
+    crowdWrapper(state, AvoidanceQuality::Low, 1.2f);
+}
 
 // The same frames straight on DetourCrowd: same mesh, agent parameters and avoidance preset.
 void BM_CrowdBare(benchmark::State& state) {
@@ -167,7 +174,8 @@ void BM_CrowdBare(benchmark::State& state) {
 
 BENCHMARK(BM_CrowdBare)->Arg(50)->Arg(200)->Arg(1000)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrowdWrapper)->Arg(50)->Arg(200)->Arg(1000)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CrowdWrapperMedium)->Arg(200)->Arg(1000)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdWrapperMedium)->Arg(50)->Arg(200)->Arg(1000)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdWrapperHunting)->Arg(50)->Arg(200)->Arg(1000)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace gw::nav

@@ -35,7 +35,8 @@ public:
     // Nearest point on the mesh within `maxDistance` of `point` (searched in a box of that half
     // size, then checked against the true distance).
     NavHit samplePosition(const glm::vec3& point, float maxDistance) const;
-    // Shortest path between the mesh points nearest to `from` and `to`. Partial when `to` cannot
+    // Shortest path between the mesh points nearest to `from` and `to` (each searched within 2 m
+    // across and 4 m up or down). Partial when `to` cannot
     // be reached; corners then end at the reachable point closest to it.
     NavPath findPath(const glm::vec3& from, const glm::vec3& to) const;
     bool isReachable(const glm::vec3& from, const glm::vec3& to) const;
@@ -56,6 +57,7 @@ public:
     // mesh changed (polygons under the changed tiles got new references).
     bool applyObstacleChanges();
 
+    // Detour internals for NavWorld and the benchmarks (engine/nav/nav_mesh_impl.h).
     struct Impl;
     Impl& impl() { return *impl_; }
     const Impl& impl() const { return *impl_; }

@@ -49,8 +49,8 @@ struct AgentParams {
     float acceleration = 8.0f;
     float angularSpeed = 360.0f;   // how fast yaw() turns towards the direction of travel
     float stoppingDistance = 0.0f; // the agent brakes once this close to its destination
-    // Low by default: a horde that bumps and jostles reads as zombies, and Low costs about half of
-    // Medium per agent (see bench/README.md, "Navigation").
+    // Low by default: a horde that bumps and jostles reads as zombies, and Medium costs 10-20 %
+    // more per crowd frame for steering nobody notices in a horde (bench/README.md, "Navigation").
     AvoidanceQuality avoidance = AvoidanceQuality::Low;
     float separationWeight = 2.0f; // how hard agents push apart when crowded
 };

@@ -82,8 +82,7 @@ public:
     float remainingDistance(AgentId id) const;
     bool isOnNavMesh(AgentId id) const;
 
-    struct Impl;
-    Impl& impl() { return *impl_; }
+    struct Impl;  // private to nav_world.cpp
 
 private:
     NavMesh mesh_;
