@@ -197,7 +197,8 @@ void Animator::runTransitions(int index) {
 
 std::vector<FiredEvent> Animator::update(float dt) {
   std::vector<FiredEvent> fired;
-  if (!enabled_ || !(dt >= 0.0f) || !std::isfinite(dt)) return fired;
+  // No time passing (a frozen game) means nothing happens, not even the events at 0.
+  if (!enabled_ || !(dt > 0.0f) || !std::isfinite(dt)) return fired;
   for (int i = 0; i < layerCount(); ++i) {
     Layer& l = layers_[static_cast<std::size_t>(i)];
     if (l.previous) {

@@ -6,7 +6,8 @@
 // - play() restarts the state even when it already plays; crossFade() fades into it.
 // - A state name the controller lacks is logged once per (controller, name) and ignored: the
 //   layer keeps its current state.
-// - A disabled animator does not advance: time, fades, events and transitions stand still.
+// - A disabled animator, or an update of 0 seconds, does not advance: time, fades, events and
+//   transitions stand still.
 // - normalizedTime() counts passes for looping states (1.5 = halfway through the second pass)
 //   and stops at 1 for the others.
 // - Each event fires once per pass of its state, including an event at 0 on entering.

@@ -30,6 +30,11 @@ Tweener::Tweener() = default;
 Tweener::~Tweener() = default;
 
 TweenId Tweener::start(OwnerKey owner, TweenSpec spec) {
+  if (!std::isfinite(spec.duration) || !std::isfinite(spec.delay)) {
+    gw::logLine("Tweener: tween with a non-finite duration or delay runs as an instant one");
+    spec.duration = 0.0f;
+    spec.delay = 0.0f;
+  }
   std::uint32_t index;
   if (!freeSlots_.empty()) {
     index = freeSlots_.back();

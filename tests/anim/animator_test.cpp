@@ -135,6 +135,7 @@ TEST(Animator, DisabledAnimatorStandsStill) {
   EXPECT_FLOAT_EQ(a.normalizedTime(0), 0.2f);
   EXPECT_TRUE(a.isName(0, "Attack"));  // its exit to Idle waits too
   a.setEnabled(true);
+  EXPECT_TRUE(a.update(0.0f).empty());
   EXPECT_EQ(count(a.update(0.2f), "attackeffectf"), 1u);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -104,6 +105,17 @@ TEST(Tweener, ZeroDurationEndsOnFirstAdvanceOnly) {
   tw.update(0.1f, 0.1f);
   EXPECT_EQ(tr.steps, std::vector<float>{7.0f});
   EXPECT_EQ(tr.ends, 1);
+}
+
+TEST(Tweener, NonFiniteDurationEndsAtOnceInsteadOfNever) {
+  Tweener tw;
+  Trace tr;
+  const std::size_t mark = logCount();
+  tw.start(1, tr.spec(0.0f, 2.0f, std::nanf("")));
+  tw.update(0.1f, 0.1f);
+  EXPECT_EQ(tr.steps, std::vector<float>{2.0f});
+  EXPECT_EQ(tr.ends, 1);
+  EXPECT_EQ(logCountOf("Tweener: tween with a non-finite duration or delay runs as an instant one", mark), 1u);
 }
 
 TEST(Tweener, DelayWithholdsStepsAndItsRemainderCounts) {
