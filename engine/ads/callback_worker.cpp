@@ -1,0 +1,97 @@
+#include "engine/ads/callback_worker.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace gw::ads {
+
+CallbackWorker::CallbackWorker() {
+  // threadId_ is written before the thread can observe it: the thread only reads it through
+  // onWorkerThread(), after the lock in run() has synchronised with this constructor.
+  std::lock_guard lock(mutex_);
+  thread_ = std::thread([this] { run(); });
+  threadId_ = thread_.get_id();
+}
+
+CallbackWorker::~CallbackWorker() {
+  stop();
+  // Only reachable when the last owner let go inside a callback; joining would deadlock.
+  if (thread_.joinable()) {
+    logLine("ads: callback worker released from its own thread; detaching it");
+    thread_.detach();
+  }
+}
+
+void CallbackWorker::schedule(std::chrono::milliseconds delay, std::function<void()> action) {
+  scheduleAt(Clock::now() + delay, std::move(action));
+}
+
+void CallbackWorker::scheduleAt(Clock::time_point due, std::function<void()> action) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    tasks_.push(Task{due, nextSequence_++, std::move(action)});
+  }
+  wake_.notify_one();
+}
+
+bool CallbackWorker::waitIdle(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  return idle_.wait_for(lock, timeout, [this] { return stopping_ || (tasks_.empty() && !running_); });
+}
+
+std::size_t CallbackWorker::pendingCount() const {
+  std::lock_guard lock(mutex_);
+  return tasks_.size();
+}
+
+void CallbackWorker::stop() {
+  std::priority_queue<Task, std::vector<Task>, Later> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    dropped.swap(tasks_);
+  }
+  wake_.notify_all();
+  idle_.notify_all();
+  // The dropped actions are destroyed here, outside the lock: their captures may own ads whose
+  // destruction must not re-enter the worker while it is locked.
+  dropped = {};
+  if (thread_.joinable() && !onWorkerThread()) thread_.join();
+}
+
+void CallbackWorker::run() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    if (tasks_.empty()) {
+      idle_.notify_all();
+      wake_.wait(lock);
+      continue;
+    }
+    auto due = tasks_.top().due;
+    if (Clock::now() < due) {
+      wake_.wait_until(lock, due);
+      continue;
+    }
+    // priority_queue::top is const; the action is moved out through a copy of the task.
+    Task task = tasks_.top();
+    tasks_.pop();
+    running_ = true;
+    lock.unlock();
+    try {
+      task.action();
+    } catch (const std::exception& e) {
+      logLine(std::string("ads: a callback threw: ") + e.what());
+    } catch (...) {
+      logLine("ads: a callback threw a non-standard exception");
+    }
+    task.action = nullptr;  // release captures before reporting idle
+    lock.lock();
+    running_ = false;
+  }
+  idle_.notify_all();
+}
+
+}  // namespace gw::ads
