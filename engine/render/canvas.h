@@ -1,0 +1,106 @@
+// 2D drawing on top of the 3D frame for the UI: filled, rounded and outlined rectangles, images
+// with fill amount (horizontal, vertical, radial 360), aligned text and clip rectangles. All in a
+// reference resolution of 1280x720 scaled uniformly to the drawable (the shorter fit wins), so a
+// desktop window lays out like a phone. Builds vertices and batches on the CPU; the renderer
+// draws a batch per texture or clip change.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/frame.h"
+
+namespace gw::render {
+
+class FontAtlas;
+
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;  // reference units, origin top-left, y down
+};
+
+enum class HAlign : std::uint8_t { Left, Center, Right };
+enum class VAlign : std::uint8_t { Top, Middle, Bottom };
+
+struct TextStyle {
+  float size = 24.0f;  // reference units (pixel height at 1280x720)
+  glm::vec4 color{1.0f};
+  bool bold = false;
+  HAlign hAlign = HAlign::Left;
+  VAlign vAlign = VAlign::Top;
+};
+
+enum class FillMethod : std::uint8_t { None, Horizontal, Vertical, Radial360 };
+
+struct Fill {
+  FillMethod method = FillMethod::None;
+  float amount = 1.0f;    // 0..1
+  bool reverse = false;   // fill from the right / top / anticlockwise instead
+};
+
+struct UiVertex {
+  glm::vec2 position;  // drawable pixels, origin top-left
+  glm::vec2 uv;
+  glm::vec4 color;
+};
+
+struct UiBatch {
+  TextureHandle texture;  // empty: the built-in atlas
+  bool clipped = false;
+  glm::ivec4 clip{0};     // x, y, w, h in drawable pixels, origin top-left
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
+};
+
+class Canvas2D {
+ public:
+  explicit Canvas2D(const FontAtlas* font) : font_(font) {}
+
+  static constexpr glm::vec2 kReference{1280.0f, 720.0f};
+
+  // Starts a new frame for a drawable of this size; forgets last frame's shapes.
+  void begin(glm::ivec2 drawableSize);
+  // The reference-space size of the screen: 1280x720 or wider / taller to match the aspect.
+  glm::vec2 size() const { return drawable_ / scale_; }
+  float scale() const { return scale_; }
+  glm::vec2 toPixels(glm::vec2 reference) const { return reference * scale_; }
+  glm::vec2 toReference(glm::vec2 pixels) const { return pixels / scale_; }
+
+  void rect(const Rect& r, glm::vec4 color);
+  void roundedRect(const Rect& r, float radius, glm::vec4 color);
+  void outline(const Rect& r, float thickness, glm::vec4 color);
+  // An image: a texture (empty handle = solid colour) tinted by `color`, partly filled.
+  void image(const Rect& r, TextureHandle texture, glm::vec4 color, const Fill& fill = {});
+  void text(const Rect& r, std::string_view utf8, const TextStyle& style);
+  // Size of the text in reference units (widest line, all lines).
+  glm::vec2 measureText(std::string_view utf8, float size, bool bold = false) const;
+
+  // Clip rectangles nest: the visible area is the intersection.
+  void pushClip(const Rect& r);
+  void popClip();
+
+  const std::vector<UiVertex>& vertices() const { return vertices_; }
+  const std::vector<UiBatch>& batches() const { return batches_; }
+  glm::vec2 drawableSize() const { return drawable_; }
+
+ private:
+  void quad(glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1, glm::vec4 color, TextureHandle tex);
+  void triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 ua, glm::vec2 ub, glm::vec2 uc,
+                glm::vec4 color, TextureHandle tex);
+  void useBatch(TextureHandle tex);
+  glm::vec2 whiteUv() const;
+
+  const FontAtlas* font_;
+  glm::vec2 drawable_{1280.0f, 720.0f};
+  float scale_ = 1.0f;
+  std::vector<UiVertex> vertices_;
+  std::vector<UiBatch> batches_;
+  std::vector<glm::ivec4> clips_;
+};
+
+// An RGBA disc image (white, soft edge) for round timers and buttons.
+std::vector<std::uint8_t> makeCircleImage(int size);
+
+}  // namespace gw::render
