@@ -192,7 +192,6 @@ void Mixer::playOnce(SourceId id, ClipRef clip, float volumeScale) {
   if (oneShots_.size() >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
   OneShot o;
   o.slot = id.index;
-  o.generation = id.generation;
   o.volumeScale = clampOr(volumeScale, 0.0f, 4.0f);
   o.voice.clip = std::move(clip);
   oneShots_.push_back(std::move(o));
@@ -355,60 +354,84 @@ bool Mixer::render(Voice& v, const SourceSettings& s, const Gains& target, bool 
   }
 
   const float* data = clip.samples.data();
-  const bool stereo = clip.channels == 2;
   const float inv = 1.0f / float(frames);
-  for (std::size_t i = 0; i < frames; ++i) {
-    const float t = float(i + 1) * inv;
-    const float gll = from.ll + (target.ll - from.ll) * t;
-    const float glr = from.lr + (target.lr - from.lr) * t;
-    const float grl = from.rl + (target.rl - from.rl) * t;
-    const float grr = from.rr + (target.rr - from.rr) * t;
-    const std::size_t i0 = std::size_t(v.position);
-    std::size_t i1 = i0 + 1;
-    if (i1 >= n) i1 = loop ? 0 : n - 1;
-    const float f = float(v.position - double(i0));
-    float l, r;
-    if (stereo) {
-      l = data[2 * i0] + (data[2 * i1] - data[2 * i0]) * f;
-      r = data[2 * i0 + 1] + (data[2 * i1 + 1] - data[2 * i0 + 1]) * f;
-    } else {
-      l = r = data[i0] + (data[i1] - data[i0]) * f;
+  double pos = v.position;
+  auto ended = [&] {
+    if (pos < end) return false;
+    if (!loop) return true;
+    pos = std::fmod(pos, end);
+    return false;
+  };
+  if (clip.channels == 2) {
+    for (std::size_t i = 0; i < frames; ++i) {
+      const float t = float(i + 1) * inv;
+      const auto i0 = std::size_t(std::int64_t(pos));
+      std::size_t i1 = i0 + 1;
+      if (i1 >= n) i1 = loop ? 0 : n - 1;
+      const float f = float(pos - double(i0));
+      const float l = data[2 * i0] + (data[2 * i1] - data[2 * i0]) * f;
+      const float r = data[2 * i0 + 1] + (data[2 * i1 + 1] - data[2 * i0 + 1]) * f;
+      const float gll = from.ll + (target.ll - from.ll) * t;
+      const float glr = from.lr + (target.lr - from.lr) * t;
+      const float grl = from.rl + (target.rl - from.rl) * t;
+      const float grr = from.rr + (target.rr - from.rr) * t;
+      out[2 * i] += gll * l + glr * r;
+      out[2 * i + 1] += grl * l + grr * r;
+      pos += step;
+      if (ended()) return false;
     }
-    out[2 * i] += gll * l + glr * r;
-    out[2 * i + 1] += grl * l + grr * r;
-    v.position += step;
-    if (v.position >= end) {
-      if (!loop) return false;
-      v.position = std::fmod(v.position, end);
+  } else {
+    // Mono: both clip channels are the same sample, so each ear needs one gain.
+    const float fromL = from.ll + from.lr, fromR = from.rl + from.rr;
+    const float dL = (target.ll + target.lr) - fromL, dR = (target.rl + target.rr) - fromR;
+    for (std::size_t i = 0; i < frames; ++i) {
+      const float t = float(i + 1) * inv;
+      const auto i0 = std::size_t(std::int64_t(pos));
+      std::size_t i1 = i0 + 1;
+      if (i1 >= n) i1 = loop ? 0 : n - 1;
+      const float f = float(pos - double(i0));
+      const float x = data[i0] + (data[i1] - data[i0]) * f;
+      out[2 * i] += (fromL + dL * t) * x;
+      out[2 * i + 1] += (fromR + dR * t) * x;
+      pos += step;
+      if (ended()) return false;
     }
   }
+  v.position = pos;
   return true;
 }
 
 void Mixer::mix(float* out, std::size_t frames) {
   if (!out || frames == 0) return;
   std::fill(out, out + 2 * frames, 0.0f);
-  {
-    std::lock_guard lock(mutex_);
-    for (std::uint32_t index = 1; index < slots_.size(); ++index) {
-      Slot& slot = slots_[index];
-      if (!slot.live || !slot.playing || !advances(slot)) continue;
-      if (render(slot.main, slot.settings, gainsFor(slot.settings, 1.0f), slot.settings.loop, out,
-                 frames))
-        continue;
-      slot.playing = false;
-      slot.main = Voice{};
-      if (slot.autoDestroy) freeSlot(index);
-    }
-    std::erase_if(oneShots_, [&](OneShot& o) {
-      const Slot& slot = slots_[o.slot];
-      if (!advances(slot)) return false;
-      return !render(o.voice, slot.settings, gainsFor(slot.settings, o.volumeScale), false, out,
-                     frames);
-    });
+  // The lock is taken per slice, not per device buffer, so the game thread never waits long
+  // behind a big buffer full of voices.
+  constexpr std::size_t kSlice = 256;
+  for (std::size_t done = 0; done < frames; done += kSlice) {
+    mixSlice(out + 2 * done, std::min(kSlice, frames - done));
   }
   for (std::size_t i = 0; i < 2 * frames; ++i) out[i] = softLimit(out[i]);
   framesMixed_.fetch_add(frames, std::memory_order_relaxed);
+}
+
+void Mixer::mixSlice(float* out, std::size_t frames) {
+  std::lock_guard lock(mutex_);
+  for (std::uint32_t index = 1; index < slots_.size(); ++index) {
+    Slot& slot = slots_[index];
+    if (!slot.live || !slot.playing || !advances(slot)) continue;
+    if (render(slot.main, slot.settings, gainsFor(slot.settings, 1.0f), slot.settings.loop, out,
+               frames))
+      continue;
+    slot.playing = false;
+    slot.main = Voice{};
+    if (slot.autoDestroy) freeSlot(index);
+  }
+  std::erase_if(oneShots_, [&](OneShot& o) {
+    const Slot& slot = slots_[o.slot];
+    if (!advances(slot)) return false;
+    return !render(o.voice, slot.settings, gainsFor(slot.settings, o.volumeScale), false, out,
+                   frames);
+  });
 }
 
 }  // namespace gw::audio

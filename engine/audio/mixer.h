@@ -1,11 +1,12 @@
 // The mixer: sources that play clips, one listener, and the mix into interleaved stereo float.
 // The game thread creates and controls sources; an output (SDL's audio thread, or the null output
-// in headless runs) calls mix(). Every call takes one short internal lock, so any thread may call
-// any member.
+// in headless runs) calls mix(). Every call takes one internal lock for a short while (mix() once
+// per 256-frame slice), so any thread may call any member.
 //
 // Semantics the game relies on:
 // - Source ids are {index, generation}; zero is empty. Destroying a source bumps its generation,
-//   so the old id reads as invalid and every call on it is a harmless no-op (getters give defaults).
+//   so the old id reads as invalid and every call on it is a harmless no-op (getters give
+//   defaults).
 // - play() starts the clip from the beginning (restarting it if it was playing) and clears the
 //   source's own pause. pause() keeps the position, unpause() resumes from it. stop() stops the
 //   clip and the source's play-once voices and rewinds to 0. A non-looping clip that reaches its
@@ -154,8 +155,7 @@ class Mixer {
     bool autoDestroy = false;
   };
   struct OneShot {
-    std::uint32_t slot = 0;
-    std::uint32_t generation = 0;
+    std::uint32_t slot = 0;  // its source; destroying the source removes its one-shots
     float volumeScale = 1;
     Voice voice{};
   };
@@ -169,6 +169,7 @@ class Mixer {
   // Adds the voice into out; returns false when a non-looping clip ran out.
   bool render(Voice& voice, const SourceSettings& s, const Gains& target, bool loop, float* out,
               std::size_t frames);
+  void mixSlice(float* out, std::size_t frames);  // adds into out, under the lock
   static void applySettings(Slot& slot, const SourceSettings& settings);
 
   const int sampleRate_;

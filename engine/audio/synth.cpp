@@ -768,13 +768,15 @@ const std::array<Recipe, 35> kRecipes{{
     {"ZombieMoan2", 1.4f, 0.7f, 0, [](Ctx& c) { zombieMoan(c, 1); }},
     {"ZombieMoan3", 1.8f, 0.7f, 0, [](Ctx& c) { zombieMoan(c, 2); }},
     {"ZombieBite", 0.5f, 0.75f, 0, zombieBite},
-    {"Scream", 1.2f, 0.6f, 0, scream},
+    {"Scream", 1.2f, 0.5f, 0, scream},
     {"DogBark", 0.6f, 0.7f, 0, dogBark},
     {"CarCrash", 1.6f, 0.9f, 0, carCrash},
     {"CarEngine", 2.0f, 0.5f, 0.1f, carEngine},
     {"Explosion", 2.5f, 0.95f, 0, explosion},
-    {"BeepAlert", 0.42f, 0.5f, 0, [](Ctx& c) { beeps(c, {{0.0f, 880.0f}, {0.2f, 880.0f}}, 0.13f, false); }},
-    {"BeepAlarm", 1.0f, 0.5f, 0, [](Ctx& c) {
+    {"BeepAlert", 0.42f, 0.38f, 0, [](Ctx& c) {
+       beeps(c, {{0.0f, 880.0f}, {0.2f, 880.0f}}, 0.13f, false);
+     }},
+    {"BeepAlarm", 1.0f, 0.32f, 0, [](Ctx& c) {
        beeps(c, {{0.0f, 740.0f}, {0.25f, 988.0f}, {0.5f, 740.0f}, {0.75f, 988.0f}}, 0.23f, true);
      }},
     {"CountTick", 0.06f, 0.45f, 0, countTick},
@@ -785,7 +787,7 @@ const std::array<Recipe, 35> kRecipes{{
     {"ButtonClick", 0.05f, 0.45f, 0, buttonClick},
     {"MusicMenu", kMenuLoop, 0.5f, 0.5f, [](Ctx& c) { musicMenu(c, kMenuLoop); }},
     {"MusicMission", kMissionLoop, 0.5f, 0.2f, [](Ctx& c) { musicMission(c, kMissionLoop); }},
-    {"BeepShort", 0.12f, 0.45f, 0, [](Ctx& c) { beeps(c, {{0.0f, 1320.0f}}, 0.1f, false); }},
+    {"BeepShort", 0.12f, 0.35f, 0, [](Ctx& c) { beeps(c, {{0.0f, 1320.0f}}, 0.1f, false); }},
     {"Whoosh", 0.5f, 0.5f, 0, [](Ctx& c) {  // a thrown grenade, a swung arm
        addNoise(c, 0.0f, 0.5f, 300.0f, 1800.0f, 0.22f, 0.09f, 0.8f);
      }},

@@ -105,7 +105,8 @@ TEST_F(MixerTest, PitchAndClipRateSetHowLongAClipLasts) {
   for (Case c : {Case{1000, 1.0f, 1.0}, Case{1000, 2.0f, 0.5}, Case{500, 1.0f, 1.0},
                  Case{2000, 0.5f, 2.0}, Case{1000, 9.0f, 1.0 / 3.0}}) {  // pitch caps at 3
     SCOPED_TRACE(testing::Message() << c.clipRate << " Hz, pitch " << c.pitch);
-    SourceId id = mixer.createSource({.clip = constantClip(1.0, 0.5f, c.clipRate), .pitch = c.pitch});
+    SourceId id =
+        mixer.createSource({.clip = constantClip(1.0, 0.5f, c.clipRate), .pitch = c.pitch});
     mixer.play(id);
     output.advance(c.playsFor - 0.01);
     EXPECT_TRUE(mixer.isPlaying(id));
@@ -249,7 +250,8 @@ TEST_F(MixerTest, ChangingTheClipStops) {
 
 TEST_F(MixerTest, GlobalPauseFreezesAllButSourcesThatIgnoreIt) {
   SourceId game = mixer.createSource({.clip = constantClip(1.0)});
-  SourceId button = mixer.createSource({.clip = constantClip(1.0, 0.25f), .ignoreListenerPause = true});
+  SourceId button =
+      mixer.createSource({.clip = constantClip(1.0, 0.25f), .ignoreListenerPause = true});
   mixer.play(game);
   output.advance(0.2);
   mixer.setPaused(true);

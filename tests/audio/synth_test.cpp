@@ -50,7 +50,7 @@ TEST(SoundSet, EveryClipIsAudibleUnclippedAndCentred) {
     }
     const double n = double(clip->samples.size());
     EXPECT_LT(peak, 1.0f);
-    EXPECT_GT(peak, 0.4f);
+    EXPECT_GT(peak, 0.25f);
     EXPECT_GT(std::sqrt(energy / n), 0.01);  // not a lone click in silence
     EXPECT_LT(std::fabs(sum / n), 0.01);     // no DC offset to thump the speaker
   }
