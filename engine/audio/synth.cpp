@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/core/log.h"
@@ -44,7 +45,7 @@ class SineTable {
  public:
   static constexpr int kSize = 4096;
   SineTable() {
-    for (int i = 0; i <= kSize; ++i) table_[i] = float(std::sin(2.0 * M_PI * i / kSize));
+    for (int i = 0; i <= kSize; ++i) table_[i] = float(std::sin(2.0 * std::numbers::pi * i / kSize));
   }
   // `cycles` in [0, 1).
   float operator()(float cycles) const {
@@ -293,9 +294,9 @@ struct Resonator {
   double y0 = 0, y1 = 0, c1 = 0, c2 = 0;
   // Starts `elapsed` samples into a tone of amplitude `amp` and start phase `cycles`.
   Resonator(float hz, float tau, int rate, float amp, float cycles, double elapsed = 0) {
-    double w = 2.0 * M_PI * hz / rate;
+    double w = 2.0 * std::numbers::pi * hz / rate;
     double r = tau > 0 ? std::exp(-1.0 / (double(tau) * rate)) : 1.0;
-    double a = amp * std::pow(r, elapsed), ph = 2.0 * M_PI * cycles + w * elapsed;
+    double a = amp * std::pow(r, elapsed), ph = 2.0 * std::numbers::pi * cycles + w * elapsed;
     y0 = a * std::sin(ph);
     y1 = a * r * std::sin(ph + w);
     c1 = 2.0 * r * std::cos(w);

@@ -91,7 +91,10 @@ TEST(SoundSet, IsDeterministicPerSeedAndPerClip) {
     EXPECT_NE(reseeded[i]->samples, soundSet()[i]->samples);
   }
   // Each clip has its own stream, so making one alone gives the same samples as in the set.
-  EXPECT_EQ(synthesiseClip("Scream")->samples, soundSet()[17]->samples);
+  auto inSet = std::find_if(soundSet().begin(), soundSet().end(),
+                            [](const ClipRef& c) { return c->name == "Scream"; });
+  ASSERT_NE(inSet, soundSet().end());
+  EXPECT_EQ(synthesiseClip("Scream")->samples, (*inSet)->samples);
 }
 
 TEST(SoundSet, UnknownNameIsOneLogLine) {
