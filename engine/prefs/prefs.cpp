@@ -18,6 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::chrono::milliseconds kCheckpointSpacing{100};
+
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
 // The value column has no declared type, so SQLite keeps each value's own type (INTEGER or REAL):
@@ -524,6 +526,9 @@ void Prefs::checkpointLoop() {
               describe(checkpointDb_, rc) + ").");
     }
     lock.lock();
+    // Each checkpoint syncs the file; during a burst of writes, spacing them keeps that I/O from
+    // competing with every commit.
+    checkpointWake_.wait_for(lock, kCheckpointSpacing, [this] { return stopping_; });
   }
 }
 
