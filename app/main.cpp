@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "app/driver.h"
+#include "app/platform_ops.h"
+#include "app/profile_ops.h"
 #include "content/scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
 
 namespace {
 
@@ -66,6 +69,8 @@ std::optional<Options> parse(int argc, char** argv) {
 
 int runDrive(gw::World& world) {
   gw::app::Driver driver(world);
+  gw::app::addProfileOps(driver);
+  gw::app::addPlatformOps(driver, world);
   std::string line;
   // Standard output carries only answers; everything else goes to standard error.
   while (!driver.quitRequested() && std::getline(std::cin, line)) {
@@ -87,15 +92,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   gw::random().setSeed(opts->seed);
+  // The saved profile first: every scene reads it as it starts.
+  gw::installPrefs(gw::Prefs::open(gw::profilePath(opts->profile)));
   gw::World world;
+  world.onSceneLoaded.push_back([](gw::World&, const std::string&) { gw::prefs().backup(); });
   world.random().setSeed(opts->seed);
   content::registerScenes(world);
   if (!world.loadSceneNow(opts->scene)) {
     gw::logLine("Starting in \"ZombieLevel_3\" instead");
     world.loadSceneNow("ZombieLevel_3");
   }
-  if (opts->drive) return runDrive(world);
-  for (int i = 0; i < opts->frames; ++i) world.step(1.0f / 60.0f);
-  gw::logLine("Ran " + std::to_string(opts->frames) + " frames of \"" + world.activeScene() + "\" headless");
-  return 0;
+  int rc = 0;
+  if (opts->drive) {
+    rc = runDrive(world);
+  } else {
+    for (int i = 0; i < opts->frames; ++i) world.step(1.0f / 60.0f);
+    gw::logLine("Ran " + std::to_string(opts->frames) + " frames of \"" + world.activeScene() + "\" headless");
+  }
+  gw::prefs().backup();
+  return rc;
 }

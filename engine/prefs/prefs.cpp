@@ -385,6 +385,11 @@ float Prefs::getFloat(std::string_view key, float defaultValue) const {
   return it->second.isFloat ? it->second.f : static_cast<float>(it->second.i);
 }
 
+bool Prefs::isFloat(std::string_view key) const {
+  auto it = values_.find(key);
+  return it != values_.end() && it->second.isFloat;
+}
+
 bool Prefs::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void Prefs::setInt(std::string_view key, int value) {

@@ -53,6 +53,8 @@ class Prefs {
   float getFloat(std::string_view key, float defaultValue = 0.0f) const;
   void setFloat(std::string_view key, float value);
   bool hasKey(std::string_view key) const;
+  // True when the key holds a float (its last write was setFloat); false for ints and absent keys.
+  bool isFloat(std::string_view key) const;
 
   // Replaces the one backup generation (backupPathFor(path())) with a snapshot of the profile.
   // Written to a temporary file and renamed, so a kill leaves the old or the new backup whole.

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/handle.h"
+
 class PlayerPref {
  public:
   PlayerPref() = delete;
@@ -58,7 +60,10 @@ class PlayerPref {
   // True when the current mission runs against a time limit.
   static inline bool isExtraItemPick = false;
   static inline bool isSkipCamera = false;
-  // Menu_Loading, CurrentGun: scene references, added with the object handles
+  // The progress bar of the mission being loaded (a UI slider).
+  static inline gw::Ref<gw::Component> Menu_Loading;
+  // The weapon object in hand.
+  static inline gw::ObjectRef CurrentGun;
   static inline std::string CurrentWeaponName = "Sniper";
   static inline std::string RewardedBonusType = "Cash";
   static inline std::string MissionTask = "Eleminate all Enemies in the first mission";

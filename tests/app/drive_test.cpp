@@ -63,8 +63,13 @@ class Game {
 
 }  // namespace
 
+std::string tempProfile() {
+  char tmpl[] = "/tmp/gravewick-drive-XXXXXX";
+  return mkdtemp(tmpl);
+}
+
 TEST(Drive, StepsTimeReadsTheLogAndAnswersBadLinesCleanly) {
-  Game g;
+  Game g({"--profile", tempProfile()});
   json scene = g.ask({{"op", "scene"}});
   EXPECT_EQ(scene["scene"], "ZombieLevel_3");
 
@@ -95,4 +100,38 @@ TEST(Drive, StepsTimeReadsTheLogAndAnswersBadLinesCleanly) {
   json obj = g.ask({{"op", "object"}, {"path", "Environment"}});
   EXPECT_TRUE(obj["exists"].get<bool>());
   EXPECT_TRUE(g.ask({{"op", "quit"}})["ok"].get<bool>());
+}
+
+TEST(Drive, PrefsSessionAndInputRoundTripAndSurviveARestart) {
+  std::string dir = tempProfile();
+  {
+    Game g({"--profile", dir});
+    json absent = g.ask({{"op", "prefs"}, {"key", "TotalDoller"}});
+    EXPECT_FALSE(absent["present"].get<bool>());
+    EXPECT_EQ(absent["value"], 0);
+    json set = g.ask({{"op", "prefs"}, {"key", "TotalDoller"}, {"setInt", 132}});
+    EXPECT_EQ(set["type"], "int");
+    EXPECT_EQ(set["value"], 132);
+    json f = g.ask({{"op", "prefs"}, {"key", "sensivity"}, {"setFloat", 1.5}});
+    EXPECT_EQ(f["type"], "float");
+    EXPECT_DOUBLE_EQ(f["value"].get<double>(), 1.5);
+
+    json mission = g.ask({{"op", "session"}, {"field", "MissionNo"}});
+    EXPECT_EQ(mission["value"], 1);
+    EXPECT_EQ(g.ask({{"op", "session"}, {"field", "MissionTask"}})["value"],
+              "Eleminate all Enemies in the first mission");
+    EXPECT_EQ(g.ask({{"op", "session"}, {"field", "IsGameOver"}, {"set", true}})["value"], true);
+    EXPECT_FALSE(g.ask({{"op", "session"}, {"field", "MissionNo"}, {"set", "three"}})["ok"].get<bool>());
+    EXPECT_FALSE(g.ask({{"op", "session"}, {"field", "NoSuchField"}})["ok"].get<bool>());
+
+    json held = g.ask({{"op", "input"}, {"action", "fire"}, {"down", true}, {"move", {0, 1}}});
+    EXPECT_EQ(held["held"], json::array({"fire"}));
+    EXPECT_FALSE(g.ask({{"op", "input"}, {"action", "dance"}, {"down", true}})["ok"].get<bool>());
+    json offline = g.ask({{"op", "reachability"}, {"online", false}});
+    EXPECT_FALSE(offline["online"].get<bool>());
+    g.ask({{"op", "quit"}});
+  }
+  Game again({"--profile", dir});
+  EXPECT_EQ(again.ask({{"op", "prefs"}, {"key", "TotalDoller"}})["value"], 132) << "the profile survives a restart";
+  EXPECT_EQ(again.ask({{"op", "session"}, {"field", "IsGameOver"}})["value"], false) << "the session does not";
 }

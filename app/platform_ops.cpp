@@ -1,0 +1,51 @@
+#include "app/platform_ops.h"
+
+#include "app/driver.h"
+#include "engine/platform/actions.h"
+
+namespace gw::app {
+
+using nlohmann::json;
+
+namespace {
+bool readVec2(const json& j, glm::vec2& out) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+  out = {j[0].get<float>(), j[1].get<float>()};
+  return true;
+}
+}  // namespace
+
+void addPlatformOps(Driver& driver, World& world) {
+  platform::installPlatform(world);
+  driver.addOp("input", [&world](const json& r) {
+    auto& actions = platform::installPlatform(world).actions;
+    if (r.contains("move") && !readVec2(r["move"], actions.move)) return driverError("move takes [x, y]");
+    if (r.contains("look")) {
+      glm::vec2 look;
+      if (!readVec2(r["look"], look)) return driverError("look takes [yawDegrees, pitchDegrees]");
+      actions.look += look;
+    }
+    if (r.contains("action")) {
+      if (!r["action"].is_string()) return driverError("action must be a string");
+      auto a = platform::actionFromName(r["action"].get<std::string>());
+      if (!a) return driverError("unknown action: " + r["action"].get<std::string>());
+      if (r.value("tap", false)) actions.tap(*a);
+      else if (r.contains("down") && r["down"].is_boolean()) actions.set(*a, r["down"].get<bool>());
+      else return driverError("action needs \"down\":true|false or \"tap\":true");
+    }
+    json held = json::array();
+    for (std::size_t i = 0; i < static_cast<std::size_t>(platform::Action::Count); ++i)
+      if (actions.buttons.held[i]) held.push_back(platform::actionName(static_cast<platform::Action>(i)));
+    return json{{"ok", true}, {"move", {actions.move.x, actions.move.y}}, {"held", held}};
+  });
+  driver.addOp("reachability", [&world](const json& r) {
+    auto& system = platform::installPlatform(world).system;
+    if (r.contains("online")) {
+      if (!r["online"].is_boolean()) return driverError("online must be true or false");
+      system.setForceOffline(!r["online"].get<bool>());
+    }
+    return json{{"ok", true}, {"online", system.reachable()}, {"forcedOffline", system.forceOffline()}};
+  });
+}
+
+}  // namespace gw::app

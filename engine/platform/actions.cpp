@@ -1,0 +1,64 @@
+#include "engine/platform/actions.h"
+
+#include <algorithm>
+
+namespace gw::platform {
+
+namespace {
+constexpr std::array<std::string_view, static_cast<std::size_t>(Action::Count)> kNames = {
+    "fire", "aim", "reload", "jump", "crouch", "prone", "sprint", "grenade", "use", "back",
+    "leanLeft", "leanRight", "nextWeapon", "weapon1", "weapon2"};
+}
+
+std::string_view actionName(Action a) { return kNames[static_cast<std::size_t>(a)]; }
+
+std::optional<Action> actionFromName(std::string_view name) {
+  for (std::size_t i = 0; i < kNames.size(); ++i)
+    if (kNames[i] == name) return static_cast<Action>(i);
+  return std::nullopt;
+}
+
+void mapDesktopInput(const InputState& in, ActionState& out, float mouseDegreesPerPixel) {
+  const GamepadState& pad = in.gamepad;
+  glm::vec2 move{0.0f};
+  if (in.held(Key::W) || in.held(Key::Up)) move.y += 1;
+  if (in.held(Key::S) || in.held(Key::Down)) move.y -= 1;
+  if (in.held(Key::D) || in.held(Key::Right)) move.x += 1;
+  if (in.held(Key::A) || in.held(Key::Left)) move.x -= 1;
+  if (pad.connected) move += glm::vec2(pad.leftStick.x, -pad.leftStick.y);
+  out.move = glm::clamp(move, glm::vec2(-1.0f), glm::vec2(1.0f));
+  out.look += glm::vec2(in.mouseDelta.x, -in.mouseDelta.y) * mouseDegreesPerPixel;
+  if (pad.connected) out.look += glm::vec2(pad.rightStick.x, -pad.rightStick.y) * 3.0f;
+
+  auto bind = [&](Action a, bool down) {
+    if (down != out.held(a)) out.set(a, down);
+  };
+  bind(Action::Fire, in.held(MouseButton::Left) || pad.rightTrigger > 0.5f);
+  bind(Action::Aim, in.held(MouseButton::Right) || pad.leftTrigger > 0.5f);
+  bind(Action::Reload, in.held(Key::R) || pad.held(GamepadButton::X));
+  bind(Action::Jump, in.held(Key::Space) || pad.held(GamepadButton::A));
+  bind(Action::Crouch, in.held(Key::C) || pad.held(GamepadButton::B));
+  bind(Action::Prone, in.held(Key::Z));
+  bind(Action::Sprint, in.held(Key::Shift) || pad.held(GamepadButton::LeftStick));
+  bind(Action::Grenade, in.held(Key::G) || pad.held(GamepadButton::RightShoulder));
+  bind(Action::Use, in.held(Key::E) || pad.held(GamepadButton::Y));
+  bind(Action::Back, in.held(Key::Escape) || pad.held(GamepadButton::Start));
+  bind(Action::LeanLeft, in.held(Key::Q));
+  bind(Action::LeanRight, in.held(Key::X));
+  bind(Action::NextWeapon, in.wheel.y != 0.0f || pad.held(GamepadButton::LeftShoulder));
+  bind(Action::Weapon1, in.held(Key::Num1));
+  bind(Action::Weapon2, in.held(Key::Num2));
+}
+
+PlatformService& installPlatform(gw::World& world) {
+  if (auto* p = world.service<PlatformService>()) return *p;
+  auto& p = world.setService(std::make_unique<PlatformService>());
+  world.addSystem(gw::Phase::EndOfFrame, "actions.endFrame", [](gw::World& w, float) {
+    if (auto* s = w.service<PlatformService>()) s->actions.endFrame();
+  });
+  return p;
+}
+
+PlatformService* platformOf(const gw::World& world) { return world.service<PlatformService>(); }
+
+}  // namespace gw::platform
