@@ -1,0 +1,57 @@
+// The mission manager as the kit sees it: the hooks the kit's components report to, and the weak
+// link each of them keeps to the scene's "GP_Manager". The game's manager implements MissionHooks
+// on a component of that object; the kit never names the manager's type.
+#pragma once
+#include <string>
+#include <utility>
+
+#include "engine/core/handle.h"
+
+namespace gw {
+class World;
+class Component;
+}  // namespace gw
+
+namespace kit {
+
+class MissionHooks {
+ public:
+  virtual ~MissionHooks() = default;
+  virtual void KillEnemy() {}
+  virtual void Health(float /*hitPoints*/) {}
+  virtual void Ammo() {}
+  virtual void SaveTotalHeadShoot(const std::string& /*area*/) {}
+  virtual void GameOver() {}
+  virtual void StartArmor() {}
+  virtual void CrossHairShow() {}
+  virtual void CrossHairHide() {}
+  virtual void Zoom_in1() {}
+  virtual void Zoom_out() {}
+  virtual void usegarnade() {}
+  virtual void healthTextanimate() {}
+  virtual void magzinefullanimation() {}
+};
+
+// The manager object's name in the gameplay scene.
+inline constexpr const char* kMissionManagerName = "GP_Manager";
+
+// A weak link to the mission manager. connect() takes it only while PlayerPref::is_apply_chang is
+// true; otherwise (or when the manager is gone) get() is null and every hook call is skipped.
+class MissionLink {
+ public:
+  void connect(gw::World& world);
+  void reset() { manager_.reset(); }
+  MissionHooks* get() const;
+  explicit operator bool() const { return get() != nullptr; }
+
+  // Calls one hook when linked: link.call(&MissionHooks::KillEnemy).
+  template <class... P, class... A>
+  void call(void (MissionHooks::*hook)(P...), A&&... args) const {
+    if (auto* m = get()) (m->*hook)(std::forward<A>(args)...);
+  }
+
+ private:
+  gw::Ref<gw::Component> manager_;
+};
+
+}  // namespace kit

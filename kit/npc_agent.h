@@ -1,0 +1,43 @@
+// What the kit needs from an NPC's behaviour controller (the game's `AI`): its faction and senses
+// for the registry's target search, the target it is told to take, and the calls of the spawner
+// and the damage component. The controller implements it on the same component.
+#pragma once
+#include <glm/vec3.hpp>
+
+#include "engine/core/handle.h"
+
+namespace kit {
+
+class NpcAgent;
+
+// A target chosen by NPCRegistry::FindClosestTarget.
+struct TargetChoice {
+  bool isPlayer = false;
+  gw::ObjectRef target;                // the player, or the NPC's object
+  gw::Ref<gw::Component> targetAI;     // the NPC's controller; empty for the player
+  float targetEyeHeight = 0.0f;
+  glm::vec3 lastVisibleTargetPosition{0.0f};  // set for an NPC only
+};
+
+class NpcAgent {
+ public:
+  virtual ~NpcAgent() = default;
+  virtual int npcFaction() const = 0;
+  virtual float npcEyeHeight() const = 0;
+  virtual bool npcHuntsPlayer() const { return false; }
+  virtual bool npcHeardPlayer() const { return false; }
+  virtual float npcSneakRangeMod() const { return 0.4f; }
+  virtual void takeTarget(const TargetChoice& choice) = 0;
+  // Every hit the living NPC takes, before its hit points drop (hpBefore).
+  virtual void npcDamaged(gw::ObjectRef /*attacker*/, bool /*fromPlayer*/, bool /*explosion*/,
+                          float /*hpBefore*/) {}
+  // Death: the controller stops its agent and routines.
+  virtual void npcDied() {}
+  // The spawner's order right after SpawnNPC.
+  virtual void GoToPosition(glm::vec3 /*position*/, bool /*runToPos*/) {}
+};
+
+// Factions: 1 the player's side; 2 and 3 hostile to the player and to each other.
+constexpr bool hostileFactions(int a, int b) { return a != b && a >= 1 && a <= 3 && b >= 1 && b <= 3; }
+
+}  // namespace kit

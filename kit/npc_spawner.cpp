@@ -1,0 +1,59 @@
+#include "kit/npc_spawner.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "game/state/PlayerPref.h"
+#include "kit/by_name.h"
+#include "kit/npc_agent.h"
+#include "kit/npc_registry.h"
+
+namespace kit {
+
+void NPCSpawner::bind(gw::Binder<NPCSpawner>& b) {
+  b.field("spawnDelay", &NPCSpawner::spawnDelay);
+  b.field("maxActiveNpcs", &NPCSpawner::maxActiveNpcs);
+  b.field("NPCs", &NPCSpawner::NPCs);
+  b.op("SpawnNPC", &NPCSpawner::spawnOp);
+}
+
+bool NPCSpawner::budgetAllows() {
+  return PlayerPref::Total_Enemy_Instantitale < PlayerPref::TotalEnemy - 1;
+}
+
+int NPCSpawner::activeCount() const {
+  return static_cast<int>(std::count_if(NPCs.begin(), NPCs.end(), [](const gw::ObjectRef& r) {
+    return r && !r->destroying();
+  }));
+}
+
+void NPCSpawner::UnregisterSpawnedNPC(const gw::Object& npc) {
+  std::erase_if(NPCs, [&](const gw::ObjectRef& r) { return !r || r.get() == &npc; });
+}
+
+gw::Object* NPCSpawner::SpawnNPC() {
+  if (!budgetAllows()) return nullptr;
+  if (!NPCPrefab) {
+    gw::logLine("NPCSpawner \"" + object().name() + "\" has no NPC template");
+    return nullptr;
+  }
+  gw::Object& npc = world().instantiate(NPCPrefab, object().transform().position(),
+                                        object().transform().rotation());
+  PlayerPref::Total_Enemy_Instantitale += 1;
+  lastSpawn_ = time().time;
+  NPCs.push_back(npc.ref());
+
+  setFieldByName(npc, "AI", "spawned", gw::Value::ofBool(true));
+  callByName(npc, "AI", "SpawnNPC");
+  gw::Object* player = world().find(kPlayerName);
+  if (auto* agent = dynamic_cast<NpcAgent*>(npc.getComponentByTypeName("AI")); agent && player)
+    agent->GoToPosition(player->transform().position(), true);
+  return &npc;
+}
+
+void NPCSpawner::update() {
+  if (spawnDelay <= 0.0f || activeCount() >= maxActiveNpcs) return;
+  if (time().time - lastSpawn_ >= spawnDelay) SpawnNPC();
+}
+
+}  // namespace kit
