@@ -1,6 +1,7 @@
 // Navigation costs: baking a 100 m x 100 m level with 40 wall boxes, and one crowd frame of
 // hunting agents through NavWorld next to a bare DetourCrowd loop doing the same work on the
 // same mesh, so the wrapper's share (ids, bookkeeping, braking, yaw, read-back) shows as a ratio.
+// The component layer (NavMeshAgent objects and the navigation step) runs the same frames again.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,7 +10,10 @@
 #include <recastnavigation/DetourCrowd.h>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/nav/nav_components.h"
 #include "engine/nav/nav_mesh_impl.h"
+#include "engine/nav/nav_service.h"
 #include "engine/nav/nav_world.h"
 
 namespace gw::nav {
@@ -172,10 +176,56 @@ void BM_CrowdBare(benchmark::State& state) {
     dtFreeCrowd(crowd);
 }
 
+// The same hunt through NavMeshAgent components: destinations through weak references to the
+// components, as a zombie's controller holds them, then the navigation step (settings sync,
+// crowd update, position and yaw written to every transform). Frame: the World runs the frame
+// around it too (the per-behaviour walks of a frame with every agent in it). LayerOnly: the step
+// at dt 0 and no destinations, so the crowd stands and what is left is the layer's own settings
+// sync and write-back.
+enum class Run { Step, Frame, LayerOnly };
+void crowdComponents(benchmark::State& state, Run run) {
+    setLogEcho(false);
+    World world;
+    CrowdSettings cs;
+    cs.maxAgents = 1000;
+    NavService& nav = installNavigation(world, cs);
+    nav.addGeometryProvider([](World&, TriangleSoup& soup) { soup = level(); });
+    nav.rebake();
+    std::vector<Ref<NavMeshAgent>> agents;
+    for (const glm::vec3& p : spawns(nav.mesh(), int(state.range(0)))) {
+        Object& o = world.createObject("Zombie");
+        o.transform().setPosition(p);
+        auto& a = o.addComponent<NavMeshAgent>();
+        a.speed = 3.0f;
+        agents.emplace_back(&a);
+    }
+    // One frame at time scale 0 lets the agents join without moving anyone.
+    world.setTimeScale(0.0f);
+    world.step(kDt);
+    world.setTimeScale(1.0f);
+    int frame = 0;
+    for (auto _ : state) {
+        const glm::vec3 target = quarry(frame);
+        for (std::size_t i = 0; i < agents.size() && run != Run::LayerOnly; ++i)
+            if ((frame + int(i)) % kRetargetEvery == 0) agents[i]->setDestination(target);
+        if (run == Run::Frame) world.step(kDt);
+        else nav.step(run == Run::Step ? kDt : 0.0f);
+        ++frame;
+    }
+    state.counters["agents"] = double(nav.navWorld().agentCount());
+}
+
+void BM_CrowdComponents(benchmark::State& state) { crowdComponents(state, Run::Step); }
+void BM_CrowdComponentsFrame(benchmark::State& state) { crowdComponents(state, Run::Frame); }
+void BM_ComponentLayerOnly(benchmark::State& state) { crowdComponents(state, Run::LayerOnly); }
+
 BENCHMARK(BM_CrowdBare)->Arg(50)->Arg(200)->Arg(1000)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrowdWrapper)->Arg(50)->Arg(200)->Arg(1000)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrowdWrapperMedium)->Arg(50)->Arg(200)->Arg(1000)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrowdWrapperHunting)->Arg(50)->Arg(200)->Arg(1000)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdComponents)->Arg(50)->Arg(200)->Arg(1000)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdComponentsFrame)->Arg(50)->Arg(200)->Arg(1000)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComponentLayerOnly)->Arg(50)->Arg(200)->Arg(1000)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace gw::nav
