@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/driver.h"
+#include "app/play.h"
 #include "app/platform_ops.h"
 #include "app/profile_ops.h"
 #include "content/scenes.h"
@@ -26,12 +27,14 @@ struct Options {
   std::string scene = "ZombieLevel_3";
   std::uint64_t seed = 1;
   int frames = 600;
+  bool framesSet = false;
+  std::string screenshot;
 };
 
 void usage() {
   std::fprintf(stderr,
                "usage: gravewick [--headless] [--drive] [--profile DIR] [--seed N] [--scene NAME]\n"
-               "                 [--frames N] [--offline]\n");
+               "                 [--frames N] [--offline] [--screenshot FILE]\n");
 }
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -57,7 +60,8 @@ std::optional<Options> parse(int argc, char** argv) {
     else if (a == "--profile") ok = value(o.profile);
     else if (a == "--scene") ok = value(o.scene);
     else if (a == "--seed") ok = number(o.seed);
-    else if (a == "--frames") ok = number(o.frames);
+    else if (a == "--frames") ok = o.framesSet = number(o.frames);
+    else if (a == "--screenshot") ok = value(o.screenshot);
     else ok = false;
     if (!ok) {
       std::fprintf(stderr, "gravewick: bad argument %s\n", a.c_str());
@@ -105,6 +109,9 @@ int main(int argc, char** argv) {
   int rc = 0;
   if (opts->drive) {
     rc = runDrive(world);
+  } else if (auto played = opts->headless ? std::nullopt
+                                          : gw::app::playInWindow(world, {opts->framesSet ? opts->frames : 0, opts->screenshot})) {
+    rc = *played;
   } else {
     for (int i = 0; i < opts->frames; ++i) world.step(1.0f / 60.0f);
     gw::logLine("Ran " + std::to_string(opts->frames) + " frames of \"" + world.activeScene() + "\" headless");

@@ -1,12 +1,13 @@
 #include "content/scenes.h"
 
+#include "content/yard.h"
 #include "engine/core/world.h"
 
 namespace content {
 
 namespace {
 void buildMenu(gw::World& w) { w.createObject("MenuRoot"); }
-void buildLevel(gw::World& w) { w.createObject("Environment"); }
+void buildLevel(gw::World& w) { buildYard(w); }
 }  // namespace
 
 void registerScenes(gw::World& world) {

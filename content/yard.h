@@ -1,0 +1,33 @@
+// The playable night yard of "ZombieLevel_3": a walled 60 m square of trampled ground under the
+// night sky, cover (crates, barrels, two wrecked cars), lamp posts with warm lights, trees beyond
+// the walls, a few zombies standing about, and a simple player rig with its cameras. Geometry
+// only: colliders, navigation and behaviours are added by the scene that uses it.
+#pragma once
+#include <glm/vec3.hpp>
+
+namespace gw {
+class World;
+class Object;
+}  // namespace gw
+
+namespace content {
+
+// Layers of the rig and the figures, as the game expects them.
+inline constexpr int kLayerWeapon = 8;
+inline constexpr int kLayerPlayer = 11;
+inline constexpr int kLayerNpc = 13;
+inline constexpr int kLayerScopedWeapon = 22;
+
+// Builds the yard under a root "Environment" and the player rig; returns the environment root.
+gw::Object& buildYard(gw::World& world);
+
+// "FPS Player" (layer 11) at `feet`, turned by `yawDegrees`, holding
+// "FPS Camera" (eye height) / "Main Camera" (depth 0, everything but the weapon layers) /
+// "Weapon Camera" (fov 90, depth 1, layers 8 and 22, over the main picture) / "Weapon" (a rifle
+// on layer 8).
+gw::Object& buildPlayerRig(gw::World& world, glm::vec3 feet, float yawDegrees);
+
+// Ground height of the yard's terrain at (x, z).
+float yardGroundHeight(float x, float z);
+
+}  // namespace content
