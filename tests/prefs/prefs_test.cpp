@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
@@ -333,7 +334,24 @@ TEST_F(PrefsTest, AFolderThatCannotBeMadeKeepsValuesInMemory) {
 }
 
 TEST_F(PrefsTest, AReadOnlyFolderOrFileKeepsTheSavedValuesAndTakesNewOnesInMemory) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  // Permissions do not bind the superuser, so as root the cases run in a child that has become an
+  // ordinary user (nobody), with the test folder handed to it.
+  const bool asRoot = ::geteuid() == 0;
+  pid_t child = -1;
+  if (asRoot) {
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
+    child = fork();
+    ASSERT_GE(child, 0);
+    if (child > 0) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0) << "the read-only cases failed as an ordinary user (output above)";
+      return;
+    }
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) std::_Exit(3);
+  }
   struct Case {
     const char* name;
     bool folderReadOnly;
@@ -358,6 +376,7 @@ TEST_F(PrefsTest, AReadOnlyFolderOrFileKeepsTheSavedValuesAndTakesNewOnesInMemor
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_EQ(rawQuery(path, "SELECT value FROM prefs WHERE key = 'TotalMedal'"), "40");
   }
+  if (child == 0) std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
 }
 
 TEST_F(PrefsTest, AFullDiskGivesOneLineAndPlayGoesOnInMemory) {
