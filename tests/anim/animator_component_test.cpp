@@ -43,7 +43,7 @@ std::shared_ptr<const AnimController> controller(std::string name) {
   return c;
 }
 
-struct Fixture : ::testing::Test {
+struct AnimatorComponentTest : ::testing::Test {
   World world;
   Object& zombie = world.createObject("Zombie");
   AnimatorComponent& animator =
@@ -57,7 +57,7 @@ struct Fixture : ::testing::Test {
   }
 };
 
-TEST_F(Fixture, EventCallsTheNamedOperationOnTheObjectsBehaviours) {
+TEST_F(AnimatorComponentTest, EventCallsTheNamedOperationOnTheObjectsBehaviours) {
   auto& striker = zombie.addComponent<Striker>();
   zombie.addComponent<Bystander>();
   EXPECT_TRUE(animator.Play("Attack"));
@@ -72,7 +72,7 @@ TEST_F(Fixture, EventCallsTheNamedOperationOnTheObjectsBehaviours) {
   EXPECT_EQ(striker.effects, 1);
 }
 
-TEST_F(Fixture, MissingEventOperationIsLoggedOncePerController) {
+TEST_F(AnimatorComponentTest, MissingEventOperationIsLoggedOncePerController) {
   // Both characters share one controller, as every zombie of a kind does.
   auto shared = controller("growlers");
   animator.setController(shared);
@@ -88,7 +88,7 @@ TEST_F(Fixture, MissingEventOperationIsLoggedOncePerController) {
   EXPECT_EQ(lines, 1u);
 }
 
-TEST_F(Fixture, LateSystemAdvancesByTheScaledDelta) {
+TEST_F(AnimatorComponentTest, LateSystemAdvancesByTheScaledDelta) {
   frames(3);
   EXPECT_NEAR(animator.normalizedTime(), 0.3f, 1e-4f);
   world.setTimeScale(0.0f);
@@ -108,7 +108,7 @@ TEST_F(Fixture, LateSystemAdvancesByTheScaledDelta) {
   EXPECT_NEAR(animator.normalizedTime(), 0.7f, 1e-4f);
 }
 
-TEST_F(Fixture, ReadAndDrivenByNameAsAnimator) {
+TEST_F(AnimatorComponentTest, ReadAndDrivenByNameAsAnimator) {
   Component* c = zombie.getComponentByTypeName("Animator");
   ASSERT_EQ(c, &animator);
   auto* b = static_cast<Behaviour*>(c);
@@ -117,7 +117,7 @@ TEST_F(Fixture, ReadAndDrivenByNameAsAnimator) {
   EXPECT_EQ(c->type().findField("state")->get(c).s, "Growl");
 }
 
-TEST_F(Fixture, WithoutControllerEverythingIsInert) {
+TEST_F(AnimatorComponentTest, WithoutControllerEverythingIsInert) {
   Object& prop = world.createObject("Prop");
   auto& empty = prop.addComponent<AnimatorComponent>();
   EXPECT_FALSE(empty.Play("Idle"));
@@ -126,7 +126,7 @@ TEST_F(Fixture, WithoutControllerEverythingIsInert) {
   EXPECT_EQ(empty.boneSegments().size(), std::size_t(jointCount(SkeletonKind::Humanoid)));
 }
 
-TEST_F(Fixture, FigureFacesItsObjectsForward) {
+TEST_F(AnimatorComponentTest, FigureFacesItsObjectsForward) {
   zombie.transform().setPosition({4.0f, 0.0f, -2.0f});
   zombie.transform().setEulerAngles({0.0f, 70.0f, 0.0f});
   const auto joints = animator.jointTransforms();
@@ -144,7 +144,7 @@ TEST_F(Fixture, FigureFacesItsObjectsForward) {
               0.0f, 1e-4f);
 }
 
-TEST_F(Fixture, DestroyedAnimatorLeavesTheService) {
+TEST_F(AnimatorComponentTest, DestroyedAnimatorLeavesTheService) {
   frames(1);
   auto* service = world.service<AnimationService>();
   ASSERT_NE(service, nullptr);

@@ -35,8 +35,8 @@ struct Banner : Behaviour {
   void ShowBanner() { ++shown; }
 };
 
-struct Fixture : ::testing::Test {
-  Fixture() { world.time().maximumDeltaTime = 1.0f; }
+struct TweenHelpers : ::testing::Test {
+  TweenHelpers() { world.time().maximumDeltaTime = 1.0f; }
   World world;
   Object& panel = world.createObject("Panel");
   Counter& counter = panel.addComponent<Counter>();
@@ -45,7 +45,7 @@ struct Fixture : ::testing::Test {
   }
 };
 
-TEST_F(Fixture, NamedCallbacksGetEveryStepAndOneEnd) {
+TEST_F(TweenHelpers, NamedCallbacksGetEveryStepAndOneEnd) {
   auto& banner = panel.addComponent<Banner>();
   TweenId id = valueTo(counter, 0.0f, 10.0f, 1.0f, {.onUpdate = "UpdateValue", .onComplete = "ShowBanner"});
   ASSERT_TRUE(id);
@@ -55,7 +55,7 @@ TEST_F(Fixture, NamedCallbacksGetEveryStepAndOneEnd) {
   EXPECT_FALSE(isTweening(panel));
 }
 
-TEST_F(Fixture, WrongCallbackNameFailsAtStartWithOneLine) {
+TEST_F(TweenHelpers, WrongCallbackNameFailsAtStartWithOneLine) {
   struct Case {
     const char* onUpdate;
     const char* onComplete;
@@ -78,7 +78,7 @@ TEST_F(Fixture, WrongCallbackNameFailsAtStartWithOneLine) {
   }
 }
 
-TEST_F(Fixture, StopTweensCancelsEveryTweenOfTheObjectWithoutEnds) {
+TEST_F(TweenHelpers, StopTweensCancelsEveryTweenOfTheObjectWithoutEnds) {
   valueTo(counter, 0.0f, 1.0f, 1.0f, {.onUpdate = "UpdateValue", .onComplete = "Done"});
   valueTo(counter, 5.0f, 6.0f, 2.0f, {.onComplete = "Done"});
   Object& other = world.createObject("Other");
@@ -92,7 +92,7 @@ TEST_F(Fixture, StopTweensCancelsEveryTweenOfTheObjectWithoutEnds) {
   EXPECT_EQ(otherSteps, 4);  // another object's tween runs on
 }
 
-TEST_F(Fixture, DestroyedObjectsTweensStopWithoutTouchingIt) {
+TEST_F(TweenHelpers, DestroyedObjectsTweensStopWithoutTouchingIt) {
   Counter* raw = &counter;  // would dangle: the tweens must never reach it again
   int steps = 0;
   int ends = 0;
@@ -110,7 +110,7 @@ TEST_F(Fixture, DestroyedObjectsTweensStopWithoutTouchingIt) {
   EXPECT_EQ(installTweens(world).runningCount(), 0u);
 }
 
-TEST_F(Fixture, RealTimeTweenRunsWhileTimeIsFrozen) {
+TEST_F(TweenHelpers, RealTimeTweenRunsWhileTimeIsFrozen) {
   std::vector<float> real;
   std::vector<float> scaled;
   valueTo(counter, 0.0f, 1.0f, 1.0f, {.ignoreTimeScale = true, .onUpdate = [&](float v) { real.push_back(v); }});
@@ -121,7 +121,7 @@ TEST_F(Fixture, RealTimeTweenRunsWhileTimeIsFrozen) {
   EXPECT_TRUE(scaled.empty());
 }
 
-TEST_F(Fixture, PathMovesTheObjectThroughItsPointsAndTurnsItAlong) {
+TEST_F(TweenHelpers, PathMovesTheObjectThroughItsPointsAndTurnsItAlong) {
   bool arrived = false;
   moveAlongPath(panel, {{0, 0, 0}, {0, 0, -4}, {4, 0, -4}}, 1.0f,
                 {.orientToPath = true, .onComplete = [&] { arrived = true; }});
@@ -133,7 +133,7 @@ TEST_F(Fixture, PathMovesTheObjectThroughItsPointsAndTurnsItAlong) {
   EXPECT_GT(glm::dot(panel.transform().forward(), glm::vec3(1, 0, 0)), 0.9f);  // last leg heads +x
 }
 
-TEST_F(Fixture, PunchSettlesOnTheRotationFromBeforeTheFirstPunch) {
+TEST_F(TweenHelpers, PunchSettlesOnTheRotationFromBeforeTheFirstPunch) {
   const glm::quat rest = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
   panel.transform().localRotation = rest;
   punchRotation(panel, {0, 20, 0}, 0.9f);
