@@ -75,8 +75,20 @@ void PhysicsService::fixedStep(float dt) {
   if (world_.fixedStep() != dt) world_.setFixedStep(dt);
   syncTransforms();
   world_.step(dt);
-  for (auto& ref : colliders_)
-    if (Collider* c = ref.get(); c && c->live() && !c->object().destroying()) c->writeBack(world_);
+  // Parents first: writing a parent moves its children, so a child body written before its parent
+  // would read as moved by the game and be teleported at the next step (ragdolls).
+  bodies_.clear();
+  for (auto& ref : colliders_) {
+    Collider* c = ref.get();
+    if (!c || !c->live() || c->object().destroying() || c->live_.built.motion != Motion::Dynamic) continue;
+    int depth = 0;
+    for (const gw::Object* p = c->object().parent(); p; p = p->parent()) ++depth;
+    bodies_.emplace_back(depth, c->handle());
+  }
+  std::stable_sort(bodies_.begin(), bodies_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [depth, h] : bodies_)
+    if (Collider* c = gw::Ref<Collider>::fromHandle(h).get()) c->writeBack(world_);
   deliverTriggers();
 }
 

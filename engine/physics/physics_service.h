@@ -77,6 +77,7 @@ class PhysicsService : public gw::Service {
   World world_;
   std::vector<gw::Ref<Collider>> colliders_;
   std::set<std::pair<std::uint64_t, std::uint64_t>> ignored_;  // component keys, smaller first
+  std::vector<std::pair<int, gw::Handle>> bodies_;  // dynamic colliders by depth, reused each step
 };
 
 // Creates the service (once) and its Phase::Fixed system.

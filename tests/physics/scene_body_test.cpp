@@ -58,6 +58,25 @@ TEST_F(SceneTest, KinematicUntilReleasedThenFallsAsABody) {
   EXPECT_EQ(physics.world().motion(limb.getComponent<BoxCollider>()->colliderId()), Motion::Static);
 }
 
+TEST_F(SceneTest, BodiesInAHierarchyFallTogether) {
+  floor();
+  gw::Object& pelvis = object("Pelvis", {0, 3, 0});
+  gw::Object& thigh = w.createObject("Thigh", &pelvis);
+  thigh.transform().localPosition = {2, 0, 0};
+  // The child's components come first, so its body is met first in the service's list.
+  thigh.addComponent<BoxCollider>();
+  thigh.addComponent<RigidBody>();
+  pelvis.addComponent<BoxCollider>();
+  pelvis.addComponent<RigidBody>();
+  frames(15);
+  const float py = pelvis.transform().position().y, ty = thigh.transform().position().y;
+  EXPECT_LT(py, 2.8f);
+  EXPECT_NEAR(ty, py, 1e-3f);
+  EXPECT_NEAR(thigh.transform().position().x, 2.0f, 1e-3f);
+  frames(100);
+  EXPECT_NEAR(thigh.transform().position().y, 0.5f, 0.02f);
+}
+
 TEST_F(SceneTest, IgnoredPairsAndTheLayerMatrixLetABodyFallThrough) {
   struct Case {
     const char* what;
