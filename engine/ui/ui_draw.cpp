@@ -1,0 +1,108 @@
+#include "engine/ui/ui_draw.h"
+
+#include <algorithm>
+
+#include "engine/ui/ui_service.h"
+#include "engine/ui/visual.h"
+#include "engine/ui/widgets.h"
+
+namespace gw::ui {
+
+namespace {
+
+glm::vec4 shade(glm::vec4 c, const Visual& v) { return {glm::vec3(c) * v.tint, c.w * v.alpha}; }
+
+render::Fill fillOf(const Image& img) {
+  render::Fill f;
+  f.amount = img.fillAmount();
+  switch (img.fillMethod) {
+    case FillMethod::None: f.method = render::FillMethod::None; break;
+    case FillMethod::Horizontal: f.method = render::FillMethod::Horizontal; f.reverse = img.fillOrigin == 1; break;
+    case FillMethod::Vertical: f.method = render::FillMethod::Vertical; f.reverse = img.fillOrigin == 1; break;
+    case FillMethod::Radial360: f.method = render::FillMethod::Radial360; f.reverse = !img.fillClockwise; break;
+  }
+  return f;
+}
+
+Rect grow(const Rect& r, float by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
+
+void drawImage(render::Canvas2D& c, const UiService* ui, const Image& img, const Visual& v) {
+  glm::vec4 col = shade(img.color, v);
+  if (col.w <= 0.0f) return;
+  const float glow = std::max(0.0f, img.getFloat("_InnerColorPower"));
+  if (glow > 0.0f) {
+    // A soft halo behind, then the image itself lifted towards white.
+    const float k = std::min(glow, 3.0f);
+    c.roundedRect(grow(v.rect, (3.0f + 4.0f * k) * v.scale), 12.0f * v.scale,
+                  {glm::vec3(col), col.w * 0.12f * k});
+    col = glm::vec4(glm::min(glm::vec3(col) * (1.0f + 0.35f * glow), glm::vec3(1.0f)), col.w);
+  }
+  const render::TextureHandle tex = (ui && !img.sprite.empty()) ? ui->sprite(img.sprite) : render::TextureHandle{};
+  const render::Fill fill = fillOf(img);
+  if (tex.valid() || fill.method != render::FillMethod::None) c.image(v.rect, tex, col, fill);
+  else if (img.style == ImageStyle::Rounded) c.roundedRect(v.rect, img.cornerRadius * v.scale, col);
+  else c.rect(v.rect, col);
+  if (img.outlineWidth > 0.0f) {
+    const glm::vec4 edge = shade(img.outlineColor, v);
+    if (edge.w > 0.0f) c.outline(v.rect, img.outlineWidth * v.scale, edge);
+  }
+}
+
+void drawSlider(render::Canvas2D& c, const Slider& s, const Visual& v) {
+  const Rect& r = v.rect;
+  const float t = std::clamp(s.normalizedValue(), 0.0f, 1.0f);
+  const float h = r.h * 0.36f;
+  const Rect track{r.x, r.y + (r.h - h) * 0.5f, r.w, h};
+  c.roundedRect(track, h * 0.5f, shade(s.trackColor, v));
+  if (t > 0.0f) c.roundedRect({track.x, track.y, track.w * t, h}, h * 0.5f, shade(s.fillColor, v));
+  const float knob = r.h * 0.9f;
+  c.roundedRect({r.x + r.w * t - knob * 0.5f, r.y + (r.h - knob) * 0.5f, knob, knob}, knob * 0.5f,
+                shade(s.handleColor, v));
+}
+
+void drawToggle(render::Canvas2D& c, const Toggle& t, const Visual& v) {
+  const Rect& r = v.rect;
+  const float side = std::min(r.h, r.w) * 0.8f;
+  const Rect box{r.x + (r.h - side) * 0.5f, r.y + (r.h - side) * 0.5f, side, side};
+  c.roundedRect(box, side * 0.18f, shade(t.boxColor, v));
+  c.outline(box, std::max(1.0f, 2.0f * v.scale), shade(t.checkColor, v));
+  if (t.isOn()) c.roundedRect(grow(box, -side * 0.22f), side * 0.1f, shade(t.checkColor, v));
+}
+
+void drawText(render::Canvas2D& c, const Text& t, const Visual& v) {
+  if (t.text.empty()) return;
+  render::TextStyle st;
+  st.size = t.fontSize * v.scale;
+  st.bold = t.bold;
+  st.color = shade(t.color, v);
+  if (st.color.w <= 0.0f || st.size <= 0.5f) return;
+  const int a = static_cast<int>(t.alignment);
+  st.hAlign = static_cast<render::HAlign>(a % 3);
+  st.vAlign = static_cast<render::VAlign>(a / 3);
+  if (t.shadow) {
+    render::TextStyle sh = st;
+    sh.color = {0.0f, 0.0f, 0.0f, st.color.w * 0.55f};
+    const float d = std::max(1.0f, 2.0f * v.scale);
+    c.text({v.rect.x + d, v.rect.y + d, v.rect.w, v.rect.h}, t.text, sh);
+  }
+  c.text(v.rect, t.text, st);
+}
+
+}  // namespace
+
+void drawUi(World& world, render::Canvas2D& canvas) {
+  const UiService* ui = world.service<UiService>();
+  const glm::vec2 screen = canvas.size();
+  for (Canvas* root : rootCanvases(world)) {
+    walkCanvas(*root, screen, false, [&](const Visual& v) {
+      if (v.alpha <= 0.0f || v.rect.w <= 0.0f || v.rect.h <= 0.0f) return;
+      const Object& o = *v.object;
+      if (auto* img = o.getComponent<Image>(); img && img->enabled) drawImage(canvas, ui, *img, v);
+      if (auto* s = o.getComponent<Slider>()) drawSlider(canvas, *s, v);
+      if (auto* t = o.getComponent<Toggle>()) drawToggle(canvas, *t, v);
+      if (auto* txt = o.getComponent<Text>(); txt && txt->enabled) drawText(canvas, *txt, v);
+    });
+  }
+}
+
+}  // namespace gw::ui

@@ -1,0 +1,53 @@
+#include "engine/ui/ui_rect.h"
+
+#include <algorithm>
+
+namespace gw::ui {
+
+glm::vec2 referenceSize(glm::ivec2 windowPixels) {
+  const glm::vec2 px = glm::max(glm::vec2(windowPixels), glm::vec2(1.0f));
+  const float scale = std::min(px.x / kReference.x, px.y / kReference.y);
+  return px / scale;
+}
+
+glm::vec2 toReference(glm::vec2 pixels, glm::ivec2 windowPixels) {
+  const glm::vec2 px = glm::max(glm::vec2(windowPixels), glm::vec2(1.0f));
+  return pixels / std::min(px.x / kReference.x, px.y / kReference.y);
+}
+
+void Canvas::bind(Binder<Canvas>& b) {
+  b.field("sortOrder", &Canvas::sortOrder);
+  b.field("enabled", &Canvas::enabled);
+  b.field("inputEnabled", &Canvas::inputEnabled);
+  b.op("SetInputEnabled", &Canvas::SetInputEnabled);
+}
+
+Rect UiRect::place(const Rect& p) const {
+  const glm::vec2 origin{p.x, p.y}, span{p.w, p.h};
+  const glm::vec2 aMin = origin + anchorMin * span;
+  const glm::vec2 aMax = origin + anchorMax * span;
+  const glm::vec2 size = (aMax - aMin) + sizeDelta;
+  const glm::vec2 ref = aMin + (aMax - aMin) * pivot;
+  const glm::vec2 topLeft = ref + anchoredPosition - pivot * size;
+  return {topLeft.x, topLeft.y, size.x, size.y};
+}
+
+Canvas* canvasOf(const Object& o) { return o.getComponentInParent<Canvas>(); }
+
+Rect childRect(const Object& child, const Rect& parent) {
+  if (auto* r = child.getComponent<UiRect>()) return r->place(parent);
+  return parent;
+}
+
+Rect layoutRect(const Object& o, glm::vec2 screen) {
+  const Rect full{0.0f, 0.0f, screen.x, screen.y};
+  // The outermost canvas fills the screen; everything below it is placed in its parent.
+  const Object* top = nullptr;
+  for (const Object* p = &o; p; p = p->parent())
+    if (p->getComponent<Canvas>()) top = p;
+  if (!top || top == &o) return full;
+  const Rect parent = layoutRect(*o.parent(), screen);
+  return childRect(o, parent);
+}
+
+}  // namespace gw::ui

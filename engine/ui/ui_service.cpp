@@ -1,0 +1,164 @@
+#include "engine/ui/ui_service.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/ui/panel_anim.h"
+#include "engine/ui/visual.h"
+
+namespace gw::ui {
+
+namespace {
+bool isRaycastTarget(const Object& o) {
+  if (o.getComponent<Selectable>()) return true;
+  if (auto* img = o.getComponent<Image>(); img && img->enabled && img->raycastTarget) return true;
+  if (auto* txt = o.getComponent<Text>(); txt && txt->enabled && txt->raycastTarget) return true;
+  return false;
+}
+}  // namespace
+
+void UiService::queue(EventKind k, std::int64_t id, glm::vec2 pixels, glm::ivec2 window) {
+  window_ = window;
+  events_.push_back({k, id, toReference(pixels, window)});
+}
+
+void UiService::pointerDown(std::int64_t id, glm::vec2 px, glm::ivec2 w) { queue(EventKind::Down, id, px, w); }
+void UiService::pointerMove(std::int64_t id, glm::vec2 px, glm::ivec2 w) { queue(EventKind::Move, id, px, w); }
+void UiService::pointerUp(std::int64_t id, glm::vec2 px, glm::ivec2 w) { queue(EventKind::Up, id, px, w); }
+
+Selectable* UiService::hitTest(const World& world, glm::vec2 point, Rect* rectOut) const {
+  const glm::vec2 screen = screenSize();
+  const std::vector<Canvas*> canvases = rootCanvases(world);
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    Canvas* canvas = *it;
+    if (!canvas->inputEnabled) continue;
+    Object* hit = nullptr;
+    std::vector<std::pair<Object*, Rect>> rects;
+    walkCanvas(*canvas, screen, true, [&](const Visual& v) {
+      rects.emplace_back(v.object, v.rect);
+      if (contains(v.rect, point) && isRaycastTarget(*v.object)) hit = v.object;  // last is topmost
+    });
+    if (!hit) continue;
+    // The press goes to the nearest selectable at or above what was hit; anything else there
+    // (a panel, a disabled button) swallows it.
+    for (Object* o = hit; o; o = o->parent()) {
+      if (auto* sel = o->getComponent<Selectable>()) {
+        if (!sel->interactable) return nullptr;
+        if (rectOut)
+          for (auto& [obj, r] : rects)
+            if (obj == o) *rectOut = r;
+        return sel;
+      }
+      if (o == &canvas->object()) break;
+    }
+    return nullptr;
+  }
+  return nullptr;
+}
+
+void UiService::release(Press& p) {
+  if (Selectable* s = p.target.get()) s->setPressed(false);
+}
+
+void UiService::pressAt(World& world, std::int64_t id, glm::vec2 point) {
+  if (auto it = presses_.find(id); it != presses_.end()) {  // a lost up: drop the old press
+    release(it->second);
+    presses_.erase(it);
+  }
+  Rect rect;
+  Selectable* sel = hitTest(world, point, &rect);
+  if (!sel) return;
+  presses_[id] = {sel, rect};
+  sel->setPressed(true);
+  if (auto* slider = dynamic_cast<Slider*>(sel); slider && rect.w > 0.0f)
+    slider->setNormalizedValue((point.x - rect.x) / rect.w);
+}
+
+void UiService::dragTo(World&, std::int64_t id, glm::vec2 point) {
+  auto it = presses_.find(id);
+  if (it == presses_.end()) return;
+  const Rect& rect = it->second.rect;
+  if (auto* slider = dynamic_cast<Slider*>(it->second.target.get()); slider && slider->interactable && rect.w > 0.0f)
+    slider->setNormalizedValue((point.x - rect.x) / rect.w);
+}
+
+void UiService::releaseAt(World& world, std::int64_t id, glm::vec2 point) {
+  auto it = presses_.find(id);
+  if (it == presses_.end()) return;
+  Press p = it->second;
+  presses_.erase(it);
+  release(p);
+  Selectable* sel = p.target.get();
+  if (!sel || hitTest(world, point) != sel) return;
+  if (auto* b = dynamic_cast<Button*>(sel)) b->click();
+  else if (auto* t = dynamic_cast<Toggle*>(sel)) t->setIsOn(!t->isOn());
+}
+
+void UiService::processEvents(World& world) {
+  std::vector<Event> events;
+  events.swap(events_);
+  for (const Event& e : events) {
+    switch (e.kind) {
+      case EventKind::Down: pressAt(world, e.id, e.point); break;
+      case EventKind::Move: dragTo(world, e.id, e.point); break;
+      case EventKind::Up: releaseAt(world, e.id, e.point); break;
+    }
+  }
+}
+
+void UiService::advanceAnimations(World& world, float realDelta) {
+  // An ending exit may switch objects off: hold weak references, not the pointers.
+  std::vector<Ref<UiPanelAnim>> anims;
+  for (UiPanelAnim* a : world.findObjectsOfType<UiPanelAnim>())
+    if (a->playing()) anims.emplace_back(a);
+  for (auto& r : anims)
+    if (UiPanelAnim* a = r.get(); a && a->isActiveAndEnabled()) a->advance(realDelta);
+}
+
+render::TextureHandle UiService::sprite(const std::string& name) const {
+  auto it = sprites_.find(name);
+  if (it != sprites_.end()) return it->second;
+  if (unknownSprites_.insert(name).second) logLine("UI: no sprite named \"" + name + "\"");
+  return {};
+}
+
+UiService& installUi(World& world) {
+  if (auto* ui = world.service<UiService>()) return *ui;
+  UiService& ui = world.setService(std::make_unique<UiService>());
+  world.addSystem(Phase::Gui, "ui", [](World& w, float) {
+    if (auto* s = w.service<UiService>()) {
+      s->advanceAnimations(w, w.time().unscaledDeltaTime);
+      s->processEvents(w);
+    }
+  });
+  return ui;
+}
+
+bool clickObject(Object& object) {
+  if (!object.activeInHierarchy() || object.destroying()) return false;
+  auto* sel = object.getComponent<Selectable>();
+  if (!sel || !sel->interactable) return false;
+  bool inCanvas = false;
+  for (const Object* o = &object; o; o = o->parent()) {
+    if (auto* c = o->getComponent<Canvas>()) {
+      if (!c->enabled || !c->inputEnabled) return false;
+      inCanvas = true;
+    }
+    if (auto* a = o->getComponent<UiPanelAnim>(); a && a->enabled() && a->state() == UiPanelAnim::State::Hidden)
+      return false;
+  }
+  if (!inCanvas) return false;
+  if (auto* b = dynamic_cast<Button*>(sel)) {
+    b->setPressed(true);
+    b->setPressed(false);
+    b->click();
+    return true;
+  }
+  if (auto* t = dynamic_cast<Toggle*>(sel)) {
+    t->setIsOn(!t->isOn());
+    return true;
+  }
+  return false;
+}
+
+}  // namespace gw::ui
