@@ -7,8 +7,10 @@
 // behaviour of both objects, with the other side's collider, skipping an object being destroyed
 // and a side whose collider component is already gone.
 //
-// Queries see colliders as of the last fixed step (or syncTransforms()). A collider of an object
-// destroyed this frame is still hit until the end of the frame.
+// Queries see poses and layers as of the last fixed step (or syncTransforms(); a character
+// controller's move counts at once), while disabling leaves them at once. A collider of an object
+// destroyed this frame is still hit until the end of the frame. Colliders made directly in world()
+// belong to no component and are not reported.
 #pragma once
 #include <optional>
 #include <set>
