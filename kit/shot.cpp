@@ -1,0 +1,61 @@
+#include "kit/shot.h"
+
+#include "engine/physics/layers.h"
+#include "engine/physics/physics_service.h"
+#include "game/state/PlayerPref.h"
+#include "kit/by_name.h"
+#include "kit/character_damage.h"
+#include "kit/location_damage.h"
+
+namespace kit {
+namespace {
+gw::Object& rootOf(gw::Object& o) {
+  gw::Object* r = &o;
+  while (r->parent()) r = r->parent();
+  return *r;
+}
+// The weapon in hand and the scope's copy are never hit by the player's own shots.
+constexpr gw::physics::LayerMask kShotMask =
+    gw::physics::kAllLayers & ~gw::physics::layerMask({gw::physics::layer::kWeaponInHand,
+                                                       gw::physics::layer::kPlayer,
+                                                       gw::physics::layer::kWeaponUnderScope});
+}  // namespace
+
+void dispatchPlayerShot(gw::Object& hit, const Shot& shot) {
+  namespace L = gw::physics::layer;
+  if (hit.layer() == L::kNpcBody) {
+    if (auto* cd = hit.getComponent<CharacterDamage>())
+      cd->ApplyDamage(shot.damage, shot.direction, shot.origin, shot.shooter, true, false);
+    if (auto* ld = hit.getComponent<LocationDamage>())
+      ld->ApplyDamage(shot.damage, shot.direction, shot.origin, shot.shooter, true, false);
+    callByName(rootOf(hit), "Hostage", "Die");
+    const gw::Arg dmg = shot.damage;
+    callByName(hit, "AI_For_Zombie", "ApplyDemange", dmg);
+    callByName(hit, "HeadShoot", "HeadShotf", dmg);
+    callByName(hit, "ComputerDestroy", "FireAtComputer");
+  } else if (hit.layer() == L::kSuicideBomber) {
+    callByName(hit, "Suicide", "Attack");
+  }
+}
+
+void dispatchBlast(gw::Object& hit, const Shot& blast) {
+  namespace L = gw::physics::layer;
+  if (hit.layer() == L::kPlayer) {
+    PlayerPref::IsPickArmor = false;
+  } else if (hit.layer() == L::kNpcBody) {
+    if (auto* cd = hit.getComponent<CharacterDamage>())
+      cd->ApplyDamage(blast.damage, blast.direction, blast.origin, blast.shooter, true, true);
+    callByName(hit, "Sample", "applyDamage", gw::Arg(blast.damage));
+  }
+}
+
+std::optional<gw::ObjectRef> castShot(gw::Object& from, glm::vec3 origin, glm::vec3 direction,
+                                      float range) {
+  auto* service = from.world().service<gw::physics::PhysicsService>();
+  if (!service) return std::nullopt;
+  auto hit = service->raycast(origin, direction, range, kShotMask, false);
+  if (!hit || !hit->object) return std::nullopt;
+  return hit->object;
+}
+
+}  // namespace kit
