@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/font.h"
 #include "engine/ui/builders.h"
 #include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_service.h"
@@ -102,4 +103,35 @@ TEST_F(Draw, ScalesToTheDrawable) {
   }
   EXPECT_NEAR(maxX, 2520.0f, 0.01f);
   EXPECT_NEAR(maxY, 1080.0f, 0.01f);
+}
+
+TEST(DrawText, LabelsDrawWithAShadowInsideTheirButton) {
+  std::string error;
+  auto font = render::FontAtlas::load("", &error);
+  ASSERT_NE(font, nullptr) << error;
+  World w;
+  Object& canvas = makeCanvas(w, "Canvas");
+  Button& b = makeButton(canvas, "Resume", "RESUME", at({0.5f, 0.5f}, {0, 0}, {240, 70}));
+  Text& label = *b.object().findChild("Text")->getComponent<Text>();
+  render::Canvas2D c(font.get());
+  c.begin({1280, 720});
+  drawUi(w, c);
+  const std::size_t withShadow = c.vertices().size();
+  float lo = 1e9f, hi = -1e9f;
+  for (const auto& v : c.vertices()) {
+    lo = std::min(lo, v.position.x);
+    hi = std::max(hi, v.position.x);
+  }
+  EXPECT_GE(lo, 520.0f - 3.0f);  // the button's outline sits on its edge
+  EXPECT_LE(hi, 760.0f + 3.0f);
+  label.shadow = false;
+  c.begin({1280, 720});
+  drawUi(w, c);
+  const std::size_t plain = c.vertices().size();
+  label.enabled = false;
+  c.begin({1280, 720});
+  drawUi(w, c);
+  const std::size_t none = c.vertices().size();
+  EXPECT_EQ(withShadow - plain, plain - none) << "the shadow is one more copy of the glyphs";
+  EXPECT_GT(plain, none);
 }
