@@ -92,3 +92,30 @@ TEST_F(PlayerTest, HooksSilentWhenTheKitRunsOnItsOwn) {
 }
 
 }  // namespace
+
+#include <cmath>
+
+#include "kit/smooth_mouse_look.h"
+
+namespace {
+
+TEST(Look, NoInputUntilPlacedThenClampedPitch) {
+  gw::World w;
+  auto& body = w.createObject("FPS Player");
+  auto& cam = w.createObject("camera", &body);
+  auto& look = body.addComponent<kit::SmoothMouseLook>();
+  look.pitchObj = cam.ref();
+  PlayerPref::Sensitivity = 1.0f;
+  look.look(10.0f, 10.0f);
+  EXPECT_FLOAT_EQ(look.rotationX, 0.0f) << "ignored before setrotation";
+  look.setrotation(90.0f);
+  look.look(5.0f, 50.0f);
+  EXPECT_FLOAT_EQ(look.rotationX, 100.0f) << "base 1 + setting 1";
+  EXPECT_FLOAT_EQ(look.rotationY, 80.0f);
+  const glm::vec3 f = body.transform().forward();
+  EXPECT_NEAR(f.x, -std::sin(glm::radians(100.0f)), 1e-4f) << "yaw turns the body about Y";
+  EXPECT_NEAR(f.z, -std::cos(glm::radians(100.0f)), 1e-4f);
+  PlayerPref::Sensitivity = 0.0f;
+}
+
+}  // namespace
