@@ -11,10 +11,12 @@
 #include "app/play.h"
 #include "app/platform_ops.h"
 #include "app/profile_ops.h"
+#include "app/services.h"
 #include "content/scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/platform/actions.h"
 #include "engine/prefs/prefs.h"
 
 namespace {
@@ -101,6 +103,8 @@ int main(int argc, char** argv) {
   gw::World world;
   world.onSceneLoaded.push_back([](gw::World&, const std::string&) { gw::prefs().backup(); });
   world.random().setSeed(opts->seed);
+  gw::app::installEngineServices(world, opts->headless);
+  if (opts->offline) gw::platform::installPlatform(world).system.setForceOffline(true);
   content::registerScenes(world);
   if (!world.loadSceneNow(opts->scene)) {
     gw::logLine("Starting in \"ZombieLevel_3\" instead");

@@ -1,6 +1,7 @@
 #include "app/platform_ops.h"
 
 #include "app/driver.h"
+#include "engine/physics/physics_service.h"
 #include "engine/platform/actions.h"
 
 namespace gw::app {
@@ -8,6 +9,25 @@ namespace gw::app {
 using nlohmann::json;
 
 namespace {
+bool readVec3(const json& j, glm::vec3& out) {
+  if (!j.is_array() || j.size() != 3) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (!j[i].is_number()) return false;
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+json hitJson(const physics::RaycastHit& h) {
+  Object* o = h.object.get();
+  Component* c = h.collider.get();
+  return {{"path", o ? o->path() : ""},
+          {"collider", c ? c->type().name : ""},
+          {"point", {h.point.x, h.point.y, h.point.z}},
+          {"normal", {h.normal.x, h.normal.y, h.normal.z}},
+          {"distance", h.distance}};
+}
+
 bool readVec2(const json& j, glm::vec2& out) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
   out = {j[0].get<float>(), j[1].get<float>()};
@@ -37,6 +57,21 @@ void addPlatformOps(Driver& driver, World& world) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(platform::Action::Count); ++i)
       if (actions.buttons.held[i]) held.push_back(platform::actionName(static_cast<platform::Action>(i)));
     return json{{"ok", true}, {"move", {actions.move.x, actions.move.y}}, {"held", held}};
+  });
+  driver.addOp("raycast", [&world](const json& r) {
+    glm::vec3 origin, dir;
+    if (!r.contains("origin") || !readVec3(r["origin"], origin)) return driverError("origin takes [x, y, z]");
+    if (!r.contains("direction") || !readVec3(r["direction"], dir)) return driverError("direction takes [x, y, z]");
+    const float maxDistance = r.value("maxDistance", 1000.0f);
+    const auto mask = r.value("mask", 0xFFFFFFFFu);
+    const bool triggers = r.value("hitTriggers", true);
+    json hits = json::array();
+    if (r.value("all", false)) {
+      for (auto& h : physics::raycastAll(world, origin, dir, maxDistance, mask, triggers)) hits.push_back(hitJson(h));
+    } else if (auto h = physics::raycast(world, origin, dir, maxDistance, mask, triggers)) {
+      hits.push_back(hitJson(*h));
+    }
+    return json{{"ok", true}, {"hits", hits}};
   });
   driver.addOp("reachability", [&world](const json& r) {
     auto& system = platform::installPlatform(world).system;

@@ -127,6 +127,9 @@ TEST(Drive, PrefsSessionAndInputRoundTripAndSurviveARestart) {
     json held = g.ask({{"op", "input"}, {"action", "fire"}, {"down", true}, {"move", {0, 1}}});
     EXPECT_EQ(held["held"], json::array({"fire"}));
     EXPECT_FALSE(g.ask({{"op", "input"}, {"action", "dance"}, {"down", true}})["ok"].get<bool>());
+    json ray = g.ask({{"op", "raycast"}, {"origin", {0, 1, 0}}, {"direction", {0, 0, -1}}, {"maxDistance", 5}});
+    EXPECT_TRUE(ray["hits"].is_array());
+    EXPECT_FALSE(g.ask({{"op", "raycast"}, {"origin", {0, 1}}})["ok"].get<bool>());
     json offline = g.ask({{"op", "reachability"}, {"online", false}});
     EXPECT_FALSE(offline["online"].get<bool>());
     g.ask({{"op", "quit"}});
