@@ -12,6 +12,7 @@
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/ui/ui_draw.h"
 
 namespace gw::app {
 
@@ -70,9 +71,10 @@ std::optional<int> playInWindow(World& world, const PlayOptions& options) {
   render::Canvas2D ui(font.get());
   FpsCounter fps;
   bool showFps = options.showFps;
-  // The 2D layer goes on last, over every camera.
-  scene.contributors.push_back([&](World&, render::RenderFrame& frame) {
+  // The 2D layer goes on last, over every camera: the game's UI, then the counter over it.
+  scene.contributors.push_back([&](World& w, render::RenderFrame& frame) {
     ui.begin(scene.drawableSize());
+    ui::drawUi(w, ui);
     if (showFps) drawFps(ui, fps);
     frame.ui = &ui;
   });

@@ -1,0 +1,180 @@
+// The scene renderer without GL: what a small scene puts in the RenderFrame.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "engine/core/world.h"
+#include "engine/render/scene_components.h"
+#include "engine/render/scene_renderer.h"
+
+using namespace gw;
+using namespace gw::render;
+
+namespace {
+
+Object& addCamera(World& w, std::string name, float depth, float fov, std::uint32_t mask, ClearMode clear,
+                  Object* parent = nullptr) {
+  Object& o = w.createObject(std::move(name), parent);
+  auto& c = o.addComponent<CameraComponent>();
+  c.depth = depth;
+  c.fieldOfView = fov;
+  c.cullingMask = mask;
+  c.clear = clear;
+  return o;
+}
+
+Object& addCrate(World& w, glm::vec3 at, glm::vec4 color = {0.45f, 0.32f, 0.18f, 1.0f}, Object* parent = nullptr) {
+  Object& o = w.createObject("Crate", parent);
+  o.transform().localPosition = at;
+  o.addComponent<MeshRenderer>(MeshDesc::crate(1.0f, color));
+  return o;
+}
+
+std::set<std::pair<std::uint32_t, std::uint32_t>> pairs(const RenderFrame& f) {
+  std::set<std::pair<std::uint32_t, std::uint32_t>> out;
+  for (const DrawItem& i : f.items) out.insert({i.mesh.index, i.material.index});
+  return out;
+}
+
+}  // namespace
+
+TEST(SceneRenderer, CamerasDrawByDepthAndTheWeaponCameraSeesOnlyItsLayers) {
+  World w;
+  // The weapon camera is made first (a child of the main one): depth, not scene order, decides.
+  Object& main = w.createObject("Main Camera");
+  main.transform().localPosition = {0, 1.7f, 0};
+  auto& mainCam = main.addComponent<CameraComponent>();
+  mainCam.cullingMask = ~layerMask({8, 22});
+  addCamera(w, "Weapon Camera", 1.0f, 90.0f, layerMask({8, 22}), ClearMode::DepthOnly, &main);
+  w.setService(std::make_unique<SceneRenderer>());
+  auto& sr = *w.service<SceneRenderer>();
+  addCamera(w, "Backdrop", -5.0f, 30.0f, 0xffffffffu, ClearMode::Sky).getComponent<CameraComponent>()->enabled = false;
+
+  sr.build(w);
+  const RenderFrame& f = sr.frame();
+  ASSERT_EQ(f.cameras.size(), 2u);  // the disabled one is left out
+  EXPECT_FLOAT_EQ(f.cameras[0].fieldOfView, 60.0f);
+  EXPECT_EQ(f.cameras[0].clear, ClearMode::Sky);
+  EXPECT_FALSE(f.cameras[0].seesLayer(8));
+  EXPECT_TRUE(f.cameras[0].seesLayer(0));
+  EXPECT_FLOAT_EQ(f.cameras[1].fieldOfView, 90.0f);
+  EXPECT_EQ(f.cameras[1].clear, ClearMode::DepthOnly);
+  EXPECT_TRUE(f.cameras[1].seesLayer(8));
+  EXPECT_TRUE(f.cameras[1].seesLayer(22));
+  EXPECT_FALSE(f.cameras[1].seesLayer(0));
+  EXPECT_FALSE(f.cameras[1].seesLayer(11));
+  // The child camera follows its parent's world pose.
+  EXPECT_FLOAT_EQ(f.cameras[1].position.y, 1.7f);
+  EXPECT_EQ(sr.mainCamera(w), &mainCam);
+}
+
+TEST(SceneRenderer, InactiveObjectsAndDisabledComponentsAreSkipped) {
+  World w;
+  SceneRenderer sr;
+  Object& shown = addCrate(w, {0, 0, -5});
+  shown.setLayer(13);
+  Object& hiddenRoot = w.createObject("Hidden");
+  addCrate(w, {1, 0, -5}, {1, 0, 0, 1}, &hiddenRoot);
+  hiddenRoot.setActive(false);
+  addCrate(w, {2, 0, -5}).getComponent<MeshRenderer>()->enabled = false;
+  Object& lamp = w.createObject("Lamp");
+  lamp.transform().localPosition = {0, 4, 0};
+  lamp.addComponent<LightComponent>().range = 12.0f;
+  w.createObject("Off Lamp").addComponent<LightComponent>().enabled = false;
+  Object& zombie = w.createObject("Zombie");
+  zombie.setLayer(13);
+  zombie.addComponent<CharacterFigure>();
+  w.createObject("Off Zombie").addComponent<CharacterFigure>().enabled = false;
+
+  sr.build(w);
+  const RenderFrame& f = sr.frame();
+  const std::size_t bones = f.items.size() - 1;
+  ASSERT_GE(f.items.size(), 2u);
+  EXPECT_EQ(f.items[0].model[3], glm::vec4(0, 0, -5, 1));  // the world matrix, not the local one
+  EXPECT_EQ(f.items[0].layer, 13);
+  EXPECT_EQ(bones, 17u);  // one draw item per humanoid joint
+  for (std::size_t i = 1; i < f.items.size(); ++i) EXPECT_EQ(f.items[i].layer, 13);
+  ASSERT_EQ(f.lights.size(), 1u);
+  EXPECT_EQ(f.lights[0].position, glm::vec3(0, 4, 0));
+  EXPECT_FLOAT_EQ(f.lights[0].range, 12.0f);
+
+  // Switching the branch back on shows its crate next frame.
+  const std::size_t before = f.items.size();
+  hiddenRoot.setActive(true);
+  sr.build(w);
+  EXPECT_EQ(sr.frame().items.size(), before + 1);
+}
+
+TEST(SceneRenderer, IdenticalPropsShareOneMeshAndMaterial) {
+  World w;
+  SceneRenderer sr;
+  for (int i = 0; i < 50; ++i) addCrate(w, {float(i % 10) * 2.0f, 0, -float(i / 10) * 2.0f});
+  sr.build(w);
+  EXPECT_EQ(sr.frame().items.size(), 50u);
+  EXPECT_EQ(pairs(sr.frame()).size(), 1u);
+  EXPECT_EQ(sr.cachedMeshCount(), 1u);
+  EXPECT_EQ(sr.cachedMaterialCount(), 1u);
+
+  // A different colour is a different mesh; a named float a different material.
+  addCrate(w, {0, 0, 5}, {0.2f, 0.2f, 0.2f, 1});
+  Object& glowing = addCrate(w, {0, 0, 7});
+  glowing.getComponent<MeshRenderer>()->material.setFloat("_InnerColorPower", 0.5f);
+  sr.build(w);
+  EXPECT_EQ(pairs(sr.frame()).size(), 3u);
+  EXPECT_EQ(sr.cachedMeshCount(), 2u);
+  EXPECT_EQ(sr.cachedMaterialCount(), 2u);
+}
+
+TEST(SceneRenderer, RendersEveryFrameAsARenderSystem) {
+  World w;
+  SceneRenderer& sr = installSceneRenderer(w);
+  EXPECT_EQ(&installSceneRenderer(w), &sr);
+  addCamera(w, "Main Camera", 0.0f, 60.0f, 0xffffffffu, ClearMode::Sky);
+  Object& crate = addCrate(w, {0, 0, -5});
+  w.step(1.0f / 60.0f);
+  EXPECT_EQ(sr.frame().items.size(), 1u);
+  EXPECT_EQ(sr.draw().drawCalls, 0);  // no renderer: built, not drawn
+  w.destroy(crate);
+  w.step(1.0f / 60.0f);
+  EXPECT_TRUE(sr.frame().items.empty());
+}
+
+TEST(CameraComponent, ViewportPointsAndVisibilityWithoutGl) {
+  World w;
+  Object& eye = addCamera(w, "Main Camera", 0.0f, 60.0f, ~layerMask({8}), ClearMode::Sky);
+  eye.transform().localPosition = {0, 1, 0};
+  const auto& cam = *eye.getComponent<CameraComponent>();
+  const glm::vec3 p = cam.worldToViewport({0, 1, -10}, 16.0f / 9.0f);
+  EXPECT_NEAR(p.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(p.y, 0.5f, 1e-4f);
+  EXPECT_NEAR(p.z, 10.0f, 1e-4f);
+
+  Object& ahead = addCrate(w, {0, 0, -10});
+  Object& behind = addCrate(w, {0, 0, 10});
+  Object& weapon = addCrate(w, {0, 0, -3});
+  weapon.setLayer(8);
+  // Just outside the right edge by its centre, but its bounding sphere still reaches in.
+  Object& edge = addCrate(w, {10.0f * 16.0f / 9.0f * 0.577f + 0.3f, 0, -10});
+  EXPECT_TRUE(cam.sees(*ahead.getComponent<MeshRenderer>(), 16.0f / 9.0f));
+  EXPECT_FALSE(cam.sees(*behind.getComponent<MeshRenderer>(), 16.0f / 9.0f));
+  EXPECT_FALSE(cam.sees(*weapon.getComponent<MeshRenderer>(), 16.0f / 9.0f));
+  EXPECT_TRUE(cam.sees(*edge.getComponent<MeshRenderer>(), 16.0f / 9.0f));
+  ahead.setActive(false);
+  EXPECT_FALSE(cam.sees(*ahead.getComponent<MeshRenderer>(), 16.0f / 9.0f));
+}
+
+TEST(MeshDesc, UnknownKindDrawsNothingAndSaysSoOnce) {
+  World w;
+  SceneRenderer sr;
+  Object& o = w.createObject("Odd");
+  MeshDesc d;
+  d.kind = "teapot";
+  o.addComponent<MeshRenderer>(d);
+  sr.build(w);
+  EXPECT_TRUE(sr.frame().items.empty());
+  MeshData m;
+  EXPECT_FALSE(buildMesh(d, m));
+  EXPECT_TRUE(buildMesh(MeshDesc::lampPost(4.5f), m));
+  EXPECT_GT(m.triangleCount(), 10u);
+}
