@@ -8,6 +8,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/anim/animator_component.h"
 #include "engine/anim/pose.h"
 #include "engine/anim/procedural.h"
 #include "engine/core/log.h"
@@ -273,10 +274,15 @@ void LightComponent::bind(Binder<LightComponent>& b) {
 // CharacterFigure ----------------------------------------------------------------------------
 
 std::vector<BoneSegment> CharacterFigure::worldBones() const {
-  const glm::mat4 world =
-      glm::rotate(object().transform().localToWorld(), glm::pi<float>(), glm::vec3(0, 1, 0));
-  const anim::Pose p = anim::statePose(skeleton, pose, phase);
-  const auto bones = anim::boneSegments(p, world);
+  std::vector<anim::BoneSegment> bones;
+  const auto* animator = object().getComponent<anim::AnimatorComponent>();
+  if (animator && animator->hasController() && animator->skeleton == skeleton) {
+    bones = animator->boneSegments();
+  } else {
+    const glm::mat4 world =
+        glm::rotate(object().transform().localToWorld(), glm::pi<float>(), glm::vec3(0, 1, 0));
+    bones = anim::boneSegments(anim::statePose(skeleton, pose, phase), world);
+  }
   std::vector<BoneSegment> out;
   out.reserve(bones.size());
   for (const anim::BoneSegment& b : bones) {

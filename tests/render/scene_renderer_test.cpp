@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/anim/animator_component.h"
 #include "engine/core/world.h"
 #include "engine/render/scene_components.h"
 #include "engine/render/scene_renderer.h"
@@ -177,4 +178,28 @@ TEST(MeshDesc, UnknownKindDrawsNothingAndSaysSoOnce) {
   EXPECT_FALSE(buildMesh(d, m));
   EXPECT_TRUE(buildMesh(MeshDesc::lampPost(4.5f), m));
   EXPECT_GT(m.triangleCount(), 10u);
+}
+
+TEST(CharacterFigure, FollowsItsAnimatorWhenOneIsThere) {
+  World w;
+  Object& z = w.createObject("Zombie");
+  auto& fig = z.addComponent<CharacterFigure>();
+  fig.pose = "Zombie Idle";
+  const auto standing = fig.worldBones();
+  ASSERT_EQ(standing.size(), 17u);
+  // The figure looks along the object's forward (-Z): the feet point that way.
+  const BoneSegment& foot = standing[anim::humanoid::FootL];
+  EXPECT_LT(foot.end.z, foot.start.z);
+
+  auto controller = std::make_shared<anim::AnimController>();
+  controller->layers.push_back({});
+  controller->layers[0].states.push_back({});
+  controller->layers[0].states[0].name = "Die forward";
+  controller->layers[0].states[0].loop = false;
+  auto& animator = z.addComponent<anim::AnimatorComponent>(controller, anim::SkeletonKind::Humanoid);
+  animator.advance(0.99f);
+  const auto fallen = fig.worldBones();
+  ASSERT_EQ(fallen.size(), 17u);
+  // Lying down, the head is far lower than when standing.
+  EXPECT_LT(fallen[anim::humanoid::Head].start.y, standing[anim::humanoid::Head].start.y - 0.8f);
 }
