@@ -10,10 +10,10 @@
 // where they are checked and called during the next frame.
 #pragma once
 #include <array>
-#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -158,5 +158,33 @@ class StaticEvent {
     });
   }
 
-  std::atomic<std::shared_ptr<const List>> list_;
+  // The list pointer with load and compare-and-swap. A word-sized lock around the pointer copy
+  // keeps it clean under the thread sanitizer, which misreads the standard library's lock-bit
+  // atomic shared_ptr; handlers never run under it.
+  class ListSlot {
+   public:
+    std::shared_ptr<const List> load() const {
+      std::lock_guard lock(mutex_);
+      return ptr_;
+    }
+    void store(std::shared_ptr<const List> p) {
+      std::lock_guard lock(mutex_);
+      ptr_.swap(p);
+    }
+    // On failure `expected` receives the current list.
+    bool compare_exchange_weak(std::shared_ptr<const List>& expected, std::shared_ptr<const List> desired) {
+      std::lock_guard lock(mutex_);
+      if (ptr_ != expected) {
+        expected = ptr_;
+        return false;
+      }
+      ptr_.swap(desired);
+      return true;
+    }
+
+   private:
+    mutable std::mutex mutex_;
+    std::shared_ptr<const List> ptr_;
+  };
+  ListSlot list_;
 };
