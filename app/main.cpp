@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ads_ops.h"
 #include "app/driver.h"
 #include "app/play.h"
 #include "app/platform_ops.h"
@@ -77,6 +78,7 @@ int runDrive(gw::World& world) {
   gw::app::Driver driver(world);
   gw::app::addProfileOps(driver);
   gw::app::addPlatformOps(driver, world);
+  gw::app::addAdsOps(driver);
   std::string line;
   // Standard output carries only answers; everything else goes to standard error.
   while (!driver.quitRequested() && std::getline(std::cin, line)) {
