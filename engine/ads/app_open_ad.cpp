@@ -5,13 +5,7 @@ namespace gw::ads {
 void AppOpenAd::load(std::string adUnitId, ScreenOrientation orientation, const AdRequest& request,
                      LoadCallback callback) {
   auto ad = std::shared_ptr<AppOpenAd>(new AppOpenAd(std::move(adUnitId), orientation));
-  ad->startLoad(request, [ad, callback = std::move(callback)](const std::optional<LoadAdError>& error) {
-    if (!callback) return;
-    if (error)
-      callback(nullptr, error);
-    else
-      callback(ad, std::nullopt);
-  });
+  loadAndHandOver(ad, request, std::move(callback));
 }
 
 void AppOpenAd::show() { startShow(nullptr); }

@@ -57,6 +57,18 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   using LoadDone = std::function<void(const std::optional<LoadAdError>&)>;
   // A later load supersedes an earlier one that has not completed: only the last one reports.
   void startLoad(const AdRequest& request, LoadDone done);
+  // The static load of every format: the completion owns the ad until it is handed over (as the
+  // SDK holds an ad while it loads), then gives the caller the ad or the error, never both.
+  template <class Ad, class Callback>
+  static void loadAndHandOver(std::shared_ptr<Ad> ad, const AdRequest& request, Callback callback) {
+    ad->startLoad(request, [ad, callback = std::move(callback)](const std::optional<LoadAdError>& error) {
+      if (!callback) return;
+      if (error)
+        callback(nullptr, error);
+      else
+        callback(ad, std::nullopt);
+    });
+  }
   void startShow(std::function<void(const Reward&)> onReward);
   Reward unitReward() const;
   virtual void raiseEarned(const Reward&) {}

@@ -8,14 +8,7 @@ std::shared_ptr<InterstitialAd> InterstitialAd::create(std::string adUnitId) {
 
 void InterstitialAd::load(std::string adUnitId, const AdRequest& request, LoadCallback callback) {
   auto ad = create(std::move(adUnitId));
-  // The completion owns the ad until it is handed over, as the SDK holds an ad while it loads.
-  ad->startLoad(request, [ad, callback = std::move(callback)](const std::optional<LoadAdError>& error) {
-    if (!callback) return;
-    if (error)
-      callback(nullptr, error);
-    else
-      callback(ad, std::nullopt);
-  });
+  loadAndHandOver(ad, request, std::move(callback));
 }
 
 void InterstitialAd::loadAd(const AdRequest& request) { startLoad(request, nullptr); }

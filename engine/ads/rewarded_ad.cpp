@@ -8,13 +8,7 @@ std::shared_ptr<RewardedAd> RewardedAd::create(std::string adUnitId) {
 
 void RewardedAd::load(std::string adUnitId, const AdRequest& request, LoadCallback callback) {
   auto ad = create(std::move(adUnitId));
-  ad->startLoad(request, [ad, callback = std::move(callback)](const std::optional<LoadAdError>& error) {
-    if (!callback) return;
-    if (error)
-      callback(nullptr, error);
-    else
-      callback(ad, std::nullopt);
-  });
+  loadAndHandOver(ad, request, std::move(callback));
 }
 
 void RewardedAd::loadAd(const AdRequest& request) { startLoad(request, nullptr); }

@@ -5,6 +5,7 @@
 // once when the behaviour or its object is switched off or destroyed (only after an onEnable);
 // onDestroy when it is destroyed.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool queuedEnable_ = false;
   bool queuedStart_ = false;
+  std::size_t registryIndex_ = SIZE_MAX;  // position in the World's behaviour list
 };
 
 }  // namespace gw

@@ -51,7 +51,6 @@ bool Scheduler::pending(Handle target, std::string_view name) const {
 
 void Scheduler::runDueCalls() {
   const std::uint64_t limit = nextSeq_;  // calls made while running wait for the next frame
-  std::vector<std::unique_ptr<Call>> repeat;
   while (!heap_.empty() && heap_.front()->due <= time_.time) {
     if (heap_.front()->seq >= limit) break;
     std::pop_heap(heap_.begin(), heap_.end(), CallOrder{});
@@ -65,21 +64,15 @@ void Scheduler::runDueCalls() {
     if (!b) continue;
     const OpInfo* op = c->op;
     if (c->rate > 0) {
+      // Back in the heap before the call, so the call can cancel its own repeat by name; its next
+      // due time is in the future, so it cannot run twice this frame.
       c->due += c->rate;
       if (c->due <= time_.time) c->due = time_.time + c->rate;
       c->seq = nextSeq_++;
-      repeat.push_back(std::move(c));
+      heap_.push_back(std::move(c));
+      std::push_heap(heap_.begin(), heap_.end(), CallOrder{});
     }
     op->call(b, Arg{});
-    // The call may have cancelled its own repeat; the flag is on the record we still hold.
-  }
-  for (auto& c : repeat) {
-    if (c->cancelled) {
-      // cancelled while it ran: it was not in the heap, so it never counted as cancelled there
-      continue;
-    }
-    heap_.push_back(std::move(c));
-    std::push_heap(heap_.begin(), heap_.end(), CallOrder{});
   }
 }
 
@@ -198,44 +191,35 @@ void Scheduler::resumeRoutines() {
 
 bool RoutineRef::running() const { return scheduler && scheduler->running(id); }
 
-void RoutineRef::await_suspend(Routine::HandleType h) const {
-  auto& p = h.promise();
-  p.wait = WaitKind::Routine;
-  p.waitFor = id;
+namespace {
+// Records what a suspending routine waits for; every wait resumes no earlier than the next frame.
+void suspendOn(Routine::promise_type& p, WaitKind kind, double until = 0, std::uint64_t waitFor = 0) {
+  p.wait = kind;
+  p.until = until;
+  p.waitFor = waitFor;
   p.suspendFrame = p.scheduler ? p.scheduler->time().frameCount : 0;
 }
+}  // namespace
+
+void RoutineRef::await_suspend(Routine::HandleType h) const { suspendOn(h.promise(), WaitKind::Routine, 0, id); }
 
 bool Routine::ChildAwaiter::await_suspend(HandleType parent) {
   auto& p = parent.promise();
   if (!p.scheduler) return false;
   childId = p.scheduler->startChild(p.owner, std::exchange(child, {}));
   if (!p.scheduler->running(childId)) return false;  // finished without waiting
-  p.wait = WaitKind::Routine;
-  p.waitFor = childId;
-  p.suspendFrame = p.scheduler->time().frameCount;
+  suspendOn(p, WaitKind::Routine, 0, childId);
   return true;
 }
 
 void WaitSeconds::await_suspend(Routine::HandleType h) const {
-  auto& p = h.promise();
-  const Time& t = p.scheduler->time();
-  p.wait = WaitKind::Scaled;
-  p.until = t.time + seconds;
-  p.suspendFrame = t.frameCount;
+  suspendOn(h.promise(), WaitKind::Scaled, h.promise().scheduler->time().time + seconds);
 }
 
 void WaitRealSeconds::await_suspend(Routine::HandleType h) const {
-  auto& p = h.promise();
-  const Time& t = p.scheduler->time();
-  p.wait = WaitKind::Real;
-  p.until = t.unscaledTime + seconds;
-  p.suspendFrame = t.frameCount;
+  suspendOn(h.promise(), WaitKind::Real, h.promise().scheduler->time().unscaledTime + seconds);
 }
 
-void NextFrame::await_suspend(Routine::HandleType h) const {
-  auto& p = h.promise();
-  p.wait = WaitKind::Frame;
-  p.suspendFrame = p.scheduler->time().frameCount;
-}
+void NextFrame::await_suspend(Routine::HandleType h) const { suspendOn(h.promise(), WaitKind::Frame); }
 
 }  // namespace gw

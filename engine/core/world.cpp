@@ -10,7 +10,6 @@ namespace gw {
 World::World() : scheduler_(time_) {}
 
 World::~World() {
-  inFrame_ = true;
   // Everything in the scene, then the templates; services go after the objects that use them.
   while (!roots_.empty()) destroyNow(*roots_.back());
   while (!objects_.empty()) {
@@ -48,6 +47,7 @@ void World::registerComponent(Object& o, Component& c) {
   c.handle_ = slotTable().add(&c, SlotTable::Kind::Component);
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!b || o.template_) return;
+  b->registryIndex_ = behaviours_.size();
   behaviours_.push_back(b);
   if (o.activeInHierarchy() && !o.destroying_) queueEnable(*b);
 }
@@ -125,9 +125,9 @@ void World::destroy(Component& component) {
 void World::retireBehaviour(Behaviour& b) {
   scheduler_.cancel(b.handle(), {});
   scheduler_.stopAll(b.handle());
-  auto it = std::find(behaviours_.begin(), behaviours_.end(), &b);
-  if (it != behaviours_.end()) {
-    *it = nullptr;
+  if (b.registryIndex_ < behaviours_.size() && behaviours_[b.registryIndex_] == &b) {
+    behaviours_[b.registryIndex_] = nullptr;
+    b.registryIndex_ = SIZE_MAX;
     ++deadBehaviours_;
   }
 }
@@ -311,7 +311,6 @@ void World::runStartStep() {
 }
 
 void World::step(float realDelta) {
-  inFrame_ = true;
   if (realDelta < 0) realDelta = 0;
   ++time_.frameCount;
   const float real = std::min(realDelta, time_.maximumDeltaTime);
@@ -357,7 +356,6 @@ void World::step(float realDelta) {
   runSystems(Phase::Render, real);
   endOfFrame();
   runSystems(Phase::EndOfFrame, real);
-  inFrame_ = false;
 }
 
 void World::endOfFrame() {
@@ -393,6 +391,7 @@ void World::endOfFrame() {
 
   if (deadBehaviours_ > 64 && deadBehaviours_ * 4 > behaviours_.size()) {
     behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), nullptr), behaviours_.end());
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
     deadBehaviours_ = 0;
   }
 

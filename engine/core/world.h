@@ -205,7 +205,6 @@ class World {
   std::shared_ptr<AsyncLoad> asyncLoad_;
   int asyncFramesDone_ = 0;
   double fixedAccumulator_ = 0.0;
-  bool inFrame_ = false;
 };
 
 }  // namespace gw

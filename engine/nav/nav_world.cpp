@@ -10,6 +10,7 @@
 #include <recastnavigation/DetourCrowd.h>
 
 #include "engine/core/log.h"
+#include "engine/core/slot_alloc.h"
 #include "engine/nav/nav_mesh_impl.h"
 
 namespace gw::nav {
@@ -236,16 +237,9 @@ AddAgentResult NavWorld::addAgent(const glm::vec3& position, const AgentParams& 
     if (result.status == AddAgentStatus::CrowdFull) logLine("nav: agent not added, the crowd is full");
     if (result.status != AddAgentStatus::Ok) return result;
 
-    std::uint32_t index;
-    if (!w.freeSlots.empty()) {
-        index = w.freeSlots.back();
-        w.freeSlots.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(w.slots.size());
-        w.slots.emplace_back();
-    }
+    const std::uint32_t index = acquireSlot(w.slots, w.freeSlots);
     AgentSlot& s = w.slots[index];
-    probe.generation = s.generation + 1;
+    probe.generation = s.generation;
     probe.used = true;
     s = probe;
     ++w.count;
@@ -259,7 +253,7 @@ bool NavWorld::removeAgent(AgentId id) {
     impl_->leaveCrowd(*s);
     const std::uint32_t generation = s->generation;
     *s = AgentSlot{};
-    s->generation = generation;  // the next agent here gets generation + 1
+    s->generation = generation;  // the next agent here gets the one after it
     impl_->freeSlots.push_back(id.index);
     --impl_->count;
     return true;

@@ -8,6 +8,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/core/log.h"
+#include "engine/core/slot_alloc.h"
 #include "engine/physics/world_impl.h"
 
 namespace gw::physics {
@@ -504,16 +505,8 @@ ColliderId World::create(const ColliderDesc& d) {
   }
   r->body->setUserPointer(r.get());
 
-  std::uint32_t index;
-  if (!w.freeSlots.empty()) {
-    index = w.freeSlots.back();
-    w.freeSlots.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(w.slots.size());
-    w.slots.emplace_back();
-  }
+  const std::uint32_t index = acquireSlot(w.slots, w.freeSlots);
   Slot& s = w.slots[index];
-  s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
   r->id = {index, s.generation};
   s.record = std::move(r);
   ++w.live;

@@ -131,6 +131,29 @@ TEST(DelayedCalls, StandStillAtScaleZeroAndRepeatAndCancel) {
   EXPECT_EQ(p.hits, 7);
 }
 
+namespace {
+// Stops its own repeating call from inside the call, as a countdown that reaches zero does.
+struct Countdown : Behaviour {
+  GW_COMPONENT(Countdown, Behaviour)
+ public:
+  int left = 3;
+  static void bind(Binder<Countdown>& b) { b.op("Tick", &Countdown::Tick); }
+  void Tick() {
+    if (--left == 0) cancelInvoke("Tick");
+  }
+};
+}  // namespace
+
+TEST(DelayedCalls, ARepeatingCallCanCancelItselfFromInside) {
+  World w;
+  auto& c = w.createObject("c").addComponent<Countdown>();
+  w.step(kFrame);
+  c.invokeRepeating("Tick", 0.0f, 0.05f);
+  for (int i = 0; i < 60; ++i) w.step(kFrame);
+  EXPECT_EQ(c.left, 0);
+  EXPECT_FALSE(c.isInvoking("Tick"));
+}
+
 TEST(DelayedCalls, UnknownOperationIsLoggedNotCalled) {
   World w;
   auto& p = w.createObject("a").addComponent<Probe>();
