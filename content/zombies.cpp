@@ -1,0 +1,7 @@
+#include "content/zombies.h"
+
+namespace content {
+
+void addMissionEnemies(gw::World&) {}
+
+}  // namespace content
