@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ads_ops.h"
+#include "app/ads_setup.h"
 #include "app/driver.h"
 #include "app/play.h"
 #include "app/platform_ops.h"
@@ -32,12 +33,13 @@ struct Options {
   int frames = 600;
   bool framesSet = false;
   std::string screenshot;
+  gw::ads::NetworkKind ads = gw::ads::NetworkKind::House;
 };
 
 void usage() {
   std::fprintf(stderr,
                "usage: gravewick [--headless] [--drive] [--profile DIR] [--seed N] [--scene NAME]\n"
-               "                 [--frames N] [--offline] [--screenshot FILE]\n");
+               "                 [--frames N] [--offline] [--screenshot FILE] [--ads house|scripted]\n");
 }
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -65,6 +67,11 @@ std::optional<Options> parse(int argc, char** argv) {
     else if (a == "--seed") ok = number(o.seed);
     else if (a == "--frames") ok = o.framesSet = number(o.frames);
     else if (a == "--screenshot") ok = value(o.screenshot);
+    else if (a == "--ads") {
+      std::string kind;
+      auto parsed = value(kind) ? gw::app::parseAdNetwork(kind) : std::nullopt;
+      if ((ok = parsed.has_value())) o.ads = *parsed;
+    }
     else ok = false;
     if (!ok) {
       std::fprintf(stderr, "gravewick: bad argument %s\n", a.c_str());
@@ -107,6 +114,7 @@ int main(int argc, char** argv) {
   world.random().setSeed(opts->seed);
   gw::app::installEngineServices(world, opts->headless);
   if (opts->offline) gw::platform::installPlatform(world).system.setForceOffline(true);
+  gw::app::installAds(world, opts->ads, static_cast<std::uint32_t>(opts->seed));
   content::registerScenes(world);
   if (!world.loadSceneNow(opts->scene)) {
     gw::logLine("Starting in \"ZombieLevel_3\" instead");
@@ -123,5 +131,7 @@ int main(int argc, char** argv) {
     gw::logLine("Ran " + std::to_string(opts->frames) + " frames of \"" + world.activeScene() + "\" headless");
   }
   gw::prefs().backup();
+  // Stop the SDK's thread while the world it reports to is still alive.
+  gw::ads::MobileAds::shutdown();
   return rc;
 }

@@ -2,6 +2,7 @@
 // through the system opener (started directly, never through a shell), the quit request, the
 // quality level and the platform / application identifier queries.
 #pragma once
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,7 +46,8 @@ class System {
 
  private:
   Spawner spawner_;
-  bool forceOffline_ = false;
+  // Read by the ads SDK's thread.
+  std::atomic<bool> forceOffline_{false};
   bool quitRequested_ = false;
   int quality_ = 2;
 };

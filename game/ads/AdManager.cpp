@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/core/data_path.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -45,7 +46,7 @@ constexpr int kMaxRetryExponent = 6;  // 2^6 = 64 s
 
 }  // namespace
 
-AdManager::AdManager() : AdManager(gw::ads::loadAdsConfig("content/data/ads.json")) {}
+AdManager::AdManager() : AdManager(gw::ads::loadAdsConfig(gw::dataFile("ads.json"))) {}
 
 AdManager::AdManager(const gw::ads::AdsConfig& config)
     : TEST_APP_OPEN_AD_ID(config.test.appOpen),

@@ -25,7 +25,7 @@ class AdManager : public gw::Behaviour {
   GW_COMPONENT(AdManager, gw::Behaviour)
 
  public:
-  // Ids and test devices from content/data/ads.json (relative to the working directory).
+  // Ids and test devices from the data file ads.json (see engine/core/data_path.h).
   AdManager();
   explicit AdManager(const gw::ads::AdsConfig& config);
   AdManager(const AdManager&) = delete;

@@ -1,0 +1,30 @@
+#include "app/ads_setup.h"
+
+#include "app/house_ad_screen.h"
+#include "engine/core/world.h"
+#include "engine/platform/actions.h"
+#include "game/ads/AdManager.h"
+
+namespace gw::app {
+
+std::optional<gw::ads::NetworkKind> parseAdNetwork(std::string_view name) {
+  if (name == "house") return gw::ads::NetworkKind::House;
+  if (name == "scripted") return gw::ads::NetworkKind::Scripted;
+  return std::nullopt;
+}
+
+void installAds(gw::World& world, gw::ads::NetworkKind network, std::uint32_t seed) {
+  gw::ads::SdkSettings settings;
+  settings.network = network;
+  settings.house.seed = seed;
+  // The SDK asks from its own thread; reachability is a cheap read of the platform's state.
+  gw::platform::PlatformService& platform = gw::platform::installPlatform(world);
+  settings.house.reachable = [&system = platform.system] { return system.reachable(); };
+  gw::ads::MobileAds::configure(std::move(settings));
+  if (network == gw::ads::NetworkKind::House) HouseAdScreen::create(world);
+  gw::Object& manager = world.createObject("AdManager");
+  world.keepAcrossLoads(manager);
+  manager.addComponent<AdManager>();
+}
+
+}  // namespace gw::app

@@ -1,0 +1,23 @@
+// The ads side of start-up: which network the SDK runs on, the ad manager object that serves every
+// scene, and (for the house network) the screen that shows its advertisements.
+#pragma once
+#include <optional>
+#include <string_view>
+
+#include "engine/ads/mobile_ads.h"
+
+namespace gw {
+class World;
+}
+
+namespace gw::app {
+
+// "house" or "scripted"; nullopt for anything else.
+std::optional<gw::ads::NetworkKind> parseAdNetwork(std::string_view name);
+
+// Configures the SDK on `network` (the house network asks the platform's reachability, so
+// --offline and the driver's reachability op reach it), then creates the "AdManager" object, which
+// starts the SDK on its first frame and survives scene loads. Call before the first scene loads.
+void installAds(gw::World& world, gw::ads::NetworkKind network, std::uint32_t seed);
+
+}  // namespace gw::app

@@ -1,0 +1,21 @@
+#include "engine/core/data_path.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace gw {
+
+std::filesystem::path dataFile(std::string_view name) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (const char* dir = std::getenv("GW_DATA_DIR"); dir && *dir) {
+    fs::path p = fs::path(dir) / name;
+    if (fs::exists(p, ec)) return p;
+  }
+#ifdef GW_BUILT_DATA_DIR
+  if (fs::path p = fs::path(GW_BUILT_DATA_DIR) / name; fs::exists(p, ec)) return p;
+#endif
+  return fs::path("content/data") / name;
+}
+
+}  // namespace gw
