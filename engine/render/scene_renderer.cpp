@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/render/effects_service.h"
 #include "engine/render/scene_components.h"
 
 namespace gw::render {
@@ -126,8 +127,7 @@ void SceneRenderer::build(World& world) {
   std::stable_sort(cams.begin(), cams.end(), [](const CamEntry& a, const CamEntry& b) { return a.depth < b.depth; });
   for (auto& c : cams) frame_.cameras.push_back(c.camera);
 
-  effects.update(world.time().deltaTime);
-  effects.appendTo(frame_);
+  if (auto* fx = world.service<EffectService>()) fx->system.appendTo(frame_);
   for (auto& fn : contributors) fn(world, frame_);
   if (frameNo_ % 60 == 0) evict();
 }

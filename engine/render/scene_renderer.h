@@ -1,6 +1,6 @@
 // The scene renderer service: each frame (the "render" Render system) it walks the active
 // objects, fills a RenderFrame (cameras by depth, one draw item per mesh renderer with its world
-// matrix, point lights, character bones, effects) and, when a Renderer is attached, draws it.
+// matrix, point lights, character bones, the effects of the EffectService) and, when a Renderer is attached, draws it.
 // Without a Renderer (no GL context: tests, headless runs) it still builds the frame, with stand-in
 // handles that keep the same sharing, so what would be drawn can be checked.
 //
@@ -56,8 +56,6 @@ class SceneRenderer : public Service {
 
   // Night settings copied into every frame.
   Environment environment;
-  // Short-lived effects, advanced by the frame's scaled delta.
-  EffectSystem effects;
   std::vector<std::function<void(World&, RenderFrame&)>> contributors;
 
   std::size_t cachedMeshCount() const { return meshes_.size(); }
