@@ -1,0 +1,41 @@
+// The mission tables: per mission its name, task, date, location and kill target. Entry i
+// describes mission i + 1. One component on the scene object "AllMissionInfo"; the menu's loader,
+// the next-mission button and the intro's briefing read it.
+//
+// Data file (content/data/missions.json): a JSON array, one object per mission in order:
+//   [ { "MissionName": "SuicideFactory", "MissionTask": "Eleminate all Enemies ...",
+//       "MissionDate": "...", "MissionLocation": "...", "TotalKillInMission": 10 }, ... ]
+// The four texts are strings and TotalKillInMission a whole number. A file that cannot be read,
+// is not an array, or has a missing or mistyped field fails the load with one log line naming the
+// file and the field ("missions.json: entry 2: TotalKillInMission missing or not a whole number of 0 or more");
+// the tables are then left as they were.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+
+class AllMissionInfo : public gw::Component {
+  GW_COMPONENT(AllMissionInfo, gw::Component)
+
+ public:
+  std::vector<std::string> MissionName;
+  std::vector<std::string> MissionTask;
+  std::vector<std::string> MissionDate;
+  std::vector<std::string> MissionLocation;
+  std::vector<int> TotalKillInMission;
+
+  // Number of missions the tables describe (the shortest of the five arrays).
+  std::size_t count() const;
+  // True when entry `index` (0-based, mission index + 1) exists in every table.
+  bool has(int index) const;
+
+  // Replaces the tables from the data file; false (one log line) when it does not load.
+  bool loadFile(const std::filesystem::path& file);
+  // The same from text; `fileName` names the source in the log line.
+  bool loadText(std::string_view json, std::string_view fileName);
+
+  static void bind(gw::Binder<AllMissionInfo>& b);
+};
