@@ -33,13 +33,15 @@ struct Options {
   int frames = 600;
   bool framesSet = false;
   std::string screenshot;
+  gw::app::PlayOptions window;  // --frame-cap, --no-vsync, --fullscreen, --size, --fps
   gw::ads::NetworkKind ads = gw::ads::NetworkKind::House;
 };
 
 void usage() {
   std::fprintf(stderr,
                "usage: gravewick [--headless] [--drive] [--profile DIR] [--seed N] [--scene NAME]\n"
-               "                 [--frames N] [--offline] [--screenshot FILE] [--ads house|scripted]\n");
+               "                 [--frames N] [--offline] [--screenshot FILE] [--ads house|scripted]\n"
+               "                 [--frame-cap FPS] [--no-vsync] [--fullscreen] [--size WxH] [--fps]\n");
 }
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -67,6 +69,14 @@ std::optional<Options> parse(int argc, char** argv) {
     else if (a == "--seed") ok = number(o.seed);
     else if (a == "--frames") ok = o.framesSet = number(o.frames);
     else if (a == "--screenshot") ok = value(o.screenshot);
+    else if (a == "--frame-cap") ok = number(o.window.frameCap);
+    else if (a == "--no-vsync") o.window.vsync = false;
+    else if (a == "--fullscreen") o.window.fullscreen = true;
+    else if (a == "--fps") o.window.showFps = true;
+    else if (a == "--size") {
+      std::string s;
+      ok = value(s) && gw::app::parseWindowSize(s, o.window.width, o.window.height);
+    }
     else if (a == "--ads") {
       std::string kind;
       auto parsed = value(kind) ? gw::app::parseAdNetwork(kind) : std::nullopt;
@@ -79,6 +89,13 @@ std::optional<Options> parse(int argc, char** argv) {
     }
   }
   return o;
+}
+
+gw::app::PlayOptions windowOptions(const Options& o) {
+  gw::app::PlayOptions p = o.window;
+  p.frames = o.framesSet ? o.frames : 0;
+  p.screenshot = o.screenshot;
+  return p;
 }
 
 int runDrive(gw::World& world) {
@@ -124,7 +141,7 @@ int main(int argc, char** argv) {
   if (opts->drive) {
     rc = runDrive(world);
   } else if (auto played = opts->headless ? std::nullopt
-                                          : gw::app::playInWindow(world, {opts->framesSet ? opts->frames : 0, opts->screenshot})) {
+                                          : gw::app::playInWindow(world, windowOptions(*opts))) {
     rc = *played;
   } else {
     for (int i = 0; i < opts->frames; ++i) world.step(1.0f / 60.0f);

@@ -1,9 +1,15 @@
-// Windowed play: opens the game window, runs the frame loop (pump input, step the world by the
-// real delta, draw, present) until Escape or the close button, and can write a screenshot after a
-// set number of frames. F3 shows a frames-per-second counter.
+// Windowed play: opens the game window, runs the frame loop (pump input, map it to actions and UI
+// presses, step the world by the real delta, draw, present) until the close button or a quit
+// request, and can write a screenshot after a set number of frames.
+//
+// While a mission runs the mouse is captured (relative mode) and drives look, fire and aim; it is
+// released whenever time stops (pause, result screens, offers), in menus and on focus loss, and
+// then presses the UI. Focus loss and Escape pause a running mission through GP_manager's Pause(),
+// the pause button's own path. F3 shows a frames-per-second counter; F11 / Alt+Enter fullscreen.
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace gw {
 class World;
@@ -15,10 +21,21 @@ struct PlayOptions {
   int frames = 0;          // stop after this many frames; 0 plays until the player quits
   std::string screenshot;  // PNG written after the last frame (with `frames`, default 30)
   bool showFps = false;
+  bool vsync = true;
+  int frameCap = 0;        // frames per second; 0 leaves pacing to vsync
+  bool fullscreen = false;
+  int width = 1280;        // window size in screen coordinates
+  int height = 720;
 };
+
+// "WxH" (e.g. "1280x720"), each side 64..16384; false leaves the outputs alone.
+bool parseWindowSize(std::string_view text, int& width, int& height);
 
 // The exit code, or nothing when no window could be opened (one line logged): the caller then
 // runs headless. Screenshot runs step by a fixed 1/60 s so the picture is repeatable.
 std::optional<int> playInWindow(World& world, const PlayOptions& options);
+
+// Milliseconds from process start to the first frame on screen, once one was drawn (else < 0).
+double startupMilliseconds();
 
 }  // namespace gw::app

@@ -18,7 +18,8 @@ std::optional<Action> actionFromName(std::string_view name) {
   return std::nullopt;
 }
 
-void mapDesktopInput(const InputState& in, ActionState& out, float mouseDegreesPerPixel) {
+void mapDesktopInput(const InputState& in, ActionState& out, float mouseDegreesPerPixel,
+                     bool mouseDrivesGame) {
   const GamepadState& pad = in.gamepad;
   glm::vec2 move{0.0f};
   if (in.held(Key::W) || in.held(Key::Up)) move.y += 1;
@@ -27,14 +28,16 @@ void mapDesktopInput(const InputState& in, ActionState& out, float mouseDegreesP
   if (in.held(Key::A) || in.held(Key::Left)) move.x -= 1;
   if (pad.connected) move += glm::vec2(pad.leftStick.x, -pad.leftStick.y);
   out.move = glm::clamp(move, glm::vec2(-1.0f), glm::vec2(1.0f));
-  out.look += glm::vec2(in.mouseDelta.x, -in.mouseDelta.y) * mouseDegreesPerPixel;
+  if (mouseDrivesGame) out.look += glm::vec2(in.mouseDelta.x, -in.mouseDelta.y) * mouseDegreesPerPixel;
+  const bool leftMouse = mouseDrivesGame && in.held(MouseButton::Left);
+  const bool rightMouse = mouseDrivesGame && in.held(MouseButton::Right);
   if (pad.connected) out.look += glm::vec2(pad.rightStick.x, -pad.rightStick.y) * 3.0f;
 
   auto bind = [&](Action a, bool down) {
     if (down != out.held(a)) out.set(a, down);
   };
-  bind(Action::Fire, in.held(MouseButton::Left) || pad.rightTrigger > 0.5f);
-  bind(Action::Aim, in.held(MouseButton::Right) || pad.leftTrigger > 0.5f);
+  bind(Action::Fire, leftMouse || pad.rightTrigger > 0.5f);
+  bind(Action::Aim, rightMouse || pad.leftTrigger > 0.5f);
   bind(Action::Reload, in.held(Key::R) || pad.held(GamepadButton::X));
   bind(Action::Jump, in.held(Key::Space) || pad.held(GamepadButton::A));
   bind(Action::Crouch, in.held(Key::C) || pad.held(GamepadButton::B));
@@ -45,7 +48,7 @@ void mapDesktopInput(const InputState& in, ActionState& out, float mouseDegreesP
   bind(Action::Back, in.held(Key::Escape) || pad.held(GamepadButton::Start));
   bind(Action::LeanLeft, in.held(Key::Q));
   bind(Action::LeanRight, in.held(Key::X));
-  bind(Action::NextWeapon, in.wheel.y != 0.0f || pad.held(GamepadButton::LeftShoulder));
+  bind(Action::NextWeapon, (mouseDrivesGame && in.wheel.y != 0.0f) || pad.held(GamepadButton::LeftShoulder));
   bind(Action::Weapon1, in.held(Key::Num1));
   bind(Action::Weapon2, in.held(Key::Num2));
 }

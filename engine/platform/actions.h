@@ -48,8 +48,11 @@ struct ActionState {
 // Desktop mapping: WASD move, mouse look, left button fire, right button aim, R reload, G grenade,
 // E use, Space jump, C crouch, Z prone, Shift sprint, Q/X lean left/right, 1/2 weapons, wheel next
 // weapon, Escape back; a game controller's sticks, triggers and buttons map likewise.
-// `mouseDegreesPerPixel` turns mouse motion into look degrees.
-void mapDesktopInput(const InputState& in, ActionState& out, float mouseDegreesPerPixel = 0.12f);
+// `mouseDegreesPerPixel` turns mouse motion into look degrees. With `mouseDrivesGame` false (the
+// pointer is free for menus and the pause screen) the mouse neither looks nor fires nor aims, and
+// a button held when it was freed is let go.
+void mapDesktopInput(const InputState& in, ActionState& out, float mouseDegreesPerPixel = 0.12f,
+                     bool mouseDrivesGame = true);
 
 // The platform as an engine service: the system calls, the raw input of this frame and the
 // actions. installPlatform adds the end-of-frame edge clearing.

@@ -2,6 +2,7 @@
 
 #include "engine/platform/actions.h"
 #include "engine/platform/minimap.h"
+#include "engine/platform/touch_sticks.h"
 
 using namespace gw::platform;
 
@@ -49,4 +50,68 @@ TEST(Minimap, HiddenMarkersAreNotListedAndDestroyedOnesGo) {
   w.step(1.0f / 60);
   EXPECT_FALSE(ref.valid());
   EXPECT_NE(w.find("zombie"), nullptr) << "only the marker goes, not its object";
+}
+
+TEST(Actions, AFreedPointerNeitherLooksNorFiresButKeysStillWork) {
+  InputState in;
+  ActionState out;
+  in.setMouseButton(MouseButton::Left, true);
+  in.mouseDelta = {40, 10};
+  in.setKey(Key::W, true);
+  mapDesktopInput(in, out, 0.1f, true);
+  ASSERT_TRUE(out.held(Action::Fire));
+  out.endFrame();
+  // The pause screen frees the pointer with the button still down: the gun stops.
+  mapDesktopInput(in, out, 0.1f, false);
+  EXPECT_FALSE(out.held(Action::Fire));
+  EXPECT_TRUE(out.released(Action::Fire));
+  EXPECT_FLOAT_EQ(out.look.x, 0.0f);
+  EXPECT_FLOAT_EQ(out.move.y, 1.0f);
+}
+
+namespace {
+struct TouchCase {
+  const char* name;
+  glm::vec2 start, end;
+  bool onUi;
+  glm::vec2 move;  // expected stick
+  bool looks;      // expected some look
+};
+}  // namespace
+
+TEST(TouchSticks, LeftHalfMovesRightHalfLooksUiTouchesAreLeftAlone) {
+  const glm::vec2 screen{1280, 720};
+  const float r = 0.12f * 720.0f;
+  const TouchCase cases[] = {
+      {"push the stick forward fully", {200, 500}, {200, 500 - 2 * r}, false, {0, 1}, false},
+      {"half right", {200, 500}, {200 + r / 2, 500}, false, {0.5f, 0}, false},
+      {"drag the view", {900, 400}, {960, 400}, false, {0, 0}, true},
+      {"a press on a button", {200, 500}, {200, 300}, true, {0, 0}, false},
+  };
+  for (const TouchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputState in;
+    ActionState out;
+    TouchSticks sticks;
+    auto onUi = [&](glm::vec2) { return c.onUi; };
+    in.touch(7, c.start, TouchPhase::Began);
+    sticks.update(in, screen, onUi, out);
+    in.beginFrame();
+    in.touch(7, c.end, TouchPhase::Moved);
+    out.move = {0, 0};
+    out.look = {0, 0};
+    sticks.update(in, screen, onUi, out);
+    EXPECT_NEAR(out.move.x, c.move.x, 1e-3f);
+    EXPECT_NEAR(out.move.y, c.move.y, 1e-3f);
+    EXPECT_EQ(out.look.x > 1.0f, c.looks);
+    // Lifting the finger lets the stick go.
+    in.beginFrame();
+    in.touch(7, c.end, TouchPhase::Ended);
+    sticks.update(in, screen, onUi, out);
+    in.beginFrame();
+    out.move = {0, 0};
+    sticks.update(in, screen, onUi, out);
+    EXPECT_FLOAT_EQ(out.move.y, 0.0f);
+    EXPECT_FALSE(sticks.moveStick());
+  }
 }
