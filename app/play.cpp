@@ -173,6 +173,7 @@ std::optional<int> playInWindow(World& world, const PlayOptions& options) {
   // The 2D layer goes on last, over every camera: the game's UI, then our own overlays.
   scene.contributors.push_back([&](World& w, render::RenderFrame& frame) {
     ui.begin(scene.drawableSize());
+    render::drawWorldLabels(ui, frame);  // under the HUD
     ui::drawUi(w, ui);
     if (auto stick = sticks.moveStick()) drawStick(ui, *stick);
     if (showFps) drawFps(ui, fps, scene.lastStats());

@@ -211,4 +211,29 @@ std::vector<std::uint8_t> makeCircleImage(int size) {
   return px;
 }
 
+void drawWorldLabels(Canvas2D& canvas, const RenderFrame& frame) {
+  if (frame.labels.empty() || frame.cameras.empty()) return;
+  const Camera& cam = frame.cameras.front();
+  const glm::vec2 px = canvas.drawableSize();
+  const float aspect = px.y > 0.0f ? px.x / px.y : 16.0f / 9.0f;
+  const glm::vec2 screen = canvas.size();
+  for (const WorldLabel& l : frame.labels) {
+    const glm::vec3 v = worldToViewport(cam, aspect, l.position);
+    if (v.z < 0.3f || v.z > 40.0f || v.x < -0.1f || v.x > 1.1f || v.y < -0.1f || v.y > 1.1f) continue;
+    // Near labels read at their own size; far ones shrink, but never below legibility.
+    const float size = std::clamp(l.size * 8.0f / v.z, 10.0f, l.size * 1.4f);
+    const glm::vec2 at{v.x * screen.x, (1.0f - v.y) * screen.y};
+    TextStyle st;
+    st.size = size;
+    st.bold = true;
+    st.hAlign = HAlign::Center;
+    st.vAlign = VAlign::Bottom;
+    st.color = {0.0f, 0.0f, 0.0f, l.color.w * 0.6f};
+    const Rect r{at.x - 100.0f, at.y - size * 1.6f, 200.0f, size * 1.5f};
+    canvas.text({r.x + 1.0f, r.y + 1.0f, r.w, r.h}, l.text, st);
+    st.color = l.color;
+    canvas.text(r, l.text, st);
+  }
+}
+
 }  // namespace gw::render

@@ -100,6 +100,10 @@ class Canvas2D {
   std::vector<glm::ivec4> clips_;
 };
 
+// Draws the frame's world labels (health bar texts) where its first camera sees them: centred
+// above their point, smaller with distance, none behind the camera or past 40 m.
+void drawWorldLabels(Canvas2D& canvas, const RenderFrame& frame);
+
 // An RGBA disc image (white, soft edge) for round timers and buttons.
 std::vector<std::uint8_t> makeCircleImage(int size);
 

@@ -205,14 +205,23 @@ void appendCharacter(RenderFrame& frame, const std::vector<BoneSegment>& bones,
     const glm::vec3 d = s.end - s.start;
     const float len = glm::length(d);
     if (len < 1e-5f) continue;
-    const glm::quat q(glm::vec3(0, 1, 0), d / len);
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), (s.start + s.end) * 0.5f) * glm::mat4_cast(q);
+    const glm::vec3 axis = d / len;
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), (s.start + s.end) * 0.5f);
+    // A box turns with the figure: its depth axis along the facing, kept square to the bone.
+    const glm::vec3 front = s.facing - axis * glm::dot(s.facing, axis);
+    if (s.box && glm::dot(front, front) > 1e-6f) {
+      const glm::vec3 z = glm::normalize(front);
+      m = m * glm::mat4(glm::vec4(glm::cross(axis, z), 0.0f), glm::vec4(axis, 0.0f), glm::vec4(z, 0.0f),
+                        glm::vec4(0, 0, 0, 1));
+    } else {
+      m = m * glm::mat4_cast(glm::quat(glm::vec3(0, 1, 0), axis));
+    }
     DrawItem item;
     item.material = meshes.material;
     item.tint = s.color;
     item.layer = layer;
     if (s.box) {
-      item.mesh = meshes.box;
+      item.mesh = s.glow && meshes.glowBox.valid() ? meshes.glowBox : meshes.box;
       m = glm::scale(m, {2.0f * s.radius, len, 2.0f * s.radius * s.depth});
     } else {
       item.mesh = meshes.capsule;

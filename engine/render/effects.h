@@ -78,6 +78,8 @@ struct BoneSegment {
   glm::vec4 color{1.0f};
   bool box = false;  // a box (torso, head) instead of a capsule (limbs)
   float depth = 1.0f;  // box depth relative to its width (a flat chest)
+  glm::vec3 facing{0.0f};  // where the box's front looks (the figure's forward); zero: any way
+  bool glow = false;       // self-lit (eyes), drawn with the glowing box
 };
 
 // Unit meshes the character helper scales: a 1x1x1 box and a capsule of radius 0.5, height 2.
@@ -85,9 +87,10 @@ struct CharacterMeshes {
   MeshHandle box;
   MeshHandle capsule;
   MaterialHandle material;
+  MeshHandle glowBox;  // the unit box, self-lit (eyes that catch no light still show at night)
 };
 
-// Appends one draw item per segment; same meshes, so a crowd batches into two draw calls.
+// Appends one draw item per segment; same meshes, so a crowd batches into three draw calls.
 void appendCharacter(RenderFrame& frame, const std::vector<BoneSegment>& bones,
                      const CharacterMeshes& meshes, std::uint8_t layer = 0);
 

@@ -96,6 +96,14 @@ struct Billboard {
   std::uint8_t layer = 0;
 };
 
+// A short text pinned to a world point, drawn in the 2D layer where the main camera sees it.
+struct WorldLabel {
+  glm::vec3 position{0.0f};
+  std::string text;
+  float size = 14.0f;  // reference units at 1280x720
+  glm::vec4 color{1.0f};
+};
+
 struct FrameStats {
   int drawCalls = 0;
   int triangles = 0;
@@ -113,6 +121,7 @@ struct RenderFrame {
   std::vector<DrawItem> items;
   std::vector<PointLight> lights;
   std::vector<Billboard> billboards;
+  std::vector<WorldLabel> labels;
   Environment environment;
   const Canvas2D* ui = nullptr;  // drawn last, on top, when set
 
@@ -121,6 +130,7 @@ struct RenderFrame {
     items.clear();
     lights.clear();
     billboards.clear();
+    labels.clear();
     ui = nullptr;
   }
 };

@@ -266,6 +266,7 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
   r->impl_->character.box = r->createMesh(makeBox(glm::vec3(1.0f)));
   r->impl_->character.capsule = r->createMesh(makeCapsule(0.5f, 2.0f, 8));
   r->impl_->character.material = r->createMaterial(Material{});
+  r->impl_->character.glowBox = r->createMesh(makeBox(glm::vec3(1.0f), rgb(1.0f, 1.0f, 1.0f, 1.0f)));
   if (glGetError() != GL_NO_ERROR) logLine("render: GL reported an error while setting up");
   return r;
 }

@@ -273,6 +273,51 @@ void LightComponent::bind(Binder<LightComponent>& b) {
 
 // CharacterFigure ----------------------------------------------------------------------------
 
+namespace {
+
+// A point on the front of a box segment: `up` along the bone from its centre, `side` across.
+glm::vec3 onFront(const BoneSegment& s, float up, float side, float out) {
+  const glm::vec3 d = s.end - s.start;
+  const float len = glm::length(d);
+  const glm::vec3 axis = len > 1e-6f ? d / len : glm::vec3(0, 1, 0);
+  glm::vec3 f = s.facing - axis * glm::dot(s.facing, axis);
+  f = glm::dot(f, f) > 1e-6f ? glm::normalize(f) : glm::vec3(0, 0, 1);
+  const glm::vec3 x = glm::cross(axis, f);
+  return (s.start + s.end) * 0.5f + axis * (up * len) + x * (side * s.radius) + f * (s.radius * s.depth * out);
+}
+
+BoneSegment patch(const BoneSegment& on, glm::vec3 centre, float half, float radius, glm::vec4 color) {
+  const glm::vec3 axis = glm::normalize(on.end - on.start + glm::vec3(0, 1e-6f, 0));
+  BoneSegment p;
+  p.start = centre - axis * half;
+  p.end = centre + axis * half;
+  p.radius = radius;
+  p.box = true;
+  p.depth = 0.4f;
+  p.facing = on.facing;
+  p.color = color;
+  return p;
+}
+
+// Two small eyes that glow a sickly yellow, and a dark mouth: a face that reads at a distance.
+void addFace(std::vector<BoneSegment>& out, const BoneSegment& head) {
+  const float r = head.radius;
+  for (float side : {-0.42f, 0.42f}) {
+    BoneSegment eye = patch(head, onFront(head, 0.12f, side, 1.0f), r * 0.09f, r * 0.13f, {1.0f, 0.8f, 0.3f, 1.0f});
+    eye.glow = true;
+    out.push_back(eye);
+  }
+  out.push_back(patch(head, onFront(head, -0.22f, 0.05f, 1.0f), r * 0.08f, r * 0.38f, {0.16f, 0.03f, 0.03f, 1.0f}));
+}
+
+// Old blood soaked into the shirt.
+void addStain(std::vector<BoneSegment>& out, const BoneSegment& chest) {
+  out.push_back(patch(chest, onFront(chest, 0.05f, -0.3f, 1.0f), glm::length(chest.end - chest.start) * 0.22f,
+                      chest.radius * 0.4f, {0.3f, 0.04f, 0.03f, 1.0f}));
+}
+
+}  // namespace
+
 std::vector<BoneSegment> CharacterFigure::worldBones() const {
   std::vector<anim::BoneSegment> bones;
   const auto* animator = object().getComponent<anim::AnimatorComponent>();
@@ -283,10 +328,13 @@ std::vector<BoneSegment> CharacterFigure::worldBones() const {
         glm::rotate(object().transform().localToWorld(), glm::pi<float>(), glm::vec3(0, 1, 0));
     bones = anim::boneSegments(anim::statePose(skeleton, pose, phase), world);
   }
-  std::vector<BoneSegment> out;
-  out.reserve(bones.size());
+  // Figures look along their object's forward (-Z), whether the animator or a fixed pose placed them.
+  const glm::vec3 facing = -glm::normalize(glm::vec3(object().transform().localToWorld()[2]));
+  std::vector<BoneSegment> out, extras;  // extras (face, stains) go last: bone i stays joint i
+  out.reserve(bones.size() + 4);
   for (const anim::BoneSegment& b : bones) {
     BoneSegment s;
+    s.facing = facing;
     s.start = b.start;
     s.end = b.end;
     s.radius = b.radius;
@@ -298,8 +346,9 @@ std::vector<BoneSegment> CharacterFigure::worldBones() const {
       namespace h = anim::humanoid;
       switch (b.joint) {
         case h::Pelvis: s.color = pants; s.box = true; s.depth = 0.7f; break;
-        case h::Spine: case h::Chest: s.color = shirt; s.box = true; s.depth = 0.6f; break;
-        case h::Head: s.box = true; s.depth = 1.05f; break;
+        case h::Spine: s.color = shirt; s.box = true; s.depth = 0.6f; break;
+        case h::Head: s.box = true; s.depth = 1.05f; addFace(extras, s); break;
+        case h::Chest: s.color = shirt; s.box = true; s.depth = 0.6f; addStain(extras, s); break;
         case h::UpperArmR: s.color = shirt; break;
         case h::UpperArmL: s.color = tornSleeve ? skin : shirt; break;
         case h::LowerArmR: s.color = tornSleeve ? skin : shirt; break;
@@ -312,7 +361,15 @@ std::vector<BoneSegment> CharacterFigure::worldBones() const {
     }
     out.push_back(s);
   }
+  out.insert(out.end(), extras.begin(), extras.end());
   return out;
+}
+
+void HealthBarDisplay::bind(Binder<HealthBarDisplay>& b) {
+  b.field("fraction", &HealthBarDisplay::fraction);
+  b.field("width", &HealthBarDisplay::width);
+  b.field("label", &HealthBarDisplay::label);
+  b.field("enabled", &HealthBarDisplay::enabled);
 }
 
 void CharacterFigure::bind(Binder<CharacterFigure>& b) {

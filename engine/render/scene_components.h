@@ -1,5 +1,5 @@
 // What scene objects show: a procedural mesh with a material (MeshRenderer), a camera, a point
-// light and a jointed character figure. Plain components; the SceneRenderer service reads them
+// light, a jointed character figure and an enemy's health bar. Plain components; the SceneRenderer service reads them
 // each frame. The camera queries (world-to-viewport, "is this renderer on screen") are pure math
 // and work without GL, for game logic.
 //
@@ -134,6 +134,22 @@ class LightComponent : public Component {
   bool enabled = true;
 
   static void bind(Binder<LightComponent>& b);
+};
+
+// A health bar floating over an enemy, always turned to the camera: a dark back and a fill from
+// green through amber to red. The enemy's bar behaviour sets `fraction`; a non-empty `label`
+// ("150/200") is drawn small above the bar in the 2D layer, so it stays crisp at any distance.
+class HealthBarDisplay : public Component {
+  GW_COMPONENT(HealthBarDisplay, Component)
+
+ public:
+  float fraction = 1.0f;   // 0..1
+  float width = 0.8f;      // world units
+  glm::vec3 offset{0.0f};  // from the object's position, world units
+  std::string label;
+  bool enabled = true;
+
+  static void bind(Binder<HealthBarDisplay>& b);
 };
 
 // A jointed figure. With an Animator on the same object the figure follows its pose; without one

@@ -64,6 +64,7 @@ const CharacterMeshes& SceneRenderer::characterMeshes() {
     localCharacter_.box = {nextLocal_++, 1};
     localCharacter_.capsule = {nextLocal_++, 1};
     localCharacter_.material = {nextLocal_++, 1};
+    localCharacter_.glowBox = {nextLocal_++, 1};
   }
   return localCharacter_;
 }
@@ -121,6 +122,13 @@ void SceneRenderer::build(World& world) {
           frame_.lights.push_back({o->transform().position(), light->color, light->intensity, light->range});
       } else if (auto* fig = dynamic_cast<CharacterFigure*>(c.get())) {
         if (fig->enabled) appendCharacter(frame_, fig->worldBones(), characterMeshes(), layer);
+      } else if (auto* bar = dynamic_cast<HealthBarDisplay*>(c.get())) {
+        if (!bar->enabled) continue;
+        const glm::vec3 at = o->transform().position() + bar->offset;
+        appendHealthBar(frame_, at, bar->fraction, bar->width, layer);
+        if (!bar->label.empty())
+          frame_.labels.push_back({at + glm::vec3(0.0f, bar->width * 0.16f, 0.0f), bar->label, 13.0f,
+                                   {0.95f, 0.93f, 0.9f, 0.95f}});
       }
     }
   }

@@ -94,7 +94,7 @@ TEST(SceneRenderer, InactiveObjectsAndDisabledComponentsAreSkipped) {
   ASSERT_GE(f.items.size(), 2u);
   EXPECT_EQ(f.items[0].model[3], glm::vec4(0, 0, -5, 1));  // the world matrix, not the local one
   EXPECT_EQ(f.items[0].layer, 13);
-  EXPECT_EQ(bones, 17u);  // one draw item per humanoid joint
+  EXPECT_EQ(bones, 17u + 4u);  // one draw item per humanoid joint, then eyes, mouth and a stain
   for (std::size_t i = 1; i < f.items.size(); ++i) EXPECT_EQ(f.items[i].layer, 13);
   ASSERT_EQ(f.lights.size(), 1u);
   EXPECT_EQ(f.lights[0].position, glm::vec3(0, 4, 0));
@@ -186,7 +186,7 @@ TEST(CharacterFigure, FollowsItsAnimatorWhenOneIsThere) {
   auto& fig = z.addComponent<CharacterFigure>();
   fig.pose = "Zombie Idle";
   const auto standing = fig.worldBones();
-  ASSERT_EQ(standing.size(), 17u);
+  ASSERT_EQ(standing.size(), 17u + 4u);  // the joints first, in joint order, then the face
   // The figure looks along the object's forward (-Z): the feet point that way.
   const BoneSegment& foot = standing[anim::humanoid::FootL];
   EXPECT_LT(foot.end.z, foot.start.z);
@@ -199,7 +199,71 @@ TEST(CharacterFigure, FollowsItsAnimatorWhenOneIsThere) {
   auto& animator = z.addComponent<anim::AnimatorComponent>(controller, anim::SkeletonKind::Humanoid);
   animator.advance(0.99f);
   const auto fallen = fig.worldBones();
-  ASSERT_EQ(fallen.size(), 17u);
+  ASSERT_EQ(fallen.size(), 17u + 4u);
   // Lying down, the head is far lower than when standing.
   EXPECT_LT(fallen[anim::humanoid::Head].start.y, standing[anim::humanoid::Head].start.y - 0.8f);
+}
+
+TEST(CharacterFigure, BoxesAndFaceTurnWithTheObject) {
+  World w;
+  Object& z = w.createObject("Zombie");
+  z.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+  auto& fig = z.addComponent<CharacterFigure>();
+  const glm::vec3 forward(-1, 0, 0);  // -Z turned a quarter to the left
+  const auto bones = fig.worldBones();
+  const BoneSegment& head = bones[anim::humanoid::Head];
+  const glm::vec3 headCentre = (head.start + head.end) * 0.5f;
+  int eyes = 0;
+  for (const BoneSegment& b : bones) {
+    EXPECT_NEAR(glm::dot(b.facing, forward), 1.0f, 1e-4f);
+    if (!b.glow) continue;
+    ++eyes;
+    EXPECT_GT(glm::dot((b.start + b.end) * 0.5f - headCentre, forward), head.radius * 0.9f) << "eyes on the face";
+  }
+  EXPECT_EQ(eyes, 2);
+
+  // Drawn, the chest's depth axis lies along the facing, and the eyes use the glowing box.
+  RenderFrame f;
+  CharacterMeshes meshes{{1, 1}, {2, 1}, {3, 1}, {4, 1}};
+  appendCharacter(f, bones, meshes);
+  const glm::vec3 depthAxis = glm::normalize(glm::vec3(f.items[anim::humanoid::Chest].model[2]));
+  EXPECT_GT(glm::dot(depthAxis, forward), 0.97f);  // the idle pose leans a little
+  int glowing = 0;
+  for (const DrawItem& i : f.items) glowing += i.mesh == meshes.glowBox;
+  EXPECT_EQ(glowing, 2);
+}
+
+TEST(HealthBarDisplay, FloatsOverItsObjectWithAFillAndALabel) {
+  struct Case {
+    float fraction;
+    const char* label;
+    std::size_t billboards;  // the back, plus the fill unless empty
+    std::size_t labels;
+  };
+  const Case cases[] = {{1.0f, "200/200", 2, 1}, {0.25f, "", 2, 0}, {0.0f, "", 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fraction);
+    World w;
+    SceneRenderer sr;
+    Object& zombie = w.createObject("Zombie");
+    zombie.transform().localPosition = {3, 0, -6};
+    Object& redbar = w.createObject("redbar", &zombie);
+    redbar.setLayer(13);  // the bar's own layer picks the cameras
+    auto& bar = redbar.addComponent<HealthBarDisplay>();
+    bar.offset = {0, 2.1f, 0};
+    bar.fraction = c.fraction;
+    bar.label = c.label;
+    sr.build(w);
+    const RenderFrame& f = sr.frame();
+    ASSERT_EQ(f.billboards.size(), c.billboards);
+    EXPECT_EQ(f.billboards[0].position, glm::vec3(3, 2.1f, -6));
+    EXPECT_EQ(f.billboards[0].layer, 13);
+    if (c.billboards == 2) {
+      EXPECT_NEAR(f.billboards[1].size.x, bar.width * c.fraction, 1e-5f);
+    }
+    ASSERT_EQ(f.labels.size(), c.labels);
+    if (c.labels) {
+      EXPECT_EQ(f.labels[0].text, c.label);
+    }
+  }
 }
