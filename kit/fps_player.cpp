@@ -3,8 +3,16 @@
 #include <algorithm>
 
 #include "engine/core/world.h"
+#include "engine/physics/physics_service.h"
 #include "game/state/PlayerPref.h"
+#include "kit/by_name.h"
+#include "kit/camera_control.h"
+#include "kit/input_control.h"
+#include "kit/pickups.h"
+#include "kit/player_layers.h"
+#include "kit/player_weapons.h"
 #include "kit/sound.h"
+#include "kit/weapon_behavior.h"
 
 namespace kit {
 
@@ -15,9 +23,12 @@ void FPSPlayer::bind(gw::Binder<FPSPlayer>& b) {
   b.field("dieSound", &FPSPlayer::dieSound);
   b.field("crosshairEnabled", &FPSPlayer::crosshairEnabled);
   b.field("zoomed", &FPSPlayer::zoomed);
+  b.field("useRange", &FPSPlayer::useRange);
+  b.field("cameraObj", &FPSPlayer::cameraObj);
   b.op("ApplyDamage", &FPSPlayer::applyDamageOp);
   b.op("HealPlayer", &FPSPlayer::healOp);
   b.op("GameOver", &FPSPlayer::GameOver);
+  b.op("UseObject", &FPSPlayer::useOp);
 }
 
 void FPSPlayer::onEnable() { mission_.connect(world()); }
@@ -29,8 +40,31 @@ void FPSPlayer::start() {
 }
 
 void FPSPlayer::update() {
+  bool scoped = PlayerPref::IsZoom;
+  if (auto* weapons = object().getComponentInChildren<PlayerWeapons>())
+    if (auto* w = weapons->current()) scoped = scoped || w->zoomIsActive || w->aiming;
+  scoped_ = scoped;
   if (crosshairVisible()) mission_.call(&MissionHooks::CrossHairShow);
   else mission_.call(&MissionHooks::CrossHairHide);
+
+  // One use per press of the use key (it stays held for 0.07 s).
+  auto* input = object().getComponent<InputControl>();
+  const bool use = input && input->usePress && !dead_;
+  if (use && !usedThisPress_) UseObject();
+  usedThisPress_ = use;
+}
+
+bool FPSPlayer::UseObject() {
+  const gw::Object& eye = cameraObj ? *cameraObj : object();
+  auto hit = gw::physics::raycast(world(), eye.transform().position(), eye.transform().forward(), useRange,
+                                  kPlayerBlockMask, true);
+  gw::Object* o = hit ? hit->object.get() : nullptr;
+  if (!o) return false;
+  if (auto* h = o->getComponentInParent<HealthPickup>()) return h->PickUpItem(object());
+  if (auto* a = o->getComponentInParent<AmmoPickup>()) return a->PickUpItem(object());
+  for (gw::Object* p = o; p; p = p->parent())
+    if (callByName(*p, "AI", "CommandNPC")) return true;
+  return false;
 }
 
 void FPSPlayer::ApplyDamage(float damage, gw::ObjectRef /*attacker*/, bool /*isMeleeAttack*/) {
@@ -48,6 +82,7 @@ void FPSPlayer::ApplyDamage(float damage, gw::ObjectRef /*attacker*/, bool /*isM
     Die();
   } else if (damage > 0.0f) {
     playSound(object(), painSound);
+    if (auto* cam = world().findObjectOfType<CameraControl>()) cam->Shake(std::min(3.0f, 0.5f + damage * 0.05f), 0.25f);
   }
 }
 
@@ -61,6 +96,7 @@ void FPSPlayer::Die() {
   dead_ = true;
   PlayerPref::IsGameOver = true;
   playSound(object(), dieSound);
+  if (auto* input = object().getComponent<InputControl>()) input->inputEnabled = false;
   invoke("GameOver", 1.0f);
 }
 

@@ -1,14 +1,22 @@
 #include "kit/input_control.h"
 
+#include <glm/geometric.hpp>
+
+#include "engine/core/world.h"
+#include "engine/platform/actions.h"
 #include "game/state/PlayerPref.h"
 
 namespace kit {
+
+using gw::platform::Action;
 
 void InputControl::bind(gw::Binder<InputControl>& b) {
   b.field("fireHold", &InputControl::fireHold);
   b.field("grenadeHold", &InputControl::grenadeHold);
   b.field("usePress", &InputControl::usePress);
+  b.field("useLocked", &InputControl::useLocked);
   b.field("autoFireRange", &InputControl::autoFireRange);
+  b.field("inputEnabled", &InputControl::inputEnabled);
   b.op("delayfirefalse", &InputControl::delayfirefalse);
   b.op("delyfiretrue", &InputControl::delyfiretrue);
   b.op("pickup", &InputControl::pickup);
@@ -37,11 +45,59 @@ bool InputControl::pressAction(const std::string& action) {
     invoke("releaseGrenade", 0.1f);
     return true;
   }
-  if (action == "Fire") { delayfirefalse(); return true; }
-  if (action == "Use") { pickup(); return true; }
+  if (action == "Fire") {
+    delayfirefalse();
+    return true;
+  }
+  if (action == "Use") {
+    pickup();
+    return true;
+  }
   return false;
 }
 
-void InputControl::update() { PlayerPref::Range_AutoFire = static_cast<int>(autoFireRange); }
+const InputFrame& InputControl::frameInput() {
+  if (gatheredFrame_ != time().frameCount) gather();
+  return frame_;
+}
+
+void InputControl::gather() {
+  gatheredFrame_ = time().frameCount;
+  InputFrame f;
+  const auto* p = gw::platform::platformOf(world());
+  if (p && inputEnabled && isActiveAndEnabled()) {
+    const gw::platform::ActionState& a = p->actions;
+    f.move = a.move;
+    if (glm::length(f.move) > 1.0f) f.move = glm::normalize(f.move);
+    f.look = a.look;
+    f.fire = a.held(Action::Fire);
+    f.aimPressed = a.pressed(Action::Aim);
+    f.reloadPressed = a.pressed(Action::Reload);
+    f.jumpPressed = a.pressed(Action::Jump);
+    f.crouchPressed = a.pressed(Action::Crouch);
+    f.pronePressed = a.pressed(Action::Prone);
+    f.sprint = a.held(Action::Sprint);
+    f.leanLeft = a.held(Action::LeanLeft);
+    f.leanRight = a.held(Action::LeanRight);
+    f.nextWeapon = a.pressed(Action::NextWeapon);
+    f.weapon1 = a.pressed(Action::Weapon1);
+    f.weapon2 = a.pressed(Action::Weapon2);
+    // A tap within one frame shows both edges with held already false: it still fires once.
+    f.firePressed = a.pressed(Action::Fire);
+    if (a.pressed(Action::Grenade)) pressAction(kThrowGrenade);
+    if (a.pressed(Action::Use)) pickup();
+  }
+  if (inputEnabled) {
+    if (fireHold && !fireWasHeld_) f.firePressed = true;
+    f.fire = f.fire || fireHold;
+    fireWasHeld_ = fireHold;
+  }
+  frame_ = f;
+}
+
+void InputControl::update() {
+  frameInput();
+  PlayerPref::Range_AutoFire = static_cast<int>(autoFireRange);
+}
 
 }  // namespace kit

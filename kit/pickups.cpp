@@ -25,6 +25,22 @@ bool HealthPickup::PickUpItem(gw::Object& player) {
   return true;
 }
 
+namespace {
+// The player whose collider touched a pick-up, or null for anything else.
+gw::Object* playerOf(gw::Component& collider) {
+  auto* p = collider.object().getComponentInParent<FPSPlayer>();
+  return p ? &p->object() : nullptr;
+}
+}  // namespace
+
+void HealthPickup::onTriggerEnter(gw::Component& other) {
+  if (gw::Object* p = playerOf(other)) PickUpItem(*p);
+}
+
+void AmmoPickup::onTriggerEnter(gw::Component& other) {
+  if (gw::Object* p = playerOf(other)) PickUpItem(*p);
+}
+
 void AmmoPickup::bind(gw::Binder<AmmoPickup>& b) {
   b.field("pickupSound", &AmmoPickup::pickupSound);
   b.field("removeOnUse", &AmmoPickup::removeOnUse);

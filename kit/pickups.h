@@ -1,4 +1,5 @@
-// Health and ammunition pick-ups. The player takes one by touching or using it (PickUpItem).
+// Health and ammunition pick-ups. The player takes one by walking into it (a trigger collider on
+// the pick-up meets the player's capsule) or by using it (FPSPlayer's use key calls PickUpItem).
 // Health is taken only below full health: HealPlayer(healAmount), then healthTextanimate().
 // Ammunition fills the gun at PlayerPref::CurrentGunIndex to its maximum, then
 // magzinefullanimation(). A taken pick-up plays its sound (when sound is on) and is removed.
@@ -21,6 +22,7 @@ class HealthPickup : public gw::Behaviour {
 
   // True when taken.
   bool PickUpItem(gw::Object& player);
+  void onTriggerEnter(gw::Component& other) override;
 
  protected:
   void onEnable() override { mission_.connect(world()); }
@@ -38,6 +40,7 @@ class AmmoPickup : public gw::Behaviour {
   bool removeOnUse = true;
 
   bool PickUpItem(gw::Object& player);
+  void onTriggerEnter(gw::Component& other) override;
 
  protected:
   void onEnable() override { mission_.connect(world()); }

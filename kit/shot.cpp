@@ -6,6 +6,7 @@
 #include "kit/by_name.h"
 #include "kit/character_damage.h"
 #include "kit/location_damage.h"
+#include "kit/player_layers.h"
 
 namespace kit {
 namespace {
@@ -14,11 +15,6 @@ gw::Object& rootOf(gw::Object& o) {
   while (r->parent()) r = r->parent();
   return *r;
 }
-// The weapon in hand and the scope's copy are never hit by the player's own shots.
-constexpr gw::physics::LayerMask kShotMask =
-    gw::physics::kAllLayers & ~gw::physics::layerMask({gw::physics::layer::kWeaponInHand,
-                                                       gw::physics::layer::kPlayer,
-                                                       gw::physics::layer::kWeaponUnderScope});
 }  // namespace
 
 void dispatchPlayerShot(gw::Object& hit, const Shot& shot) {
@@ -49,13 +45,13 @@ void dispatchBlast(gw::Object& hit, const Shot& blast) {
   }
 }
 
-std::optional<gw::ObjectRef> castShot(gw::Object& from, glm::vec3 origin, glm::vec3 direction,
-                                      float range) {
-  auto* service = from.world().service<gw::physics::PhysicsService>();
+std::optional<gw::physics::RaycastHit> castShot(gw::World& world, glm::vec3 origin, glm::vec3 direction,
+                                                float range) {
+  auto* service = world.service<gw::physics::PhysicsService>();
   if (!service) return std::nullopt;
-  auto hit = service->raycast(origin, direction, range, kShotMask, false);
+  auto hit = service->raycast(origin, direction, range, kPlayerBlockMask, false);
   if (!hit || !hit->object) return std::nullopt;
-  return hit->object;
+  return hit;
 }
 
 }  // namespace kit

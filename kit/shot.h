@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/object.h"
+#include "engine/physics/physics_service.h"
 
 namespace kit {
 
@@ -24,9 +25,9 @@ void dispatchPlayerShot(gw::Object& hit, const Shot& shot);
 // reaching the player (layer 11) it takes the armor shield away.
 void dispatchBlast(gw::Object& hit, const Shot& blast);
 
-// The first object a ray from `origin` along `direction` meets within `range`, on the layers the
-// player's shots can hit; none without physics.
-std::optional<gw::ObjectRef> castShot(gw::Object& from, glm::vec3 origin, glm::vec3 direction,
-                                      float range);
+// The first collider a ray from `origin` along `direction` meets within `range`, on the layers the
+// player's shots can hit (triggers excepted); none without physics.
+std::optional<gw::physics::RaycastHit> castShot(gw::World& world, glm::vec3 origin, glm::vec3 direction,
+                                                float range);
 
 }  // namespace kit

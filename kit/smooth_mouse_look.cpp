@@ -1,42 +1,111 @@
 #include "kit/smooth_mouse_look.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/world.h"
 #include "game/state/PlayerPref.h"
+#include "kit/input_control.h"
 
 namespace kit {
 
+float zoomSensitivity(int fov, float current) {
+  if (fov > 25) return current;
+  struct Row {
+    int upTo;
+    float s;
+  };
+  static constexpr Row rows[] = {{4, 0.1f},  {8, 0.2f},  {13, 0.3f}, {14, 0.4f}, {15, 0.5f},
+                                 {16, 0.6f}, {18, 0.7f}, {21, 0.8f}, {24, 0.9f}, {25, 1.0f}};
+  for (const Row& r : rows)
+    if (fov <= r.upTo) return r.s;
+  return current;
+}
+
 void SmoothMouseLook::bind(gw::Binder<SmoothMouseLook>& b) {
   b.field("sensitivity", &SmoothMouseLook::sensitivity);
+  b.field("minimumX", &SmoothMouseLook::minimumX);
+  b.field("maximumX", &SmoothMouseLook::maximumX);
   b.field("minimumY", &SmoothMouseLook::minimumY);
   b.field("maximumY", &SmoothMouseLook::maximumY);
   b.field("rotationX", &SmoothMouseLook::rotationX);
   b.field("rotationY", &SmoothMouseLook::rotationY);
+  b.field("smoothTime", &SmoothMouseLook::smoothTime);
+  b.field("yawObj", &SmoothMouseLook::yawObj);
   b.field("pitchObj", &SmoothMouseLook::pitchObj);
   b.op("setrotation", &SmoothMouseLook::setrotation);
 }
 
-float SmoothMouseLook::effectiveSensitivity() const { return sensitivity + PlayerPref::Sensitivity; }
+float SmoothMouseLook::effectiveSensitivity() {
+  lastSensitivity_ = PlayerPref::IsZoom ? zoomSensitivity(PlayerPref::Fov, lastSensitivity_)
+                                        : sensitivity + PlayerPref::Sensitivity;
+  return lastSensitivity_;
+}
+
+void SmoothMouseLook::clampAngles() {
+  if (rotationX < -360.0f) rotationX += 360.0f;
+  if (rotationX > 360.0f) rotationX -= 360.0f;
+  rotationX = std::clamp(rotationX, minimumX, std::max(minimumX, maximumX));
+  rotationY = std::clamp(rotationY, minimumY, std::max(minimumY, maximumY));
+}
 
 void SmoothMouseLook::setrotation(float yaw) {
   rotationX = yaw;
   rotationY = 0.0f;
+  pendingX_ = pendingY_ = 0.0f;
+  clampAngles();
   ready_ = true;
+  apply();
+}
+
+void SmoothMouseLook::turn(float yaw, float pitch) {
+  rotationX += yaw;
+  rotationY += pitch;
+  clampAngles();
   apply();
 }
 
 void SmoothMouseLook::look(float dx, float dy) {
   if (!ready_) return;
   const float s = effectiveSensitivity();
-  rotationX += dx * s;
-  rotationY = std::clamp(rotationY + dy * s, minimumY, maximumY);
-  apply();
+  turn(dx * s, dy * s);
+}
+
+void SmoothMouseLook::kick(float pitchUp, float yaw) {
+  if (!ready_) return;
+  pendingX_ += yaw;
+  pendingY_ += pitchUp;
+}
+
+void SmoothMouseLook::update() {
+  if (!ready_) return;
+  if (auto* in = object().getComponentInParent<InputControl>()) {
+    const InputFrame& f = in->frameInput();
+    const float s = effectiveSensitivity();
+    pendingX_ -= f.look.x * s;  // looking right turns clockwise
+    pendingY_ += f.look.y * s;
+  }
+  if (time().timeScale <= 0.0f) {  // a frozen game keeps its view
+    pendingX_ = pendingY_ = 0.0f;
+    return;
+  }
+  const float dt = time().unscaledDeltaTime;
+  const float k = smoothTime > 0.0f ? 1.0f - std::exp(-dt / smoothTime) : 1.0f;
+  const float x = pendingX_ * k, y = pendingY_ * k;
+  pendingX_ -= x;
+  pendingY_ -= y;
+  if (x != 0.0f || y != 0.0f) turn(x, y);
 }
 
 void SmoothMouseLook::apply() {
-  object().transform().setLocalEulerAngles({0.0f, rotationX, 0.0f});
-  gw::Object* p = pitchObj.get();
-  if (p && p != &object()) p->transform().setLocalEulerAngles({rotationY, 0.0f, 0.0f});
+  gw::Object* yo = yawObj ? yawObj.get() : &object();
+  gw::Object* po = pitchObj ? pitchObj.get() : &object();
+  if (yo == po) {
+    if (yo) yo->transform().setLocalEulerAngles({rotationY, rotationX, 0.0f});
+    return;
+  }
+  if (yo) yo->transform().setLocalEulerAngles({0.0f, rotationX, 0.0f});
+  if (po) po->transform().setLocalEulerAngles({rotationY, 0.0f, 0.0f});
 }
 
 }  // namespace kit

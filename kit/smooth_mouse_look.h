@@ -1,11 +1,24 @@
-// SmoothMouseLook: turns the player's view from look input (mouse or touch deltas). Yaw turns the
-// body, pitch the view, kept within minimumY..maximumY. Input is ignored until setrotation(yaw)
-// has placed the view once (the intro hands the controls over that way). Sensitivity is the base
-// value plus PlayerPref::Sensitivity.
+// SmoothMouseLook: turns the player's view from look input (mouse, touch or pad deltas, through
+// InputControl). Yaw turns `yawObj` (the player body), pitch turns `pitchObj` (the main camera).
+// Frame input and weapon kick are eased in over a few frames (none of it is lost); look() turns
+// at once. Yaw is counter-clockwise seen from above (a positive yaw turns -Z towards -X), so
+// looking right lowers it.
+//
+// Rules:
+// - No look input is applied until setrotation(yaw) has placed the view once (the intro hands the
+//   controls over that way).
+// - Yaw is wrapped into -360..360 and then kept within minimumX..maximumX (the default -360..360
+//   leaves it free); pitch within minimumY..maximumY.
+// - Sensitivity: while PlayerPref::IsZoom, from PlayerPref::Fov by the scope table
+//   (zoomSensitivity); above 25 it stays what it was. Otherwise the base `sensitivity` plus
+//   PlayerPref::Sensitivity.
 #pragma once
 #include "engine/core/behaviour.h"
 
 namespace kit {
+
+// The scope's look sensitivity for a zoom slider value; `current` for values above 25.
+float zoomSensitivity(int fov, float current);
 
 class SmoothMouseLook : public gw::Behaviour {
   GW_COMPONENT(SmoothMouseLook, gw::Behaviour)
@@ -14,23 +27,36 @@ class SmoothMouseLook : public gw::Behaviour {
   static void bind(gw::Binder<SmoothMouseLook>& b);
 
   float sensitivity = 1.0f;  // base, before the player's setting
+  float minimumX = -360.0f;
+  float maximumX = 360.0f;
   float minimumY = -80.0f;
   float maximumY = 80.0f;
-  float rotationX = 0.0f;    // yaw, degrees
-  float rotationY = 0.0f;    // pitch, degrees
-  // The object that pitches (the camera); this object when empty.
-  gw::ObjectRef pitchObj;
+  float rotationX = 0.0f;  // yaw, degrees
+  float rotationY = 0.0f;  // pitch, degrees
+  float smoothTime = 0.04f;  // seconds to close most of the gap
+  gw::ObjectRef yawObj;    // this object when empty
+  gw::ObjectRef pitchObj;  // this object when empty
 
-  // Sets the yaw in degrees and enables look input.
+  // Sets the yaw in degrees, levels the view and enables look input.
   void setrotation(float yaw);
-  // Adds one frame of look input (degrees at sensitivity 1).
+  // Turns at once by look input in degrees at sensitivity 1 (dx in the yaw's sense).
   void look(float dx, float dy);
+  // Weapon kick: degrees of pitch up and of yaw, eased in.
+  void kick(float pitchUp, float yaw);
   bool lookEnabled() const { return ready_; }
-  float effectiveSensitivity() const;
+  // The sensitivity in force this frame.
+  float effectiveSensitivity();
+
+ protected:
+  void update() override;
 
  private:
+  void clampAngles();
+  void turn(float yaw, float pitch);
   void apply();
   bool ready_ = false;
+  float pendingX_ = 0.0f, pendingY_ = 0.0f;  // degrees still to ease in
+  float lastSensitivity_ = 1.0f;
 };
 
 }  // namespace kit

@@ -1,17 +1,26 @@
 // WeaponBehavior: one gun of the player: magazine (bulletsLeft) and spare ammunition (ammo), fire
-// rate, damage, force, range and spread, reload, the Sniper's scope, melee swing timing.
+// rate, damage, force, range and spread, reload, the Sniper's scope, melee swing timing, and the
+// gun's look in hand (kick, reload dip, draw, bob, aiming down the sights).
 //
 // Rules:
 // - The shop's gun g is the kit's weapon number g + 2. Its "upgrade"+g level L raises damage,
 //   force and range by 10 % of the base value per level above 1, each result cut to a whole
 //   number (upgradedStat).
-// - A shot takes one round from the magazine, at most one per fireRate seconds, and casts one
-//   ray per projectile within `spread` degrees; what it hits is handled by dispatchPlayerShot.
+// - A shot takes one round from the magazine, at most one per fireRate seconds (an automatic gun
+//   keeps firing while the trigger is held, others fire once per pull), and casts one ray per
+//   projectile from the aim (the main camera) within the spread; what it hits is handled by
+//   dispatchPlayerShot. Spread grows with the walker's speed, shrinks crouched, prone, aiming or
+//   scoped. An empty magazine clicks and starts a reload when spare rounds are left.
 // - firedRecently(): a shot less than 2 s ago (what NPCs hear unless silentShots).
 // - Toggling the scope on the "Sniper" calls Zoom_in1() + CrossHairHide() or Zoom_out(), then
 //   hides crossHair1; reloading the "Sniper" calls Zoom_out().
+// - With meleeSwingDelay the weapon is a melee one: MeleeSwing() keeps `swinging` set for
+//   swingDelay seconds (what a stab from behind tests).
 #pragma once
 #include <string>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/behaviour.h"
 #include "kit/mission_hooks.h"
@@ -39,6 +48,7 @@ class WeaponBehavior : public gw::Behaviour {
   int bulletsLeft = 30;
   int bulletsToReload = 30;  // rounds loaded per reload
   float fireRate = 0.1f;     // seconds between shots
+  bool automatic = true;
   float damage = 20.0f;
   float force = 100.0f;
   float range = 100.0f;
@@ -47,28 +57,41 @@ class WeaponBehavior : public gw::Behaviour {
   float reloadTime = 1.5f;
   bool reloading = false;
   bool silentShots = false;
-  bool meleeSwingDelay = false;
+  bool meleeSwingDelay = false;  // a melee weapon: a swing lasts swingDelay
   float swingDelay = 0.4f;
   bool swinging = false;
   bool zoomIsActive = false;
-  std::string fireSound;
-  std::string reloadSound;
-  std::string emptySound;
+  bool aiming = false;  // down the sights (guns without a scope)
+  float recoil = 0.8f;  // degrees of kick per shot
+  std::string fireSound;  // the gun's name when empty
+  std::string reloadSound = "Reload";
+  std::string emptySound = "DryFire";
   // Where shots start and aim (the camera); this object when empty.
   gw::ObjectRef aimObj;
+  // Where the flash shows; this object when empty.
+  gw::ObjectRef muzzle;
   gw::ObjectRef crossHair1;
+  // Where the gun sits while aiming down the sights, in its parent's space.
+  glm::vec3 aimPosition{0.0f, -0.12f, -0.45f};
 
   // Base values as set in the scene, before upgrades.
   void applyUpgrade(int level);
 
   // One trigger pull; true when a round left the barrel.
   bool Fire();
+  // The trigger this frame: fires as the gun's mode allows.
+  void trigger(bool held, bool pressed);
   void Reload();
   void ToggleZoom();
+  void ToggleAim();
   void MeleeSwing();
   bool firedRecently() const;
   // Fills the spare ammunition to maxAmmo.
   void fillAmmo() { ammo = maxAmmo; }
+  // The spread in degrees the next shot gets.
+  float currentSpread() const;
+  // True while the gun is being drawn (it cannot fire yet).
+  bool drawing() const { return drawLeft_ > 0.0f; }
 
   // Delayed calls.
   void FinishReload();
@@ -78,15 +101,21 @@ class WeaponBehavior : public gw::Behaviour {
   void awake() override;
   void onEnable() override;
   void start() override;
+  void update() override;
 
  private:
   void fireOp() { Fire(); }
-  MissionLink mission_;
   void takeBase();
+  void animate(float dt);
+  MissionLink mission_;
   bool baseTaken_ = false;
   float baseDamage_ = 0, baseForce_ = 0, baseRange_ = 0;
   double shotTime_ = -1e9;
   double nextFire_ = 0;
+  glm::vec3 restPos_{0.0f};
+  glm::quat restRot_{1, 0, 0, 0};
+  float kick_ = 0.0f, reloadDip_ = 0.0f, aimBlend_ = 0.0f, drawLeft_ = 0.0f;
+  static constexpr float kDrawTime = 0.35f;
 };
 
 }  // namespace kit

@@ -59,7 +59,7 @@ TEST_F(WeaponTest, OwnedGunsFromSessionAndSelectionIsPublished) {
   frame(2);
   EXPECT_EQ(PlayerPref::CurrentGunIndex, 2) << "the primary is drawn first";
   EXPECT_EQ(PlayerPref::CurrentWeaponName, "AK47");
-  EXPECT_EQ(kit::PlayerWeapons::CurrentGun.get(), pw.weaponOrder[2].get());
+  EXPECT_EQ(PlayerPref::CurrentGun.get(), pw.weaponOrder[2].get());
   EXPECT_EQ(PlayerPref::CurrentWeapon, 4);
   EXPECT_FALSE(pw.weapon(1)->haveWeapon);
   pw.CycleWeapon();

@@ -1,0 +1,46 @@
+// The player rig: builds the first-person player a gameplay scene needs, with every kit
+// component wired. Tree and names (the game finds them by these):
+//
+//   "FPS Player" (layer 11)  CharacterController, FPSRigidBodyWalker, FPSPlayer, InputControl,
+//   |                        WeaponEffects, AudioSource (the kit's one-shot sounds)
+//   +- "FPS Camera"          SmoothMouseLook (yaws "FPS Player", pitches "Main Camera")
+//      +- "Lean Point"       SphereCollider: the walker's leanObj / leanCol
+//      +- "Main Camera"      Camera (fov 60, all but layers 8 and 22), CameraControl,
+//         |                  AudioListener; tag "MainCamera"
+//         +- "Weapon Camera" Camera (fov 90, layers 8 and 22, drawn over the main picture)
+//            +- "Weapons"    PlayerWeapons (layer 8): the weapon holder, CameraControl.weaponObj
+//               +- "Sniper", "M4", "AK47", "MP5", "Shotgun", "M1911", "FNP" (layer 8), each a
+//                  WeaponBehavior with low-poly meshes and a "Muzzle" point
+//
+// The guns are kit weapons 2..8 (shop gun g is weapon g + 2) in that order.
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+namespace gw {
+class World;
+class Object;
+}  // namespace gw
+
+namespace kit {
+
+struct PlayerRigSettings {
+  glm::vec3 feet{0.0f};  // where the player stands
+  float yaw = 0.0f;      // degrees, counter-clockwise from above (SmoothMouseLook's sense)
+  // Calls setrotation(yaw) at once, for scenes without an intro to hand the look over.
+  bool lookReady = false;
+  // The guns to build, by name; empty builds all seven.
+  std::vector<std::string> guns;
+  // An audio source for the kit's sounds and the listener on the main camera.
+  bool sound = true;
+};
+
+// The seven gun names in kit weapon order (weapon number = index + 2).
+const std::vector<std::string>& gunNames();
+
+// Builds the rig as a root object and returns "FPS Player".
+gw::Object& createPlayer(gw::World& world, const PlayerRigSettings& settings = {});
+
+}  // namespace kit

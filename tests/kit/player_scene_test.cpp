@@ -1,0 +1,310 @@
+// The player rig on a small level, driven through the action state.
+#include <cmath>
+
+#include "engine/prefs/prefs.h"
+#include "engine/render/scene_components.h"
+#include "game/state/PrefKeys.h"
+#include "kit/camera_control.h"
+#include "kit/grenade.h"
+#include "kit/input_control.h"
+#include "kit/smooth_mouse_look.h"
+#include "kit/weapon_effects.h"
+#include "level.h"
+
+namespace {
+
+using gw::platform::Action;
+
+TEST_F(LevelTest, RigHasTheNamesLayersAndGunsTheGameFinds) {
+  spawnPlayer();
+  EXPECT_EQ(player->layer(), 11);
+  ASSERT_NE(world.findPath("FPS Player/FPS Camera/Main Camera/Weapon Camera"), nullptr);
+  auto* cam = world.find("Main Camera")->getComponent<kit::CameraControl>();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_EQ(cam->playerObj.get(), player);
+  ASSERT_TRUE(cam->weaponObj);
+  EXPECT_EQ(cam->weaponObj->getComponent<kit::PlayerWeapons>(), &weapons());
+  EXPECT_NE(world.find("FPS Camera")->getComponent<kit::SmoothMouseLook>(), nullptr);
+  ASSERT_EQ(weapons().weaponOrder.size(), 7u);
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(weapons().weapon(i)->weaponNumber, i + 2);
+    EXPECT_EQ(weapons().weaponOrder[i]->name(), kit::gunNames()[i]);
+    EXPECT_EQ(weapons().weaponOrder[i]->layer(), 8);
+    EXPECT_NE(weapons().weaponOrder[i]->findChild("Muzzle"), nullptr);
+  }
+  EXPECT_EQ(PlayerPref::CurrentWeaponName, "M4") << "the primary is drawn first";
+  EXPECT_EQ(PlayerPref::CurrentGun.get(), weapons().weaponOrder[1].get());
+  EXPECT_TRUE(PlayerPref::CurrentGun->activeInHierarchy());
+  tap(Action::Weapon2);
+  EXPECT_EQ(PlayerPref::CurrentWeaponName, "Sniper");
+  EXPECT_EQ(PlayerPref::CurrentGunIndex, 0);
+}
+
+TEST_F(LevelTest, WalksIntoAWallAndStops) {
+  block("Wall", {0, 1.5f, -5.0f}, {10, 3, 0.5f});
+  spawnPlayer();
+  actions().move = {0, 1};
+  seconds(3.0f);
+  const glm::vec3 p = feet();
+  EXPECT_NEAR(p.z, -5.0f + 0.25f + 0.4f, 0.05f) << "the capsule rests against the wall's face";
+  EXPECT_NEAR(p.x, 0.0f, 1e-3f);
+  EXPECT_NEAR(p.y, 0.0f, 0.05f) << "and stays on the ground";
+  EXPECT_TRUE(walker().grounded());
+  EXPECT_NEAR(walker().velocity().z, 0.0f, 0.05f) << "pushing on a wall is no speed";
+}
+
+TEST_F(LevelTest, FallsToTheFloorAndLands) {
+  spawnPlayer({2, 4, 0});
+  EXPECT_FALSE(walker().grounded());
+  seconds(2.0f);
+  EXPECT_NEAR(feet().y, 0.0f, 0.05f);
+  EXPECT_TRUE(walker().grounded());
+  EXPECT_GT(walker().dropTime, 0.4f) << "the landing time, not the start";
+}
+
+TEST_F(LevelTest, CrouchesUnderABeamAndStaysDownBeneathIt) {
+  block("Beam", {0, 1.7f, -4.0f}, {10, 0.4f, 0.4f});  // underside at 1.5 m
+  spawnPlayer();
+  actions().move = {0, 1};
+  seconds(2.0f);
+  EXPECT_GT(feet().z, -4.0f) << "standing, the beam stops the player";
+  tap(Action::Crouch);
+  EXPECT_TRUE(walker().crouched);
+  EXPECT_FLOAT_EQ(walker().capsule, walker().crouchHeight);
+  // Walk until right under the beam, then ask to stand.
+  for (int i = 0; i < 300 && feet().z > -4.0f; ++i) frame();
+  ASSERT_LE(feet().z, -4.0f);
+  actions().move = {0, 0};
+  frame(5);
+  tap(Action::Crouch);
+  EXPECT_TRUE(walker().crouched) << "no room to stand";
+  actions().move = {0, 1};
+  seconds(1.5f);
+  EXPECT_LT(feet().z, -5.0f) << "crouched, the player passes under";
+  tap(Action::Crouch);
+  EXPECT_FALSE(walker().crouched);
+  EXPECT_FLOAT_EQ(walker().capsule, walker().standingHeight);
+  EXPECT_NEAR(feet().y, 0.0f, 0.05f) << "stance changes keep the feet down";
+}
+
+TEST_F(LevelTest, LeansAsFarAsTheWallAllows) {
+  block("Wall", {1.0f, 1.5f, 0}, {0.2f, 3, 10});  // 0.9 m to the right of the centre
+  spawnPlayer();
+  hold(Action::LeanLeft);
+  seconds(1.0f);
+  EXPECT_NEAR(walker().leanAmt, -walker().leanDistance, 1e-3f);
+  hold(Action::LeanLeft, false);
+  hold(Action::LeanRight);
+  seconds(1.0f);
+  EXPECT_GT(walker().leanAmt, 0.2f);
+  EXPECT_LT(walker().leanAmt, 0.9f - 0.25f + 1e-3f) << "the head keeps clear of the wall";
+}
+
+TEST_F(LevelTest, LookTurnsRightAndUpThroughTheActionState) {
+  spawnPlayer();
+  auto& look = *world.find("FPS Camera")->getComponent<kit::SmoothMouseLook>();
+  PlayerPref::Sensitivity = 0.0f;
+  actions().look = {10, 5};
+  seconds(0.5f);
+  EXPECT_NEAR(look.rotationX, -10.0f, 0.01f) << "right is clockwise from above";
+  EXPECT_NEAR(look.rotationY, 5.0f, 0.01f);
+  EXPECT_GT(player->transform().forward().x, 0.1f) << "the body faces to the right";
+  EXPECT_GT(world.find("Main Camera")->transform().forward().y, 0.05f) << "the camera looks up";
+}
+
+TEST_F(LevelTest, AShotKillsADummyOnceAndTheManagerCountsOneKill) {
+  auto& cd = dummy({0, 0, -10}, 50.0f);
+  spawnPlayer();
+  hold(Action::Fire);
+  seconds(1.5f);
+  EXPECT_TRUE(cd.dead());
+  EXPECT_EQ(cd.object().name(), kit::kDeadBodyName);
+  EXPECT_EQ(manager->count("KillEnemy"), 1);
+  EXPECT_EQ(PlayerPref::KillEnemy, 1);
+  const int left = weapons().current()->bulletsLeft;
+  EXPECT_LT(left, 30);
+  EXPECT_EQ(PlayerPref::BulletLeft, left);
+  seconds(0.5f);  // more shots into the body
+  EXPECT_LT(weapons().current()->bulletsLeft, left);
+  EXPECT_EQ(manager->count("KillEnemy"), 1) << "a body is counted once";
+}
+
+TEST_F(LevelTest, AWallStopsTheShot) {
+  auto& cd = dummy({0, 0, -10});
+  block("Cover", {0, 1.0f, -6.0f}, {4, 3, 0.3f});
+  spawnPlayer();
+  hold(Action::Fire);
+  seconds(1.0f);
+  EXPECT_FLOAT_EQ(cd.hitPoints, 100.0f);
+  EXPECT_LT(weapons().current()->bulletsLeft, 30);
+}
+
+TEST_F(LevelTest, AutoFireShootsOnlyALivingEnemyInTheCrosshair) {
+  struct Case {
+    bool autoFire;
+    glm::vec3 at;
+    bool fires;
+  };
+  const Case cases[] = {
+      {true, {0, 0, -10}, true},    // in the crosshair
+      {false, {0, 0, -10}, false},  // the switch is off
+      {true, {4, 0, -10}, false},   // off to the side
+      {true, {0, 0, -180}, false},  // beyond the M4's range
+  };
+  for (const Case& c : cases) {
+    auto& cd = dummy(c.at, 1000.0f);
+    PlayerPref::AutoFire = c.autoFire;
+    spawnPlayer();
+    seconds(1.0f);
+    EXPECT_EQ(weapons().current()->bulletsLeft < 30, c.fires) << c.autoFire << " " << c.at.x << "," << c.at.z;
+    world.destroy(cd.object());
+    world.destroy(*player);
+    frame();
+  }
+}
+
+TEST_F(LevelTest, AutoFireStopsOnceTheEnemyIsDead) {
+  auto& cd = dummy({0, 0, -10}, 10.0f);
+  spawnPlayer();
+  PlayerPref::AutoFire = true;
+  seconds(1.0f);
+  ASSERT_TRUE(cd.dead());
+  const int left = weapons().current()->bulletsLeft;
+  seconds(1.0f);
+  EXPECT_EQ(weapons().current()->bulletsLeft, left);
+}
+
+TEST_F(LevelTest, UpgradeLevelThreeGivesAGunATenthTwiceOver) {
+  gw::prefs().setInt(PrefKeys::upgrade(1), 3);  // the M4, kit weapon 3, base damage 28
+  spawnPlayer();
+  auto& m4 = *weapons().weapon(1);
+  EXPECT_FLOAT_EQ(m4.damage, 33.0f) << "28 x 1.2 = 33.6, cut to 33";
+  EXPECT_FLOAT_EQ(m4.range, 180.0f);
+  gw::prefs().setInt(PrefKeys::upgrade(1), 1);
+}
+
+TEST_F(LevelTest, GrenadeActionNeedsAGrenadeAndThrowsOne) {
+  spawnPlayer();
+  PlayerPref::TotalGrenade = 0;
+  tap(Action::Grenade);
+  frame(10);
+  EXPECT_EQ(manager->count("usegarnade"), 0);
+  EXPECT_EQ(world.find(kit::kGrenadeName), nullptr);
+  PlayerPref::TotalGrenade = 2;
+  tap(Action::Grenade);
+  frame(10);
+  EXPECT_EQ(manager->count("usegarnade"), 1);
+  gw::Object* g = world.find(kit::kGrenadeName);
+  ASSERT_NE(g, nullptr);
+  EXPECT_LT(g->transform().position().z, -1.0f) << "thrown ahead";
+}
+
+TEST_F(LevelTest, BlastKillsNpcsInRangeOnlyAndTakesTheShield) {
+  auto& nearNpc = dummy({3, 0, -6}, 100.0f, "Near");
+  auto& farNpc = dummy({0, 0, -30}, 100.0f, "Far");
+  spawnPlayer();
+  PlayerPref::IsPickArmor = true;
+  PlayerPref::isGarnadeThrough = true;
+  auto& g = kit::spawnGrenade(world, {0, 0.1f, -5}, {0, 0, 0});
+  auto& grenade = *g.getComponent<kit::Grenade>();
+  grenade.damage = 150.0f;
+  grenade.radius = 7.0f;
+  seconds(grenade.fuse + 0.1f);
+  EXPECT_TRUE(nearNpc.dead());
+  EXPECT_FLOAT_EQ(farNpc.hitPoints, 100.0f);
+  EXPECT_EQ(manager->count("KillEnemy"), 1);
+  EXPECT_FALSE(PlayerPref::IsPickArmor) << "the blast reached the player";
+  EXPECT_FALSE(PlayerPref::isGarnadeThrough);
+  EXPECT_NE(world.find(kit::kExplosionName), nullptr);
+  EXPECT_EQ(world.find(kit::kGrenadeName), nullptr);
+}
+
+TEST_F(LevelTest, GrenadeUpgradeCountsEveryLevel) {
+  struct Case {
+    int level;
+    float damage, radius;
+  };
+  const Case cases[] = {{0, 150, 7}, {1, 165, 7}, {2, 180, 8}, {4, 210, 9}};
+  for (const Case& c : cases) {
+    const kit::BlastStats b = kit::grenadeBlast({150, 600, 7}, c.level);
+    EXPECT_FLOAT_EQ(b.damage, c.damage) << c.level;
+    EXPECT_FLOAT_EQ(b.radius, c.radius) << c.level;
+  }
+}
+
+TEST_F(LevelTest, ScopeNarrowsTheViewToTheSliderValue) {
+  PlayerPref::primarygun = 0;  // the Sniper
+  spawnPlayer();
+  auto& cam = *world.find("Main Camera")->getComponent<gw::render::CameraComponent>();
+  tap(Action::Aim);
+  EXPECT_EQ(manager->count("Zoom_in1"), 1);
+  PlayerPref::IsZoom = true;  // what the manager's Zoom_in1 sets
+  PlayerPref::Fov = 25;
+  seconds(1.0f);
+  EXPECT_NEAR(cam.fieldOfView, 25.0f, 0.1f);
+  manager->calls.clear();
+  frame();
+  EXPECT_EQ(manager->count("CrossHairHide"), 1) << "no crosshair over the scope";
+  tap(Action::Aim);
+  EXPECT_EQ(manager->count("Zoom_out"), 1);
+  PlayerPref::IsZoom = false;
+  seconds(1.0f);
+  EXPECT_NEAR(cam.fieldOfView, 60.0f, 0.1f);
+}
+
+TEST_F(LevelTest, DeathStopsTheControls) {
+  dummy({0, 0, -10});
+  spawnPlayer();
+  player->getComponent<kit::FPSPlayer>()->ApplyDamage(120.0f);
+  hold(Action::Fire);
+  actions().move = {0, 1};
+  seconds(1.1f);
+  EXPECT_EQ(weapons().current()->bulletsLeft, 30);
+  EXPECT_NEAR(feet().z, 0.0f, 1e-3f);
+  EXPECT_EQ(manager->count("GameOver"), 1);
+}
+
+TEST(ZoomSensitivity, FollowsTheScopeTable) {
+  struct Case {
+    int fov;
+    float expect;
+  };
+  const Case cases[] = {{-3, 0.1f}, {4, 0.1f}, {5, 0.2f},  {8, 0.2f},  {9, 0.3f},  {13, 0.3f},
+                        {14, 0.4f}, {15, 0.5f}, {16, 0.6f}, {17, 0.7f}, {18, 0.7f}, {19, 0.8f},
+                        {21, 0.8f}, {22, 0.9f}, {24, 0.9f}, {25, 1.0f}, {26, 0.55f}, {90, 0.55f}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(kit::zoomSensitivity(c.fov, 0.55f), c.expect) << c.fov;
+}
+
+TEST(ZoomSensitivity, LookUsesTheTableWhileZoomedAndTheSettingOtherwise) {
+  gw::World w;
+  auto& o = w.createObject("look");
+  auto& look = o.addComponent<kit::SmoothMouseLook>();
+  look.setrotation(0.0f);
+  PlayerPref::Sensitivity = 0.5f;
+  PlayerPref::IsZoom = true;
+  PlayerPref::Fov = 12;
+  look.look(10.0f, 0.0f);
+  EXPECT_FLOAT_EQ(look.rotationX, 3.0f);
+  PlayerPref::Fov = 40;
+  look.look(10.0f, 0.0f);
+  EXPECT_FLOAT_EQ(look.rotationX, 6.0f) << "above 25 the last sensitivity stays";
+  PlayerPref::IsZoom = false;
+  look.look(10.0f, 0.0f);
+  EXPECT_FLOAT_EQ(look.rotationX, 21.0f) << "base 1 + setting 0.5";
+  PlayerPref::Sensitivity = 0.0f;
+  PlayerPref::Fov = 1;
+}
+
+TEST(Look, YawLimitsHoldWithinMinimumAndMaximumX) {
+  gw::World w;
+  auto& look = w.createObject("look").addComponent<kit::SmoothMouseLook>();
+  look.minimumX = -30.0f;
+  look.maximumX = 45.0f;
+  look.setrotation(10.0f);
+  look.look(100.0f, 0.0f);
+  EXPECT_FLOAT_EQ(look.rotationX, 45.0f);
+  look.look(-500.0f, 0.0f);
+  EXPECT_FLOAT_EQ(look.rotationX, -30.0f);
+}
+
+}  // namespace
