@@ -16,7 +16,15 @@
 #include "game/mission/AllMissionInfo.h"
 #include "game/state/PlayerPref.h"
 #include "game/state/PrefKeys.h"
+#include "game/mission/ExtraItemADs.h"
+#include "game/mission/GP_animation.h"
 #include "kit/fps_player.h"
+// The kit's camera control and weapon effects are being finished beside this file.
+#if __has_include("kit/weapon_effects.h") && __has_include("kit/camera_control.h")
+#include "kit/camera_control.h"
+#include "kit/weapon_effects.h"
+#define GW_KIT_HAS_EFFECTS 1
+#endif
 
 namespace {
 
@@ -50,25 +58,6 @@ gw::render::CameraComponent* mainCamera(gw::World& world) {
     if (!best || cam->depth < best->depth) best = cam;
   }
   return best;
-}
-
-// Reads a bool field of a behaviour by name (the item panel's alert flags).
-bool boolField(gw::Behaviour* b, std::string_view name, bool fallback) {
-  if (!b) return fallback;
-  const gw::FieldInfo* f = b->type().findField(name);
-  if (!f) return fallback;
-  gw::Value v = f->get(b);
-  if (v.kind == gw::Value::Kind::Bool) return v.b;
-  if (v.kind == gw::Value::Kind::Int) return v.i != 0;
-  return fallback;
-}
-
-long long intField(gw::Behaviour* b, std::string_view name, long long fallback) {
-  if (!b) return fallback;
-  const gw::FieldInfo* f = b->type().findField(name);
-  if (!f) return fallback;
-  gw::Value v = f->get(b);
-  return v.kind == gw::Value::Kind::Int ? v.i : fallback;
 }
 
 // A behaviour of `o` by its type name (optional components of "GP_Manager").
@@ -179,53 +168,552 @@ void GP_manager::onDisable() {
 }
 
 void GP_manager::start() {
+  setListenerVolume(1.0f);
+
+  timer = 0.0f;
+  savedTimer_ = 0.0f;
+  ended_ = false;
+  completionPending_ = false;
+  timeoverDone_ = false;
+  PlayerPref::DefuseBombTime = GPMissionInfo.TotalExtraItemTime;
+  PlayerPref::isExtraItemPick = GPMissionInfo.IsExtraItemPick;
+  PlayerPref::TotalExtraTask = GPMissionInfo.TotalExtraItemPick;
+  PlayerPref::ExtraTask_achivement = 0;
+  PlayerPref::Fov = 15;
+  PlayerPref::Health = 100;
+  PlayerPref::KillEnemy = 0;
+  PlayerPref::IsGameOver = false;
+  PlayerPref::IsGamePause = false;
+  PlayerPref::isGarnadeThrough = false;
+  PlayerPref::isMinesTextShow = false;
+
+#ifdef GW_KIT_HAS_EFFECTS
+  if (!WeaponEffectsComponent) {
+    gw::Object* player = nullptr;
+    if (auto* cam = mainCamera(world()))
+      if (auto* control = cam->object().getComponent<kit::CameraControl>()) player = control->playerObj.get();
+    if (!player) player = world().find("FPS Player");
+    if (player) WeaponEffectsComponent = player->getComponent<kit::WeaponEffects>();
+  }
+#endif
+  if (!extraItemADs) extraItemADs = object().getComponent<ExtraItemADs>();
+
+  gw::Prefs& store = gw::prefs();
+  PlayerPref::TotalDoller = store.getInt(PrefKeys::TotalDoller);
+  PlayerPref::TotalMedal = store.getInt(PrefKeys::TotalMedal);
+
+  PlayerPref::is_apply_chang = is_apply_change;
+
+  if (auto* slider = GPZoom.ZoomSlider.get()) {
+    gw::Ref<GP_manager> self(this);
+    slider->addListener([self](float) {
+      if (auto* m = self.get()) m->ValueChangeCheck();
+    });
+  }
+
+  setText(GPMain.TxtKill, std::to_string(PlayerPref::KillEnemy) + "/" + std::to_string(PlayerPref::TotalEnemy));
+  bulletLeft = PlayerPref::BulletLeft + 1;
+  setText(GPMain.TxtCash, std::to_string(PlayerPref::TotalDoller));
+  setText(GPMain.TxtMedal, std::to_string(PlayerPref::TotalMedal));
+  CrossHairHide();
+  store.setInt(PrefKeys::TotalEnemyInMission(PlayerPref::MissionNo), PlayerPref::TotalEnemy);
+  PlayerPref::TotalGrenade = store.getInt(PrefKeys::TotalGarnade);
+  PlayerPref::TotalArmor = store.getInt(PrefKeys::TotalArmor);
+  setText(GPMain.TxtGarnade, twoDigits(PlayerPref::TotalGrenade));
+  setText(GPMain.TxtArmor, twoDigits(PlayerPref::TotalArmor));
 }
 
 void GP_manager::update() {
+  if (PlayerPref::IsGameOver || PlayerPref::IsGamePause) return;
+  timer += time().deltaTime;
+
+  if (PlayerPref::isExtraItemPick) {
+    tempt = std::max(static_cast<float>(PlayerPref::DefuseBombTime) * 60.0f - timer, 0.0f);
+    minutes = std::floor(tempt / 60.0f);
+    seconds = std::fmod(tempt, 60.0f);
+    if (tempt <= 10.0f)
+      if (auto* t = GPMain.TxtTime.get()) t->color = {1.0f, 0.0f, 0.0f, 1.0f};
+    if (tempt <= 0.0f) TimeoverAtCamera();
+  } else {
+    minutes = std::floor(timer / 60.0f);
+    seconds = std::fmod(timer, 60.0f);
+  }
+  setText(GPMain.TxtTime, std::to_string(static_cast<int>(minutes)) + ":" + twoDigits(static_cast<int>(seconds)));
+
+  // The Android back key; on the desktop Escape is the same action but does not pause here.
+  if (gw::platform::System::isAndroid()) {
+    if (auto* platform = gw::platform::platformOf(world());
+        platform && platform->actions.released(gw::platform::Action::Back)) {
+      setActive(GPMain.Pause, true);
+      setTimeScale(0.0f);
+    }
+  }
+
+  // Not once the time is over (this frame or earlier): the offer would freeze time before the
+  // game-over screen, which is due a second later, could open.
+  if (PlayerPref::IsGameOver || timeoverDone_) return;
+  if (auto* panel = extraItemADs.get(); panel && !panel->isHealthAlertShown && PlayerPref::Health <= 20)
+    panel->healthAnimate_in();
+}
+
+// Helpers -------------------------------------------------------------------------------------
+
+void GP_manager::explode(glm::vec3 point) {
+#ifdef GW_KIT_HAS_EFFECTS
+  if (auto* fx = WeaponEffectsComponent.get()) fx->ExplosionEffect(point);
+#else
+  (void)point;
+#endif
+}
+
+void GP_manager::setTimeScale(float s) { world().setTimeScale(s); }
+
+void GP_manager::setListenerVolume(float v) { gw::audio::AudioListener::setVolume(world(), v); }
+
+void GP_manager::showRandomHint(gw::ui::Text* text) {
+  // An empty hint list would leave nothing to pick from; the text then keeps what it shows.
+  if (!text || hints.empty()) return;
+  text->text = hints[static_cast<std::size_t>(world().random().range(0, static_cast<int>(hints.size())))];
+}
+
+void GP_manager::payEndCash(gw::ui::Text* shown) {
+  const int earned = PlayerPref::KillEnemy * 2 + 12;
+  PlayerPref::TotalDoller += earned;
+  if (shown) shown->text = "+" + std::to_string(earned);
+  gw::prefs().setInt(PrefKeys::TotalDoller, PlayerPref::TotalDoller);
 }
 
 // Hooks ---------------------------------------------------------------------------------------
 
-void GP_manager::Health(float) {}
-void GP_manager::Ammo() {}
-void GP_manager::KillEnemy() {}
-void GP_manager::SaveTotalHeadShoot(const std::string&) {}
-void GP_manager::GameOver() {}
-void GP_manager::Timeover(glm::vec3) {}
-void GP_manager::TimeoverAtCamera() {}
-void GP_manager::CheckMissionCompleteCondition() {}
-void GP_manager::healthTextanimate() {}
-void GP_manager::magzinefullanimation() {}
-void GP_manager::CrossHairHide() {}
-void GP_manager::CrossHairShow() {}
-void GP_manager::Reset() {}
-void GP_manager::ratesusandlevelcompletesave() {}
-void GP_manager::TimeControll() {}
-void GP_manager::GameCompleted() {}
-void GP_manager::saveTotalTime() {}
-void GP_manager::showGameoverADs() {}
-void GP_manager::Pause() {}
-void GP_manager::Resume() {}
-void GP_manager::setting() {}
-void GP_manager::unsetting() {}
-void GP_manager::Replay() {}
-void GP_manager::NextMission() {}
-void GP_manager::Home() {}
-void GP_manager::Zoom_in1() {}
-void GP_manager::Zoom_out() {}
-void GP_manager::SetLayerOnAll(int, float) {}
-void GP_manager::ValueChangeCheck() {}
-void GP_manager::CrossHairColer_red() {}
-void GP_manager::CrossHairColer_white() {}
-void GP_manager::usegarnade() {}
-void GP_manager::usearmor() {}
-void GP_manager::StartArmor() {}
-void GP_manager::UpdateArmor(float) {}
-void GP_manager::armorend() {}
-void GP_manager::ArmorAdsShow() {}
-void GP_manager::LoadRewardedAd(const std::string&) {}
-void GP_manager::StopTimeScale(float) {}
-void GP_manager::OnRewardEventResponse(bool) {}
-void GP_manager::OnInterstitialEventResponse() {}
-void GP_manager::OnAdShownEventResponse() {}
-void GP_manager::ChangeUiMaterialOfComponents(gw::Object&) {}
+void GP_manager::Health(float health) {
+  PlayerPref::Health = static_cast<int>(std::clamp(health, 0.0f, 100.0f));
+  const float r = std::clamp(std::nearbyint(health), 0.0f, 100.0f);  // halves to even
+  gw::Object* bar = GPMain.powerbar.get();
+  gw::Object* simple = bar ? bar->findChild("bar_simple") : nullptr;
+  gw::Object* glow = bar ? bar->findChild("bar_glow") : nullptr;
+  const bool normal = r >= 40.0f;
+  if (simple) simple->setActive(normal);
+  if (glow) glow->setActive(!normal);
+  setActive(GPMain.healthanimation, !normal);
+  const float fill = static_cast<float>(PlayerPref::Health) * 0.01f;
+  for (gw::Object* o : {simple, glow})
+    if (o)
+      if (auto* img = o->getComponent<gw::ui::Image>()) img->setFillAmount(fill);
+}
+
+void GP_manager::Ammo() {
+  if (PlayerPref::BulletLeft != bulletLeft) {
+    bulletLeft = PlayerPref::BulletLeft;
+    setText(GPMain.TxtAmmo, std::to_string(PlayerPref::BulletLeft) + "/" + std::to_string(PlayerPref::Ammo));
+  }
+  if (auto* panel = extraItemADs.get();
+      panel && panel->ShowBulletAlert() && PlayerPref::BulletLeft <= 10 && PlayerPref::Ammo == 0)
+    panel->BulletAnimate_in();
+}
+
+void GP_manager::KillEnemy() {
+  setText(GPMain.TxtKill, std::to_string(PlayerPref::KillEnemy) + "/" + std::to_string(PlayerPref::TotalEnemy));
+  gw::Prefs& store = gw::prefs();
+  const std::string best = PrefKeys::TotalEnemiesKillInMission(PlayerPref::MissionNo);
+  if (store.getInt(best) < PlayerPref::KillEnemy) store.setInt(best, PlayerPref::KillEnemy);
+  store.setInt(PrefKeys::TotalEnemiesKillsInAllMissions, store.getInt(PrefKeys::TotalEnemiesKillsInAllMissions) + 1);
+  const std::string byWeapon = PrefKeys::TotalEnemiesKillsByWeapon(PlayerPref::CurrentWeaponName);
+  store.setInt(byWeapon, store.getInt(byWeapon) + 1);
+  CheckMissionCompleteCondition();
+  if (auto* target = behaviourNamed(object(), "Target")) target->callOp("checkClearArea");
+}
+
+void GP_manager::SaveTotalHeadShoot(const std::string& shottype) {
+  gw::Prefs& store = gw::prefs();
+  const std::string key = PrefKeys::Total(shottype);
+  const int count = store.getInt(key);
+  if (shottype == "HeadShot")
+    if (auto* panel = extraItemADs.get()) panel->headshoot_in();
+  store.setInt(key, count + 1);
+}
+
+void GP_manager::CheckMissionCompleteCondition() {
+  if (PlayerPref::KillEnemy < PlayerPref::TotalEnemy) return;
+  // Once the end is scheduled or a result screen is up, a later kill or task changes nothing.
+  const bool alreadyDone = completionPending_ || ended_;
+  if (!GPMissionInfo.IsExtraItemPick) {
+    if (alreadyDone) return;
+    completionPending_ = true;
+    ratesusandlevelcompletesave();
+    invoke("GameCompleted", 2.0f);
+    invoke("TimeControll", 3.0f);
+    return;
+  }
+  auto* banners = object().getComponent<GP_animation>();
+  if (!alreadyDone && PlayerPref::ExtraTask_achivement >= GPMissionInfo.TotalExtraItemPick) {
+    completionPending_ = true;
+    if (banners) banners->ExtraTaskCompleteHide();
+    ratesusandlevelcompletesave();
+    invoke("GameCompleted", 2.0f);
+    gw::logLine("(allkill = " + std::to_string(PlayerPref::KillEnemy));
+    invoke("TimeControll", 3.0f);
+  }
+  if (PlayerPref::ExtraTask_achivement == 0 && banners) banners->TargetTaskTextShow();
+}
+
+void GP_manager::ratesusandlevelcompletesave() {
+  gw::Prefs& store = gw::prefs();
+  if (PlayerPref::MissionNo >= store.getInt(PrefKeys::Total_unlock_levels))
+    store.setInt(PrefKeys::Total_unlock_levels, PlayerPref::MissionNo + 1);
+  if (PlayerPref::MissionNo == 5) store.setInt(PrefKeys::Total_unlock_levels, 5);
+}
+
+void GP_manager::healthTextanimate() {
+  if (auto* panel = extraItemADs.get()) panel->healthfull_in();
+}
+
+void GP_manager::magzinefullanimation() {
+  if (auto* panel = extraItemADs.get()) panel->Resetmagzine();
+}
+
+void GP_manager::CrossHairHide() { setActive(GPMain.crossHair1, false); }
+
+void GP_manager::CrossHairShow() { setActive(GPMain.crossHair1, true); }
+
+void GP_manager::Reset() {
+  setText(GPMain.TxtCash, std::to_string(PlayerPref::TotalDoller));
+  setText(GPMain.TxtMedal, std::to_string(PlayerPref::TotalMedal));
+  setText(GPMain.TxtGarnade, twoDigits(PlayerPref::TotalGrenade));
+  setText(GPMain.TxtArmor, twoDigits(PlayerPref::TotalArmor));
+}
+
+// Mission end ---------------------------------------------------------------------------------
+
+void GP_manager::Timeover(glm::vec3 point) {
+  // Once per mission: a shielded player survives the 200 damage, and the clock would call this
+  // again every frame until the game-over screen opens.
+  if (timeoverDone_ || ended_) return;
+  timeoverDone_ = true;
+  if (gw::Object* player = world().find("FPS Player"))
+    if (auto* fps = player->getComponent<kit::FPSPlayer>()) fps->ApplyDamage(200.0f, {}, false);
+  Health(0.0f);
+  explode(point);
+  invoke("GameOver", 1.0f);
+}
+
+void GP_manager::TimeoverAtCamera() {
+  auto* cam = mainCamera(world());
+  Timeover(cam ? cam->object().transform().position() : glm::vec3(0.0f));
+}
+
+void GP_manager::TimeControll() { setTimeScale(0.0f); }
+
+void GP_manager::GameCompleted() {
+  if (ended_) return;  // the mission already has its result
+  ended_ = true;
+  completionPending_ = false;
+  showGameoverADs();
+  setListenerVolume(0.0f);
+  if (auto* music = GPGamePause.music.get()) music->Pause();
+  PlayerPref::IsGameOver = true;
+  saveTotalTime();
+  setActive(GPGameCompleted.Gamecompleted, true);
+  setActive(GPMain.Menu, false);
+  setActive(GPMain.FPSMenu, false);
+  showRandomHint(GPGameCompleted.Hint.get());
+  setText(GPGameCompleted.TxtQuest, std::to_string(PlayerPref::TotalQuest));
+  payEndCash(GPGameCompleted.TxtCash.get());
+  setTimeScale(0.0f);
+}
+
+void GP_manager::GameOver() {
+  if (ended_) return;  // the mission already has its result
+  ended_ = true;
+  completionPending_ = false;
+  setListenerVolume(0.0f);
+  if (auto* cam = mainCamera(world()))
+    if (auto* look = behaviourNamed(cam->object(), "ColorCorrection")) look->setEnabled(true);
+  if (auto* music = GPGamePause.music.get()) music->Pause();
+  PlayerPref::IsGameOver = true;
+  setActive(GPMain.Menu, false);
+  setActive(GPMain.FPSMenu, false);
+  setActive(GPGameOver.GameOver, true);
+  showRandomHint(GPGameOver.Hint.get());
+  setText(GPGameOver.Quest, std::to_string(PlayerPref::TotalQuest));
+  payEndCash(GPGameOver.Cash.get());
+  setTimeScale(0.0f);
+  showGameoverADs();
+}
+
+void GP_manager::showGameoverADs() { startRoutine("showGameoverADs", showGameoverADsRoutine()); }
+
+gw::Routine GP_manager::showGameoverADsRoutine() {
+  co_await gw::WaitRealSeconds{1.0f};
+  if (auto* ads = AdManager::Instance.get()) ads->ShowInterstitialAd();
+}
+
+void GP_manager::saveTotalTime() {
+  // Only the part of the clock not yet saved: going home from the completion screen would
+  // otherwise count the mission's time twice.
+  gw::Prefs& store = gw::prefs();
+  const float unsaved = std::max(timer - savedTimer_, 0.0f);
+  savedTimer_ = std::max(timer, savedTimer_);
+  PlayerPref::TotalTimePlayed = store.getFloat(PrefKeys::TotalTimePlayed) + unsaved;
+  store.setFloat(PrefKeys::TotalTimePlayed, PlayerPref::TotalTimePlayed);
+}
+
+// Screens -------------------------------------------------------------------------------------
+
+void GP_manager::Pause() {
+  setListenerVolume(0.0f);
+  if (auto* music = GPGamePause.music.get()) music->Pause();
+  setTimeScale(0.0f);
+  showRandomHint(GPGamePause.hint.get());
+  PlayerPref::IsGamePause = true;
+  if (gw::Object* screen = GPGamePause.Pause.get())
+    if (gw::Object* bottom = screen->findChild("Panel/BOTTOM")) bottom->setActive(true);
+  startRoutine("showPauseAds", showPauseAds());
+}
+
+gw::Routine GP_manager::showPauseAds() {
+  co_await gw::WaitRealSeconds{0.5f};
+  if (auto* ads = AdManager::Instance.get()) ads->ShowInterstitialAd();
+}
+
+void GP_manager::Resume() {
+  setListenerVolume(1.0f);
+  if (auto* music = GPGamePause.music.get()) {
+    if (gw::prefs().getInt(PrefKeys::music) == 1) music->Play();
+    else music->UnPause();
+  }
+  // An interstitial answered while paused must not stop time once play goes on.
+  stopRoutine("InterstitialStop");
+  setTimeScale(1.0f);
+  PlayerPref::IsGamePause = false;
+}
+
+void GP_manager::setting() { setTimeScale(0.0f); }
+
+void GP_manager::unsetting() { setTimeScale(1.0f); }
+
+void GP_manager::Replay() {
+  PlayerPref::IsReplayGame = true;
+  setTimeScale(1.0f);
+  world().loadScene(world().activeScene());
+}
+
+void GP_manager::NextMission() {
+  const int n = PlayerPref::MissionNo;
+  gw::Object* holder = world().find("AllMissionInfo");
+  info = holder ? holder->getComponent<AllMissionInfo>() : nullptr;
+  // The tables must describe mission n + 1; after the last one there is nothing to start.
+  if (!info || !info->has(n)) {
+    gw::logLine("No mission " + std::to_string(n + 1) + " in the mission tables");
+    return;
+  }
+  gw::Prefs& store = gw::prefs();
+  if (store.getInt(PrefKeys::Total_unlock_levels) < n + 1) store.setInt(PrefKeys::Total_unlock_levels, n + 1);
+  PlayerPref::IsComeFromMenu = true;
+  PlayerPref::LevelNo = PlayerPref::MissionNo = n + 1;
+  const auto i = static_cast<std::size_t>(n);
+  PlayerPref::MissionTask = info->MissionTask[i];
+  PlayerPref::MissionName = info->MissionName[i];
+  PlayerPref::TotalEnemy = info->TotalKillInMission[i];
+  gw::logLine("Totalkillenmies==  " + std::to_string(PlayerPref::TotalEnemy));
+  world().loadScene("ZombieLevel_3");
+  PlayerPref::IsComeFromMenu = true;
+  PlayerPref::IsReplayGame = false;
+}
+
+void GP_manager::Home() {
+  setTimeScale(1.0f);
+  saveTotalTime();
+  world().loadScene("ZombieMenu");
+}
+
+// Scope ---------------------------------------------------------------------------------------
+
+void GP_manager::Zoom_in1() {
+  for (auto* o : {&GPZoom.MainMenu, &GPZoom.Jump, &GPZoom.garnade, &GPZoom.Gun, &GPZoom.MoveInput})
+    setActive(*o, false);
+  SetLayerOnAll(kScopeLayer, 0.25f);
+  if (auto* slider = GPZoom.ZoomSlider.get()) {
+    slider->setValue(25.0f);
+    PlayerPref::Fov = static_cast<int>(slider->value());
+  } else {
+    PlayerPref::Fov = 25;
+  }
+  for (auto* o : {&GPMain.crossHair1, &GPMain.crossCentre})
+    if (gw::Object* obj = o->get())
+      if (auto* img = obj->getComponent<gw::ui::Image>()) img->enabled = false;
+  CrossHairHide();
+  PlayerPref::IsZoom = true;
+}
+
+void GP_manager::Zoom_out() {
+  PlayerPref::IsZoom = false;
+  setActive(GPZoom.Zoomimage, false);
+  for (auto* o : {&GPZoom.MainMenu, &GPZoom.Jump, &GPZoom.garnade, &GPZoom.Gun, &GPZoom.MoveInput})
+    setActive(*o, true);
+  SetLayerOnAll(kWeaponLayer, 0.0f);
+  if (auto* cam = GPZoom.WeaponCamera.get()) cam->fieldOfView = 90.0f;
+  for (auto* o : {&GPMain.crossHair1, &GPMain.crossCentre})
+    if (gw::Object* obj = o->get())
+      if (auto* img = obj->getComponent<gw::ui::Image>()) img->enabled = true;
+  CrossHairHide();
+}
+
+void GP_manager::SetLayerOnAll(int layer, float delay) {
+  // Only the latest switch counts: a scope closed within the quarter second must not see the
+  // weapon moved to the scope layer and the overlay shown afterwards.
+  stopRoutine("SetLayerOnAll");
+  startRoutine("SetLayerOnAll", SetLayerOnAllRoutine(layer, delay));
+}
+
+gw::Routine GP_manager::SetLayerOnAllRoutine(int layer, float delay) {
+  co_await gw::WaitSeconds{delay};
+  CrossHairHide();
+  if (gw::Object* gun = PlayerPref::CurrentGun.get()) gun->setLayerRecursive(layer);
+  if (layer == kScopeLayer) setActive(GPZoom.Zoomimage, true);
+}
+
+void GP_manager::ValueChangeCheck() {
+  if (auto* slider = GPZoom.ZoomSlider.get()) PlayerPref::Fov = static_cast<int>(slider->value());
+  PlayerPref::IsGameOver = false;
+  PlayerPref::IsGamePause = false;
+}
+
+void GP_manager::CrossHairColer_red() {
+  if (gw::Object* o = GPMain.crossHair1.get())
+    if (auto* img = o->getComponent<gw::ui::Image>()) img->color = {1.0f, 0.0f, 0.0f, 1.0f};
+}
+
+void GP_manager::CrossHairColer_white() {
+  if (gw::Object* o = GPMain.crossHair1.get())
+    if (auto* img = o->getComponent<gw::ui::Image>()) img->color = {1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+// Grenade and armor ---------------------------------------------------------------------------
+
+void GP_manager::usegarnade() {
+  gw::Prefs& store = gw::prefs();
+  PlayerPref::TotalGrenade = std::max(store.getInt(PrefKeys::TotalGarnade) - 1, 0);
+  store.setInt(PrefKeys::TotalGarnade, PlayerPref::TotalGrenade);
+  setText(GPMain.TxtGarnade, std::to_string(PlayerPref::TotalGrenade));
+}
+
+void GP_manager::usearmor() {
+  gw::Prefs& store = gw::prefs();
+  PlayerPref::TotalArmor = store.getInt(PrefKeys::TotalArmor);
+  if (PlayerPref::IsPickArmor || PlayerPref::TotalArmor <= 0) return;
+  PlayerPref::TotalArmor = std::max(PlayerPref::TotalArmor - 1, 0);
+  store.setInt(PrefKeys::TotalArmor, PlayerPref::TotalArmor);
+  setText(GPMain.TxtArmor, twoDigits(PlayerPref::TotalArmor));
+  if (auto* img = GPMain.ImgArmor.get()) img->setFillAmount(1.0f);
+  PlayerPref::IsPickArmor = true;
+  setActive(GPMain.GlowArmor, true);
+  if (auto* panel = extraItemADs.get()) panel->armorPick_in();
+}
+
+void GP_manager::StartArmor() {
+  armortime = 1.0f;
+  gw::tween::ValueOptions opt;
+  opt.onUpdate = "UpdateArmor";
+  opt.onComplete = "armorend";
+  gw::tween::valueTo(*this, armortime, 0.0f, kArmorSeconds, opt);
+}
+
+void GP_manager::UpdateArmor(float value) {
+  if (auto* img = GPMain.ImgArmor.get()) img->setFillAmount(value);
+}
+
+void GP_manager::armorend() {
+  PlayerPref::IsPickArmor = false;
+  PlayerPref::IsStartArmor = false;
+  setActive(GPMain.GlowArmor, false);
+  ArmorAdsShow();
+}
+
+void GP_manager::ArmorAdsShow() {
+  PlayerPref::IsPickArmor = false;
+  PlayerPref::IsStartArmor = false;
+  setActive(GPMain.ArmorAds, PlayerPref::TotalArmor <= 0);
+}
+
+// Rewarded ads and the ad manager's events ----------------------------------------------------
+
+void GP_manager::LoadRewardedAd(const std::string& type) {
+  rewardType = type;
+  if (auto* popup = rewardedAd.get()) popup->Load();
+}
+
+void GP_manager::StopTimeScale(float delay) { startRoutine("StopTimeScale", StopTimeScaleRoutine(delay)); }
+
+gw::Routine GP_manager::StopTimeScaleRoutine(float delay) {
+  co_await gw::WaitSeconds{delay};
+  setTimeScale(0.0f);
+}
+
+void GP_manager::OnRewardEventResponse(bool response) {
+  auto* popup = rewardedAd.get();
+  auto message = [popup](const std::string& m) {
+    if (popup) popup->ShowMessage(m);
+  };
+  if (!response) {
+    StopTimeScale(0.15f);
+    message("Unable to load ad, try again later");
+    return;
+  }
+  gw::Prefs& store = gw::prefs();
+  const std::string type = rewardTypeUpper(rewardType);
+  if (type == PlayerPref::REWARD_TYPE_CASH) {
+    StopTimeScale(0.25f);
+    message("Congratulations, you are rewarded with cash bonus of 30");
+    PlayerPref::TotalDoller = store.getInt(PrefKeys::TotalDoller) + kRewardCash;
+    store.setInt(PrefKeys::TotalDoller, PlayerPref::TotalDoller);
+    setText(GPMain.TxtCash, std::to_string(PlayerPref::TotalDoller));
+  } else if (type == PlayerPref::REWARD_TYPE_MEDAL) {
+    StopTimeScale(0.25f);
+    message("Congratulations, you are rewarded with 3 medals");
+    PlayerPref::TotalMedal = store.getInt(PrefKeys::TotalMedal) + kRewardMedals;
+    store.setInt(PrefKeys::TotalMedal, PlayerPref::TotalMedal);
+    setText(GPMain.TxtMedal, std::to_string(PlayerPref::TotalMedal));
+  } else if (type == PlayerPref::REWARD_TYPE_GRENADE) {
+    StopTimeScale(0.25f);
+    message("Congratulations, you are rewarded with 1 grenade");
+    PlayerPref::TotalGrenade = store.getInt(PrefKeys::TotalGarnade) + 1;
+    store.setInt(PrefKeys::TotalGarnade, PlayerPref::TotalGrenade);
+    PlayerPref::TotalArmor = store.getInt(PrefKeys::TotalArmor);
+    setText(GPMain.TxtGarnade, twoDigits(PlayerPref::TotalGrenade));
+  } else if (type == PlayerPref::REWARD_TYPE_ARMOR) {
+    StopTimeScale(0.25f);
+    message("Congratulations, you are rewarded with 1 armor");
+    PlayerPref::TotalArmor = store.getInt(PrefKeys::TotalArmor) + 1;
+    store.setInt(PrefKeys::TotalArmor, PlayerPref::TotalArmor);
+    setText(GPMain.TxtArmor, twoDigits(PlayerPref::TotalArmor));
+  } else if (type == PlayerPref::REWARD_TYPE_HEALTH) {
+    if (auto* panel = extraItemADs.get()) panel->HealthAdsByVedioAds();
+  } else if (type == PlayerPref::REWARD_TYPE_BULLETS) {
+    if (auto* panel = extraItemADs.get()) panel->BulletAdsByVedioAds();
+  }
+}
+
+void GP_manager::OnInterstitialEventResponse() {
+  // The ad manager also raises this after every failed load, in the middle of play. Time is kept
+  // frozen only where a screen froze it: the pause screen or a result screen.
+  if (!PlayerPref::IsGamePause && !ended_) return;
+  stopRoutine("InterstitialStop");
+  startRoutine("InterstitialStop", InterstitialStop(0.25f));
+}
+
+gw::Routine GP_manager::InterstitialStop(float delay) {
+  co_await gw::WaitSeconds{delay};
+  if (PlayerPref::IsGamePause || ended_) setTimeScale(0.0f);
+}
+
+void GP_manager::OnAdShownEventResponse() {
+  auto* canvas = world().findObjectOfType<gw::ui::Canvas>();
+  if (!canvas) return;
+  gw::logLine("canvas name " + canvas->object().name());
+  ChangeUiMaterialOfComponents(canvas->object());
+}
+
+void GP_manager::ChangeUiMaterialOfComponents(gw::Object& parentObject) {
+  // Our UI texts are drawn with the font and have no material to change.
+  for (auto* img : parentObject.getComponentsInChildren<gw::ui::Image>()) img->material = uiMaterial;
+}

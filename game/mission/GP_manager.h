@@ -28,6 +28,9 @@ class AllMissionInfo;
 class ExtraItemADs;
 class GP_animation;
 class RewardedAdTimer;
+namespace kit {
+class WeaponEffects;
+}
 
 class GP_manager : public gw::Behaviour, public kit::MissionHooks {
   GW_COMPONENT(GP_manager, gw::Behaviour)
@@ -46,7 +49,7 @@ class GP_manager : public gw::Behaviour, public kit::MissionHooks {
   GP_MissionInfo GPMissionInfo;
   gw::Ref<RewardedAdTimer> rewardedAd;
   // The kit's weapon-effects component of the player (time-over explosion); taken at start.
-  gw::Ref<gw::Component> WeaponEffectsComponent;
+  gw::Ref<kit::WeaponEffects> WeaponEffectsComponent;
   // The item panel on this object (ExtraItemADs); taken at start.
   gw::Ref<ExtraItemADs> extraItemADs;
   std::string rewardType;
@@ -112,7 +115,7 @@ class GP_manager : public gw::Behaviour, public kit::MissionHooks {
   void OnRewardEventResponse(bool response);
   void OnInterstitialEventResponse();
   void OnAdShownEventResponse();
-  // Every active UI image and text at or below `parentObject` gets `uiMaterial`.
+  // Every active UI image at or below `parentObject` gets `uiMaterial` (texts carry no material).
   void ChangeUiMaterialOfComponents(gw::Object& parentObject);
 
   // State for tests and the driver.
@@ -133,6 +136,7 @@ class GP_manager : public gw::Behaviour, public kit::MissionHooks {
   gw::Routine SetLayerOnAllRoutine(int layer, float delay);
   gw::Routine StopTimeScaleRoutine(float delay);
   gw::Routine InterstitialStop(float delay);
+  void explode(glm::vec3 point);
   void setTimeScale(float s);
   void setListenerVolume(float v);
   void payEndCash(gw::ui::Text* shown);
