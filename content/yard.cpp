@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/physics/components.h"
 #include "engine/render/scene_components.h"
 
 namespace content {
@@ -31,6 +32,13 @@ const MeshDesc& groundDesc() {
 float jitter(int i, int salt) {
   const unsigned h = unsigned(i) * 2654435761u ^ unsigned(salt) * 40503u;
   return float((h >> 8) & 0xffff) / 65535.0f;
+}
+
+// A solid box on a prop: the player and the zombies collide with it and the navmesh is cut by it.
+void solid(Object& o, glm::vec3 center, glm::vec3 size) {
+  auto& box = o.addComponent<gw::physics::BoxCollider>();
+  box.center = center;
+  box.size = size;
 }
 
 Object& prop(World& w, Object& parent, std::string name, const MeshDesc& mesh, glm::vec3 pos,
@@ -65,6 +73,7 @@ void buildWalls(World& w, Object& env) {
       seg.transform().localPosition = p;
       seg.transform().setLocalEulerAngles({0, yaw, 0});
       seg.addComponent<MeshRenderer>(brick);
+      solid(seg, {0.0f, 1.4f, 0.0f}, {7.5f, 2.8f, 0.45f});
     }
   }
   // Pillars at the corners and either side of the gate.
@@ -74,7 +83,24 @@ void buildWalls(World& w, Object& env) {
     Object& o = w.createObject("Pillar", &walls);
     o.transform().localPosition = p + glm::vec3(0, 1.65f, 0);
     o.addComponent<MeshRenderer>(pillar);
+    solid(o, {0.0f, 0.0f, 0.0f}, {0.8f, 3.3f, 0.8f});
   }
+  // An iron gate closes the gap: the woods stay in view, the yard stays shut.
+  Object& gate = w.createObject("Gate", &walls);
+  gate.transform().localPosition = {0.0f, 0.0f, -kHalf};
+  const MeshDesc bar = MeshDesc::cylinder(0.045f, 2.7f, rgb(0.16f, 0.15f, 0.15f));
+  const MeshDesc rail = MeshDesc::box({14.2f, 0.12f, 0.1f}, rgb(0.20f, 0.17f, 0.15f));
+  for (int i = 0; i < 48; ++i) {
+    Object& b = w.createObject("Gate Bar", &gate);
+    b.transform().localPosition = {-7.05f + 0.3f * float(i), 1.35f, 0.0f};
+    b.addComponent<MeshRenderer>(bar);
+  }
+  for (float y : {0.35f, 2.4f}) {
+    Object& r = w.createObject("Gate Rail", &gate);
+    r.transform().localPosition = {0.0f, y, 0.0f};
+    r.addComponent<MeshRenderer>(rail);
+  }
+  solid(gate, {0.0f, 1.4f, 0.0f}, {15.0f, 2.8f, 0.3f});
 }
 
 void buildCover(World& w, Object& env) {
@@ -101,10 +127,13 @@ void buildCover(World& w, Object& env) {
   int n = 0;
   for (const Spot& s : spots) {
     const bool isCrate = s.mesh->kind == "crate";
-    prop(w, cover, (isCrate ? "Crate " : "Barrel ") + std::to_string(++n), *s.mesh, s.p, s.yaw);
+    Object& o = prop(w, cover, (isCrate ? "Crate " : "Barrel ") + std::to_string(++n), *s.mesh, s.p, s.yaw);
+    if (isCrate) solid(o, {0.0f, s.mesh->size.x * 0.5f, 0.0f}, glm::vec3(s.mesh->size.x));
+    else solid(o, {0.0f, s.mesh->height * 0.5f, 0.0f}, {2.0f * s.mesh->radius, s.mesh->height, 2.0f * s.mesh->radius});
   }
-  prop(w, cover, "Car 1", MeshDesc::car(rgb(0.32f, 0.36f, 0.42f)), {-12.0f, 0, -6.0f}, 34);
-  prop(w, cover, "Car 2", MeshDesc::car(rgb(0.45f, 0.12f, 0.10f)), {14.0f, 0, -14.0f}, -128);
+  Object& car1 = prop(w, cover, "Car 1", MeshDesc::car(rgb(0.32f, 0.36f, 0.42f)), {-12.0f, 0, -6.0f}, 34);
+  Object& car2 = prop(w, cover, "Car 2", MeshDesc::car(rgb(0.45f, 0.12f, 0.10f)), {14.0f, 0, -14.0f}, -128);
+  for (Object* car : {&car1, &car2}) solid(*car, {0.0f, 0.78f, 0.0f}, {1.8f, 1.56f, 4.2f});
 }
 
 void buildLamps(World& w, Object& env) {
@@ -125,6 +154,7 @@ void buildLamps(World& w, Object& env) {
     const glm::vec3 d = l.leanTowards - l.post;
     const float yaw = std::atan2(d.x, d.z) * 57.29578f;
     Object& o = prop(w, lamps, "Lamp Post " + std::to_string(++i), post, l.post, yaw);
+    solid(o, {0.0f, h * 0.5f, 0.0f}, {0.3f, h, 0.3f});
     Object& bulb = w.createObject("Lamp Light", &o);
     bulb.transform().localPosition = {0.0f, h - 0.4f, 0.8f};
     auto& light = bulb.addComponent<LightComponent>();
@@ -222,17 +252,36 @@ Object& buildPlayerRig(World& w, glm::vec3 feet, float yawDegrees) {
   return player;
 }
 
-Object& buildYard(World& w) {
+Object& buildYardArea(World& w) {
   Object& env = w.createObject("Environment");
   Object& ground = w.createObject("Terrain", &env);
   ground.addComponent<MeshRenderer>(groundDesc());
+  // The ground collides as the very triangles it is drawn with, so feet meet the bumps they see.
+  gw::render::MeshData mesh;
+  gw::render::buildMesh(groundDesc(), mesh);
+  auto& floor = ground.addComponent<gw::physics::MeshCollider>();
+  floor.vertices.reserve(mesh.vertices.size());
+  for (const auto& v : mesh.vertices) {
+    floor.indices.push_back(static_cast<std::uint32_t>(floor.vertices.size()));
+    floor.vertices.push_back(v.position);
+  }
   buildWalls(w, env);
   buildCover(w, env);
   buildLamps(w, env);
   buildTrees(w, env);
+  return env;
+}
+
+glm::vec3 yardPlayerStart() {
   const glm::vec3 start{1.5f, 0.0f, 18.0f};
+  return {start.x, yardGroundHeight(start.x, start.z), start.z};
+}
+
+Object& buildYard(World& w) {
+  Object& env = buildYardArea(w);
+  const glm::vec3 start = yardPlayerStart();
   buildZombies(w, env, start);
-  buildPlayerRig(w, {start.x, yardGroundHeight(start.x, start.z), start.z}, 0.0f);
+  buildPlayerRig(w, start, 0.0f);
   return env;
 }
 

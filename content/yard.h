@@ -1,7 +1,8 @@
 // The playable night yard of "ZombieLevel_3": a walled 60 m square of trampled ground under the
 // night sky, cover (crates, barrels, two wrecked cars), lamp posts with warm lights, trees beyond
-// the walls, a few zombies standing about, and a simple player rig with its cameras. Geometry
-// only: colliders, navigation and behaviours are added by the scene that uses it.
+// the walls, a few zombies standing about, and a simple player rig with its cameras. Walls, gate,
+// cover, lamp posts and the ground carry static colliders, which the navmesh is baked from; the
+// behaviours are added by the scene that uses it.
 #pragma once
 #include <glm/vec3.hpp>
 
@@ -18,8 +19,13 @@ inline constexpr int kLayerPlayer = 11;
 inline constexpr int kLayerNpc = 13;
 inline constexpr int kLayerScopedWeapon = 22;
 
-// Builds the yard under a root "Environment" and the player rig; returns the environment root.
+// Builds the yard under a root "Environment" with standing zombies and the player rig; returns the
+// environment root.
 gw::Object& buildYard(gw::World& world);
+// The same yard without zombies or player: the gameplay scene's mission area.
+gw::Object& buildYardArea(gw::World& world);
+// Where the player stands at the start, on the ground, facing -z into the yard.
+glm::vec3 yardPlayerStart();
 
 // "FPS Player" (layer 11) at `feet`, turned by `yawDegrees`, holding
 // "FPS Camera" (eye height) / "Main Camera" (depth 0, everything but the weapon layers) /

@@ -1,0 +1,89 @@
+// The on-screen controls of a phone: buttons that hold or tap one of the game's actions, the
+// movement stick and the look pad. They write the platform's ActionState, which the kit's input
+// control reads, so a touch and a key press mean the same thing. Each sits on a UI object that
+// carries a Selectable (a Button without listeners will do) and reads its pressed state.
+//
+// Rules:
+// - A control changes an action only on its own press and release edges, so a held key on the
+//   desktop and a finger on the screen do not fight over the action every frame.
+// - Switching a control off (its layer hidden by the scope or a result screen) releases what it
+//   holds: no action stays stuck down.
+#pragma once
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/behaviour.h"
+
+namespace content {
+
+class TouchButton : public gw::Behaviour {
+  GW_COMPONENT(TouchButton, gw::Behaviour)
+
+ public:
+  std::string action;  // the protocol's action name: "fire", "jump", ...
+  bool hold = true;    // true: down while pressed; false: one tap on press
+
+  bool down() const { return down_; }
+  static void bind(gw::Binder<TouchButton>& b);
+
+ protected:
+  void update() override;
+  void onDisable() override;
+
+ private:
+  bool down_ = false;
+};
+
+// The movement stick: the pointer's offset from the stick's centre, up to `radius` reference
+// units, is the move (x right, y forward); the child "Knob" follows the finger.
+class TouchStick : public gw::Behaviour {
+  GW_COMPONENT(TouchStick, gw::Behaviour)
+
+ public:
+  float radius = 90.0f;
+  glm::vec2 value() const { return value_; }
+  static void bind(gw::Binder<TouchStick>& b);
+
+ protected:
+  void update() override;
+  void onDisable() override;
+
+ private:
+  void place(glm::vec2 v);
+  glm::vec2 value_{0.0f};
+  bool held_ = false;
+};
+
+// The look pad: dragging over it turns the view by `degreesPerUnit` per reference unit.
+class TouchLookPad : public gw::Behaviour {
+  GW_COMPONENT(TouchLookPad, gw::Behaviour)
+
+ public:
+  float degreesPerUnit = 0.25f;
+  static void bind(gw::Binder<TouchLookPad>& b);
+
+ protected:
+  void update() override;
+
+ private:
+  bool held_ = false;
+  glm::vec2 last_{0.0f};
+};
+
+// A slow alpha pulse on an image (the low-health vignette), on real time so it beats while
+// time is frozen too.
+class UiPulse : public gw::Behaviour {
+  GW_COMPONENT(UiPulse, gw::Behaviour)
+
+ public:
+  float low = 0.25f;
+  float high = 0.7f;
+  float period = 1.2f;  // real seconds
+  static void bind(gw::Binder<UiPulse>& b);
+
+ protected:
+  void update() override;
+};
+
+}  // namespace content

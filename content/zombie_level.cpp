@@ -1,0 +1,190 @@
+#include "content/zombie_level.h"
+
+#include "content/level_data.h"
+#include "content/level_ui.h"
+#include "content/yard.h"
+#include "content/zombies.h"
+#include "engine/audio/audio_components.h"
+#include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/scene_components.h"
+#include "game/mission/AllMissionInfo.h"
+#include "game/mission/ExtraItemADs.h"
+#include "game/mission/GP_animation.h"
+#include "game/mission/GP_manager.h"
+#include "kit/fps_player.h"
+#include "kit/npc_registry.h"
+#include "kit/player_rig.h"
+#include "kit/player_weapons.h"
+#include "kit/weapon_behavior.h"
+
+namespace content {
+
+using gw::Object;
+using gw::World;
+
+namespace {
+
+// A 2D sound of the interface, silent until played.
+gw::Ref<gw::audio::AudioSource> uiSound(World& w, Object& parent, const char* name, const char* clip,
+                                        float volume, bool loop = false) {
+  Object& o = w.createObject(name, &parent);
+  auto& s = o.addComponent<gw::audio::AudioSource>();
+  s.clip = clip;
+  s.volume = volume;
+  s.loop = loop;
+  s.playOnAwake = false;
+  return gw::Ref<gw::audio::AudioSource>(&s);
+}
+
+Object* descendant(Object& root, std::string_view name) {
+  if (root.name() == name) return &root;
+  for (Object* c : root.children())
+    if (Object* o = descendant(*c, name)) return o;
+  return nullptr;
+}
+
+void wireManager(GP_manager& m, const LevelUi& ui, Object& player, gw::Ref<gw::audio::AudioSource> music) {
+  m.is_apply_change = true;
+  m.playerCanvas = ui.controlsCanvas;
+  m.mainCanvas = ui.hudCanvas;
+  m.uiMaterial = "UI/Unlit";
+
+  GP_MainC& g = m.GPMain;
+  g.TxtCash = ui.txtCash;
+  g.TxtMedal = ui.txtMedal;
+  g.TxtHealth = ui.txtHealth;
+  g.TxtBulletLeft = ui.txtBulletLeft;
+  g.TxtTime = ui.txtTime;
+  g.TxtKill = ui.txtKill;
+  g.TxtAmmo = ui.txtAmmo;
+  g.TxtGarnade = ui.txtGarnade;
+  g.TxtArmor = ui.txtArmor;
+  g.ImgArmor = ui.imgArmor;
+  g.PowerBar = ui.powerBarImage;
+  g.crossHair1 = ui.crossHair1;
+  g.crossCentre = ui.crossCentre;
+  g.Menu = ui.menu;
+  g.Pause = ui.pauseScreen;
+  g.FPSMenu = ui.fpsMenu;
+  g.GlowArmor = ui.glowArmor;
+  g.powerbar = ui.powerbar;
+  g.ArmorAds = ui.armorAds;
+  g.healthanimation = ui.healthanimation;
+
+  Zoom& z = m.GPZoom;
+  z.Zoomimage = ui.zoomImage;
+  z.MainMenu = ui.mainMenu;
+  z.Jump = ui.jump;
+  z.garnade = ui.garnade;
+  z.Gun = ui.gun;
+  z.MoveInput = ui.moveInput;
+  z.ZoomSlider = ui.zoomSlider;
+  if (Object* cam = descendant(player, "Weapon Camera"))
+    z.WeaponCamera = gw::Ref<gw::render::CameraComponent>(cam->getComponent<gw::render::CameraComponent>());
+
+  m.GPGameCompleted.TxtCash = ui.completeCash;
+  m.GPGameCompleted.TxtQuest = ui.completeQuest;
+  m.GPGameCompleted.Hint = ui.completeHint;
+  m.GPGameCompleted.Gamecompleted = ui.completeScreen;
+  m.GPGamePause.hint = ui.pauseHint;
+  m.GPGamePause.Pause = ui.pauseRoot;
+  m.GPGamePause.music = std::move(music);
+  m.GPGameOver.GameOver = ui.gameOverScreen;
+  m.GPGameOver.Cash = ui.overCash;
+  m.GPGameOver.Quest = ui.overQuest;
+  m.GPGameOver.Hint = ui.overHint;
+  // The yard's missions have no extra tasks and no time limit; objectives bring their own.
+  m.GPMissionInfo = {};
+  m.rewardedAd = ui.rewardedAd;
+  m.hints.clear();
+  for (const std::string& h : levelHints()) m.hints.push_back(wrapText(h, 50));
+}
+
+void wireItemPanel(ExtraItemADs& p, const LevelUi& ui, Object& manager, Object& player) {
+  p.m_Canvas = ui.itemCanvas;
+  p.Cash = ui.cashBanner;
+  p.AmmoEquiped = ui.ammoEquiped;
+  p.armorEquiped = ui.armorEquiped;
+  p.healthEquiped = ui.healthEquiped;
+  p.healthFull = ui.healthFull;
+  p.HeadShoot = ui.headShoot;
+  p.MagazineFull = ui.magazineFull;
+  p.FreeGrenade = ui.freeGrenade;
+  p.FreeArmor = ui.freeArmor;
+  p.EnjoyingWindow = ui.enjoyingWindow;
+  p.RateusWindow = ui.rateusWindow;
+  p.TextMinesNearby = ui.textMinesNearby;
+  p.TextExtraWarning = ui.textExtraWarning;
+  p.TxtCash = ui.itemTxtCash;
+  World& w = manager.world();
+  p.counting = uiSound(w, manager, "Counting Sound", "CountTick", 0.6f, true);
+  p.AudioHeadShoot = uiSound(w, manager, "HeadShot Sound", "HeadShot", 0.9f);
+  p.AudioSwipe = uiSound(w, manager, "Swipe Sound", "Whoosh", 0.5f);
+  p.player = gw::Ref<kit::FPSPlayer>(player.getComponent<kit::FPSPlayer>());
+  p.TxtAmo = ui.txtAmo;
+  p.LackoffCash_Health = ui.lackoffCashHealth;
+  p.LackoffCash_Bullet = ui.lackoffCashBullet;
+  // The grenade is thrown by the weapon list, not held as a gun: the pistol stands in the slot.
+  if (auto* weapons = player.getComponentInChildren<kit::PlayerWeapons>(true))
+    for (const gw::ObjectRef& gun : weapons->weaponOrder)
+      if (Object* o = gun.get(); o && o->name() == "M1911")
+        p.Grenade_amo = gw::Ref<kit::WeaponBehavior>(o->getComponent<kit::WeaponBehavior>());
+  p.health = ui.healthOffer;
+  p.Lackofcash = ui.lackofcash;
+  p.bullets = ui.bulletOffer;
+}
+
+void wireTaskBanners(GP_animation& a, const LevelUi& ui) {
+  a.m_Canvas = ui.itemCanvas;
+  a.TargetTask = ui.targetTask;
+  a.ExtraTaskComplete = ui.extraTaskComplete;
+  a.TxtTargetTask = ui.txtTargetTask;
+  a.TxtExtraTaskComple = ui.txtExtraTaskComple;
+}
+
+void wirePopup(RewardedAdTimer& t, const LevelUi& ui) {
+  t.messageText = ui.popupMessage;
+  t.closeButton = ui.popupClose;
+  t.rewardedPanel = ui.popupPanel;
+}
+
+}  // namespace
+
+void buildZombieLevel(World& w) {
+  buildYardArea(w);
+
+  kit::PlayerRigSettings rig;
+  rig.feet = yardPlayerStart();
+  rig.yaw = 0.0f;  // down the yard, towards the gate
+  rig.lookReady = true;  // no intro hands the look over yet
+  Object& player = kit::createPlayer(w, rig);
+
+  Object& npcs = w.createObject(kit::kNpcManagerName);
+  npcs.addComponent<kit::NPCRegistry>().playerObj = player.ref();
+
+  fillMissionTables(w.createObject("AllMissionInfo").addComponent<AllMissionInfo>());
+
+  Object& manager = w.createObject("GP_Manager");
+  auto& gp = manager.addComponent<GP_manager>();
+  auto& items = manager.addComponent<ExtraItemADs>();
+  auto& banners = manager.addComponent<GP_animation>();
+
+  // The mission's music: heard unless the player switched music off in the settings.
+  Object& musicObj = w.createObject("Music", &manager);
+  auto& music = musicObj.addComponent<gw::audio::AudioSource>();
+  music.clip = "MusicMission";
+  music.loop = true;
+  music.volume = 0.45f;
+  music.playOnAwake = gw::prefs().getInt("music", 1) != 0;
+
+  const LevelUi ui = buildLevelUi(w, manager);
+  wireManager(gp, ui, player, gw::Ref<gw::audio::AudioSource>(&music));
+  wireItemPanel(items, ui, manager, player);
+  wireTaskBanners(banners, ui);
+  wirePopup(*ui.rewardedAd.get(), ui);
+
+  addMissionEnemies(w);
+}
+
+}  // namespace content

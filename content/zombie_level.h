@@ -1,0 +1,20 @@
+// The gameplay scene "ZombieLevel_3": the mission area (the walled night yard), the kit's
+// "FPS Player", "NPC Manager" with the kit's NPC registry, "AllMissionInfo" with the mission
+// tables, "GP_Manager" with the mission manager, the item panel and the task banners, and every
+// screen and control of the mission interface, all wired; then the mission's enemies.
+//
+// Every reference and value the manager, the item panel, the task banners and the rewarded-offer
+// popup take from the scene is set here; the hints come from content/data/hints.json.
+#pragma once
+
+namespace gw {
+class World;
+}
+
+namespace content {
+
+inline constexpr const char* kLevelScene = "ZombieLevel_3";
+
+void buildZombieLevel(gw::World& world);
+
+}  // namespace content
