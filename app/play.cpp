@@ -3,6 +3,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <memory>
 
 #include "engine/core/behaviour.h"
@@ -149,14 +150,17 @@ std::optional<int> playInWindow(World& world, const PlayOptions& options) {
   ws.fullscreen = options.fullscreen;
   ws.vsync = options.vsync && !shooting;
   ws.frameCap = shooting ? 0 : options.frameCap;
+  // The font bakes on a worker while the window and its context come up (both take a while).
+  std::string fontError;
+  auto fontJob = std::async(std::launch::async, [&fontError] { return render::FontAtlas::load("", &fontError); });
   std::string error;
   auto window = platform::Window::open(ws, &error);
+  std::unique_ptr<render::FontAtlas> font = fontJob.get();
   if (!window) {
     logLine("No window (" + error + "); running headless");
     return std::nullopt;
   }
-  auto font = render::FontAtlas::load("", &error);
-  if (!font) logLine(error + "; text will not show");
+  if (!font) logLine(fontError + "; text will not show");
   auto renderer = render::Renderer::create({window->isGles(), font.get()}, &error);
   if (!renderer) {
     logLine("No renderer (" + error + "); running headless");

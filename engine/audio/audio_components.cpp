@@ -13,7 +13,7 @@ AudioService::AudioService(bool headless) : mixer_(std::make_unique<Mixer>()) {
   if (headless) {
     output_ = std::make_unique<NullOutput>(*mixer_);
   } else {
-    output_ = openAudioOutput(*mixer_);
+    output_ = openAudioOutput(*mixer_, {.openLater = true});  // after the first frame is up
   }
 }
 

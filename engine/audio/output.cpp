@@ -63,7 +63,36 @@ void SdlOutput::callback(void* self, unsigned char* stream, int bytes) {
                   std::size_t(bytes) / (2 * sizeof(float)));
 }
 
+namespace {
+
+// Null output until the second advance, then whatever openAudioOutput finds.
+class DeferredOutput final : public AudioOutput {
+ public:
+  DeferredOutput(Mixer& mixer, OutputOptions options) : mixer_(mixer), options_(std::move(options)), null_(mixer) {
+    options_.openLater = false;
+  }
+  bool isDevice() const override { return device_ && device_->isDevice(); }
+  void advance(double seconds) override {
+    if (device_) {
+      device_->advance(seconds);
+      return;
+    }
+    null_.advance(seconds);
+    if (++advances_ >= 2) device_ = openAudioOutput(mixer_, options_);
+  }
+
+ private:
+  Mixer& mixer_;
+  OutputOptions options_;
+  NullOutput null_;
+  int advances_ = 0;
+  std::unique_ptr<AudioOutput> device_;
+};
+
+}  // namespace
+
 std::unique_ptr<AudioOutput> openAudioOutput(Mixer& mixer, const OutputOptions& options) {
+  if (options.useDevice && options.openLater) return std::make_unique<DeferredOutput>(mixer, options);
   if (options.useDevice) {
     std::string error;
     if (auto device = SdlOutput::open(mixer, options, &error)) return device;

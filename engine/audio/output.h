@@ -39,6 +39,10 @@ struct OutputOptions {
   bool useDevice = true;         // false: the null output, without trying a device
   std::string deviceName{};      // empty: the system's default device
   int bufferFrames = 1024;       // device buffer, frames (latency vs. callback rate)
+  // Open the device on the second advance() instead of at once: a sound system that is slow to
+  // answer (or to say there is none) then does not hold up the first picture. Until it opens,
+  // the output advances playback like the null output, so no sound runs late.
+  bool openLater = false;
 };
 
 // Plays the mix on an SDL2 audio device (float stereo at the mixer's rate; SDL converts if the
@@ -62,7 +66,8 @@ class SdlOutput final : public AudioOutput {
 };
 
 // The device output if one opens, else the null output after exactly one log line
-// ("audio: no sound device (<reason>); playing silently"). Never null.
+// ("audio: no sound device (<reason>); playing silently"). Never null. With `openLater` the
+// same choice is made at the second advance(); isDevice() turns true once a device plays.
 std::unique_ptr<AudioOutput> openAudioOutput(Mixer& mixer, const OutputOptions& options = {});
 
 }  // namespace gw::audio

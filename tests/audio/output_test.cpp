@@ -64,5 +64,29 @@ TEST(AudioOutput, NoDeviceFallsBackToTheNullOutputWithOneLine) {
   EXPECT_FALSE(mixer.isPlaying(id));
 }
 
+TEST(AudioOutput, OpeningLaterWaitsForTheSecondAdvanceAndKeepsTime) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Mixer mixer(1000);
+  auto out = openAudioOutput(mixer, {.bufferFrames = 256, .openLater = true});
+  EXPECT_FALSE(out->isDevice());
+  out->advance(0.25);
+  EXPECT_FALSE(out->isDevice()) << "nothing opened before the first frame is up";
+  EXPECT_EQ(mixer.framesMixed(), 250u) << "meanwhile it advances like the null output";
+  out->advance(0.25);
+  EXPECT_TRUE(out->isDevice());
+  out.reset();
+}
+
+TEST(AudioOutput, OpeningLaterWithoutADeviceStillSaysSoOnce) {
+  setenv("SDL_AUDIODRIVER", "gw_no_such_driver", 1);
+  Mixer mixer(1000);
+  std::size_t since = logCount();
+  auto out = openAudioOutput(mixer, {.openLater = true});
+  for (int i = 0; i < 5; ++i) out->advance(0.1);
+  EXPECT_FALSE(out->isDevice());
+  EXPECT_EQ(logSince(since).size(), 1u);
+  EXPECT_EQ(mixer.framesMixed(), 500u);
+}
+
 }  // namespace
 }  // namespace gw::audio
