@@ -1,0 +1,251 @@
+// "ZombieLevel_3" as the game builds it: the objects other behaviours find by name, every field
+// that the manager, the item panel, the task banners and the popup take from the scene, the
+// controls' wiring, and a clean first second of play.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/services.h"
+#include "content/level_data.h"
+#include "content/scenes.h"
+#include "content/touch_controls.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/actions.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/ui_service.h"
+#include "engine/ui/widgets.h"
+#include "game/ads/RewardedAdTimer.h"
+#include "game/mission/AllMissionInfo.h"
+#include "game/mission/ExtraItemADs.h"
+#include "game/mission/GP_animation.h"
+#include "game/mission/GP_manager.h"
+#include "game/state/PlayerPref.h"
+#include "kit/fps_player.h"
+#include "kit/npc_registry.h"
+
+using gw::Object;
+using gw::Value;
+
+namespace {
+
+class Level : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = gw::installPrefs(gw::Prefs::openInMemory());
+    content::registerScenes(world);
+    logStart = gw::logCount();
+    ASSERT_TRUE(world.loadSceneNow("ZombieLevel_3"));
+    manager = world.find("GP_Manager");
+    ASSERT_NE(manager, nullptr);
+  }
+  void TearDown() override { gw::installPrefs(std::move(old_)); }
+
+  // Names every reference field of `type` read from `self` that points at nothing.
+  static std::set<std::string> emptyRefs(const gw::TypeInfo& type, void* self,
+                                         const std::set<std::string>& skip = {}) {
+    std::set<std::string> empty;
+    type.forEachField([&](const std::string& name, const gw::FieldInfo& f) {
+      if (skip.count(name)) return;
+      const Value v = f.get(self);
+      if (v.kind == Value::Kind::Object && !gw::ObjectRef::fromHandle(v.ref).get()) empty.insert(name);
+      if (v.kind == Value::Kind::Component && !gw::Ref<gw::Component>::fromHandle(v.ref).get()) empty.insert(name);
+    });
+    return empty;
+  }
+  template <class Record>
+  static std::set<std::string> emptyRefs(Record& r) {
+    return emptyRefs(Record::staticType(), &r);
+  }
+
+  std::unique_ptr<gw::Prefs> old_;
+  gw::World world;
+  Object* manager = nullptr;
+  std::size_t logStart = 0;
+};
+
+TEST_F(Level, BuildsWithoutASingleLogLine) {
+  // A mistyped button binding or a broken data file would each have said so here.
+  EXPECT_EQ(gw::logSince(logStart), std::vector<std::string>{});
+}
+
+TEST_F(Level, HoldsTheObjectsOtherPartsFindByName) {
+  struct Named {
+    const char* path;
+    const char* component;
+  };
+  const Named named[] = {
+      {"GP_Manager", "GP_manager"},
+      {"GP_Manager", "ExtraItemADs"},
+      {"GP_Manager", "GP_animation"},
+      {"FPS Player", "FPSPlayer"},
+      {"FPS Player/FPS Camera/Main Camera", "Camera"},
+      {"FPS Player/FPS Camera/Main Camera/Weapon Camera", "Camera"},
+      {"NPC Manager", "NPCRegistry"},
+      {"AllMissionInfo", "AllMissionInfo"},
+  };
+  for (const Named& n : named) {
+    Object* o = world.findPath(n.path);
+    ASSERT_NE(o, nullptr) << n.path;
+    EXPECT_NE(o->getComponentByTypeName(n.component), nullptr) << n.path << " " << n.component;
+  }
+  EXPECT_EQ(world.find("FPS Player")->layer(), 11);
+  EXPECT_EQ(world.find("FPS Player/FPS Camera/Main Camera")->tag(), "MainCamera");
+
+  auto* gp = manager->getComponent<GP_manager>();
+  Object* bar = gp->GPMain.powerbar.get();
+  ASSERT_NE(bar, nullptr);
+  for (const char* part : {"bar_simple", "bar_glow"}) {
+    ASSERT_NE(bar->findChild(part), nullptr) << part;
+    EXPECT_NE(bar->findChild(part)->getComponent<gw::ui::Image>(), nullptr) << part;
+  }
+  Object* pause = gp->GPGamePause.Pause.get();
+  ASSERT_NE(pause, nullptr);
+  ASSERT_NE(pause->findChild("Panel/BOTTOM"), nullptr);
+  EXPECT_EQ(pause->findChild("Panel/BOTTOM"), gp->GPMain.Pause.get())
+      << "the back key shows the same screen the pause button does";
+}
+
+TEST_F(Level, SetsEverySceneFieldOfTheManager) {
+  auto* gp = manager->getComponent<GP_manager>();
+  EXPECT_TRUE(gp->is_apply_change);
+  EXPECT_TRUE(gp->playerCanvas && gp->mainCanvas && gp->rewardedAd);
+  EXPECT_FALSE(gp->uiMaterial.empty());
+  EXPECT_EQ(emptyRefs(gp->GPMain), std::set<std::string>{});
+  EXPECT_EQ(emptyRefs(gp->GPZoom), std::set<std::string>{});
+  EXPECT_EQ(emptyRefs(gp->GPGameCompleted), std::set<std::string>{});
+  EXPECT_EQ(emptyRefs(gp->GPGamePause), std::set<std::string>{});
+  EXPECT_EQ(emptyRefs(gp->GPGameOver), std::set<std::string>{});
+  EXPECT_EQ(gp->GPMissionInfo.IsExtraItemPick, false);
+  EXPECT_EQ(gp->GPMissionInfo.TotalExtraItemTime, 0);
+
+  // Real hints, each the file's text broken into lines that fit the screens.
+  const auto& file = content::levelHints();
+  ASSERT_EQ(gp->hints.size(), file.size());
+  ASSERT_GE(file.size(), 5u);
+  for (std::size_t i = 0; i < file.size(); ++i) {
+    std::string joined = gp->hints[i];
+    for (char& c : joined)
+      if (c == '\n') c = ' ';
+    EXPECT_EQ(joined, file[i]);
+  }
+
+  // The controls hidden by the scope are the on-screen controls, not the fire button.
+  for (const gw::ObjectRef& r : {gp->GPZoom.MainMenu, gp->GPZoom.Jump, gp->GPZoom.garnade, gp->GPZoom.Gun,
+                                 gp->GPZoom.MoveInput})
+    EXPECT_TRUE(r.get()->isDescendantOf(*gp->GPMain.Menu.get())) << r.get()->name();
+  EXPECT_FLOAT_EQ(gp->GPZoom.WeaponCamera.get()->fieldOfView, 90.0f);
+  EXPECT_FALSE(gp->GPZoom.Zoomimage.get()->activeSelf());
+}
+
+TEST_F(Level, SetsEverySceneFieldOfTheItemPanelBannersAndPopup) {
+  auto* items = manager->getComponent<ExtraItemADs>();
+  // Working state, found or made at run time.
+  const std::set<std::string> working = {"weaponObj", "WeaponBehaviorComponent", "PlayerWeaponsComponent"};
+  EXPECT_EQ(emptyRefs(ExtraItemADs::staticType(), items, working), std::set<std::string>{});
+  auto* tasks = manager->getComponent<GP_animation>();
+  EXPECT_EQ(emptyRefs(GP_animation::staticType(), tasks), std::set<std::string>{});
+  auto* popup = manager->getComponent<GP_manager>()->rewardedAd.get();
+  EXPECT_EQ(emptyRefs(RewardedAdTimer::staticType(), popup), std::set<std::string>{});
+
+  // Banners and offers wait hidden until shown.
+  for (const auto& b : {items->AmmoEquiped, items->armorEquiped, items->healthEquiped, items->healthFull,
+                        items->HeadShoot, items->MagazineFull, items->FreeGrenade, items->TextMinesNearby,
+                        items->TextExtraWarning, tasks->TargetTask, tasks->ExtraTaskComplete})
+    EXPECT_FALSE(b.get()->object().activeSelf()) << b.get()->object().name();
+  for (const auto& o : {items->health, items->bullets, items->Lackofcash, popup->rewardedPanel})
+    EXPECT_FALSE(o.get()->activeSelf()) << o.get()->name();
+  EXPECT_TRUE(items->Cash.get()->object().activeSelf()) << "the cash display is always up";
+}
+
+TEST_F(Level, FillsTheMissionTablesFromTheDataFile) {
+  auto* info = world.find("AllMissionInfo")->getComponent<AllMissionInfo>();
+  ASSERT_GE(info->count(), 6u) << "five missions and the one the fifth's next-mission button reads";
+  for (auto* table : {&info->MissionName, &info->MissionTask, &info->MissionDate, &info->MissionLocation})
+    EXPECT_EQ(table->size(), info->count());
+  for (std::size_t i = 0; i < info->count(); ++i) {
+    EXPECT_FALSE(info->MissionName[i].empty());
+    EXPECT_GT(info->TotalKillInMission[i], 0) << i;
+  }
+  // Starting straight in the level plays mission 1 with the session's defaults: they agree.
+  EXPECT_EQ(info->MissionName[0], "SuicideFactory");
+  EXPECT_EQ(info->MissionTask[0], "Eleminate all Enemies in the first mission");
+  EXPECT_EQ(info->TotalKillInMission[0], 10);
+}
+
+TEST_F(Level, EveryButtonDoesSomething) {
+  int buttons = 0;
+  for (auto* b : world.findObjectsOfType<gw::ui::Button>(true)) {
+    ++buttons;
+    const Object& o = b->object();
+    const bool control = o.getComponent<content::TouchButton>() || o.getComponent<content::TouchStick>();
+    EXPECT_TRUE(control || b->listenerCount() > 0) << o.path();
+  }
+  EXPECT_GE(buttons, 25);
+}
+
+TEST_F(Level, TouchControlsHoldAndTapTheKitsActions) {
+  gw::app::installEngineServices(world, true);
+  auto& actions = gw::platform::platformOf(world)->actions;
+  world.step(1.0f / 60.0f);
+  Object* fire = world.findPath("Controls Canvas/Menu/Fire");
+  Object* jump = world.findPath("Controls Canvas/Menu/Jump");
+  ASSERT_TRUE(fire && jump);
+  auto* ui = world.service<gw::ui::UiService>();
+  const gw::ui::Rect f = gw::ui::layoutRect(*fire, ui->screenSize());
+  const glm::vec2 at{f.x + f.w / 2, f.y + f.h / 2};
+  ui->pressAt(world, 1, at);
+  world.step(1.0f / 60.0f);
+  EXPECT_TRUE(actions.held(gw::platform::Action::Fire));
+  world.step(1.0f / 60.0f);
+  EXPECT_TRUE(actions.held(gw::platform::Action::Fire)) << "held while the finger stays";
+  ui->releaseAt(world, 1, at);
+  world.step(1.0f / 60.0f);
+  EXPECT_FALSE(actions.held(gw::platform::Action::Fire));
+
+  // The scope hides the jump button: a finger held on it lets go of nothing stuck.
+  jump->getComponent<gw::ui::Button>()->setPressed(true);
+  world.step(1.0f / 60.0f);
+  EXPECT_FALSE(actions.held(gw::platform::Action::Jump)) << "jump is a tap";
+  jump->getComponent<gw::ui::Button>()->setPressed(false);
+  fire->getComponent<gw::ui::Button>()->setPressed(true);
+  world.step(1.0f / 60.0f);
+  ASSERT_TRUE(actions.held(gw::platform::Action::Fire));
+  world.find("Controls Canvas/Menu")->setActive(false);
+  EXPECT_FALSE(actions.held(gw::platform::Action::Fire)) << "hiding the controls releases fire";
+}
+
+TEST_F(Level, PlaysItsFirstSecondsCleanlyWithTheHudFilledIn) {
+  gw::prefs().setInt("TotalDoller", 140);
+  gw::app::installEngineServices(world, true);
+  const std::size_t before = gw::logCount();
+  for (int i = 0; i < 90; ++i) world.step(1.0f / 60.0f);
+  EXPECT_EQ(gw::logSince(before), std::vector<std::string>{});
+  auto* gp = manager->getComponent<GP_manager>();
+  EXPECT_EQ(gp->GPMain.TxtCash.get()->text, "140");
+  EXPECT_EQ(gp->GPMain.TxtKill.get()->text, "0/" + std::to_string(PlayerPref::TotalEnemy));
+  EXPECT_EQ(gp->GPMain.TxtTime.get()->text, "0:01");
+  EXPECT_TRUE(gp->GPMain.powerbar.get()->findChild("bar_simple")->activeSelf());
+  EXPECT_FALSE(gp->GPMain.healthanimation.get()->activeSelf());
+  EXPECT_NE(gp->GPMain.TxtAmmo.get()->text, "0/0") << "the kit's weapon in hand reported its rounds";
+  EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
+}
+
+TEST_F(Level, PauseScreenOpensFromItsButtonAndClosesOnResume) {
+  gw::app::installEngineServices(world, true);
+  world.step(1.0f / 60.0f);
+  auto* gp = manager->getComponent<GP_manager>();
+  Object* screen = gp->GPMain.Pause.get();
+  ASSERT_TRUE(gw::ui::clickObject(*world.findPath("HUD Canvas/FPSMenu/Pause Button")));
+  EXPECT_TRUE(screen->activeInHierarchy());
+  EXPECT_TRUE(PlayerPref::IsGamePause);
+  EXPECT_FLOAT_EQ(world.time().timeScale, 0.0f);
+  EXPECT_FALSE(gp->GPGamePause.hint.get()->text.empty());
+  ASSERT_TRUE(gw::ui::clickObject(*screen->findChild("Panel/Buttons/Resume")));
+  EXPECT_FALSE(screen->activeInHierarchy());
+  EXPECT_FALSE(PlayerPref::IsGamePause);
+  EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
+}
+
+}  // namespace
