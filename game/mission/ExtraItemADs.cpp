@@ -11,6 +11,7 @@
 #include "game/mission/ExtraItemADs_banner.h"
 #include "game/state/PlayerPref.h"
 #include "game/state/PrefKeys.h"
+#include "kit/camera_control.h"
 
 namespace {
 
@@ -112,13 +113,13 @@ void ExtraItemADs::start() {
     c->object().setActive(true);
     c->playIn();
   }
-  kit::PlayerWeapons* list = nullptr;
-  if (gw::Object* fps = world().find("FPS Player"))
-    list = fps->getComponentInChildren<kit::PlayerWeapons>(true);
-  if (!list) list = world().findObjectOfType<kit::PlayerWeapons>(true);
-  weaponObj = list ? list->object().ref() : gw::ObjectRef();
+  // The main camera's camera control links the weapon holder, which carries the weapon list.
+  kit::CameraControl* cam = world().findObjectOfType<kit::CameraControl>(true);
+  gw::Object* holder = cam ? cam->weaponObj.get() : nullptr;
+  kit::PlayerWeapons* list = holder ? holder->getComponentInChildren<kit::PlayerWeapons>(true) : nullptr;
+  weaponObj = holder ? holder->ref() : gw::ObjectRef();
   PlayerWeaponsComponent = list;
-  if (!list) gw::logLine("ExtraItemADs: the scene has no PlayerWeapons; bullet offers cannot serve a weapon");
+  if (!list) gw::logLine("ExtraItemADs: the main camera links no weapon list; bullet actions serve no weapon");
   currentWeapon = -1;
   isHealthAlertShown = false;
   isBulletAlertShown = false;

@@ -5,10 +5,10 @@
 //
 // Scene wiring: every banner is an object with a UiPanelAnim, inactive until shown (showing
 // activates it and plays its entrance; its exit switches it off again when deactivateOnExit is
-// set). The weapon holder is the object carrying the kit's PlayerWeapons, found under "FPS Player"
-// (or anywhere in the scene) on the first frame. Buttons bind to the operations by name, e.g.
-// "useButon_health" or "healthAnimate_out"; the count-down tween calls "shopCashAnaimation" and
-// "stopsound" by name.
+// set). The weapon holder is the one the main camera's kit::CameraControl links (weaponObj); the
+// weapon list is found on it or below it on the first frame. Buttons bind to the operations by
+// name, e.g. "useButon_health" or "healthAnimate_out"; the count-down tween calls
+// "shopCashAnaimation" and "stopsound" by name.
 #pragma once
 #include "engine/audio/audio_components.h"
 #include "engine/core/behaviour.h"

@@ -1,6 +1,7 @@
 // A small gameplay fixture for the item panel: "GP_Manager" with ExtraItemADs and GP_animation,
-// "FPS Player" with the kit's player and two guns, the offers, the notice, the banners (inactive,
-// with short real-time animations) and the sounds. Frames are 1/50 s.
+// "FPS Player" with the kit's player, its main camera's camera control and two guns, the offers,
+// the notice, the banners (inactive, with short real-time animations) and the sounds. Frames are
+// 1/50 s.
 #pragma once
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "game/mission/GP_animation.h"
 #include "game/state/PlayerPref.h"
 #include "game/state/PrefKeys.h"
+#include "kit/camera_control.h"
 #include "kit/fps_player.h"
 #include "kit/player_weapons.h"
 #include "kit/weapon_behavior.h"
@@ -43,7 +45,9 @@ class ItemPanelTest : public ::testing::Test {
 
     gw::Object& fps = world.createObject("FPS Player");
     fpsPlayer = &fps.addComponent<kit::FPSPlayer>();
-    gw::Object& holder = world.createObject("Weapons", &fps);
+    gw::Object& cam = world.createObject("Main Camera", &fps);
+    gw::Object& holder = world.createObject("Weapons", &cam);
+    cam.addComponent<kit::CameraControl>().weaponObj = holder.ref();
     weapons = &holder.addComponent<kit::PlayerWeapons>();
     gunA = &addGun(holder, "M4", 2);
     gunB = &addGun(holder, "AK47", 3);
