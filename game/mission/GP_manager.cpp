@@ -18,13 +18,9 @@
 #include "game/state/PrefKeys.h"
 #include "game/mission/ExtraItemADs.h"
 #include "game/mission/GP_animation.h"
-#include "kit/fps_player.h"
-// The kit's camera control and weapon effects are being finished beside this file.
-#if __has_include("kit/weapon_effects.h") && __has_include("kit/camera_control.h")
 #include "kit/camera_control.h"
+#include "kit/fps_player.h"
 #include "kit/weapon_effects.h"
-#define GW_KIT_HAS_EFFECTS 1
-#endif
 
 namespace {
 
@@ -187,7 +183,6 @@ void GP_manager::start() {
   PlayerPref::isGarnadeThrough = false;
   PlayerPref::isMinesTextShow = false;
 
-#ifdef GW_KIT_HAS_EFFECTS
   if (!WeaponEffectsComponent) {
     gw::Object* player = nullptr;
     if (auto* cam = mainCamera(world()))
@@ -195,7 +190,6 @@ void GP_manager::start() {
     if (!player) player = world().find("FPS Player");
     if (player) WeaponEffectsComponent = player->getComponent<kit::WeaponEffects>();
   }
-#endif
   if (!extraItemADs) extraItemADs = object().getComponent<ExtraItemADs>();
 
   gw::Prefs& store = gw::prefs();
@@ -259,11 +253,7 @@ void GP_manager::update() {
 // Helpers -------------------------------------------------------------------------------------
 
 void GP_manager::explode(glm::vec3 point) {
-#ifdef GW_KIT_HAS_EFFECTS
   if (auto* fx = WeaponEffectsComponent.get()) fx->ExplosionEffect(point);
-#else
-  (void)point;
-#endif
 }
 
 void GP_manager::setTimeScale(float s) { world().setTimeScale(s); }
