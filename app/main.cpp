@@ -9,6 +9,7 @@
 
 #include "app/ads_ops.h"
 #include "app/ads_setup.h"
+#include "app/autoplay.h"
 #include "app/driver.h"
 #include "app/play.h"
 #include "app/platform_ops.h"
@@ -35,13 +36,16 @@ struct Options {
   std::string screenshot;
   gw::app::PlayOptions window;  // --frame-cap, --no-vsync, --fullscreen, --size, --fps
   gw::ads::NetworkKind ads = gw::ads::NetworkKind::House;
+  bool autoplay = false;
+  gw::app::AutoplayOptions bot;  // --missions, --mission-minutes
 };
 
 void usage() {
   std::fprintf(stderr,
                "usage: gravewick [--headless] [--drive] [--profile DIR] [--seed N] [--scene NAME]\n"
                "                 [--frames N] [--offline] [--screenshot FILE] [--ads house|scripted]\n"
-               "                 [--frame-cap FPS] [--no-vsync] [--fullscreen] [--size WxH] [--fps]\n");
+               "                 [--frame-cap FPS] [--no-vsync] [--fullscreen] [--size WxH] [--fps]\n"
+               "                 [--autoplay [--missions N] [--mission-minutes M]]\n");
 }
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -64,6 +68,9 @@ std::optional<Options> parse(int argc, char** argv) {
     if (a == "--headless") o.headless = true;
     else if (a == "--drive") o.drive = o.headless = true;
     else if (a == "--offline") o.offline = true;
+    else if (a == "--autoplay") o.autoplay = o.headless = true;
+    else if (a == "--missions") ok = number(o.bot.missions) && o.bot.missions > 0;
+    else if (a == "--mission-minutes") ok = number(o.bot.missionMinutes) && o.bot.missionMinutes > 0;
     else if (a == "--profile") ok = value(o.profile);
     else if (a == "--scene") ok = value(o.scene);
     else if (a == "--seed") ok = number(o.seed);
@@ -140,6 +147,9 @@ int main(int argc, char** argv) {
   int rc = 0;
   if (opts->drive) {
     rc = runDrive(world);
+  } else if (opts->autoplay) {
+    opts->bot.seed = opts->seed;
+    rc = gw::app::runAutoplay(world, opts->bot, std::cout);
   } else if (auto played = opts->headless ? std::nullopt
                                           : gw::app::playInWindow(world, windowOptions(*opts))) {
     rc = *played;

@@ -1,0 +1,247 @@
+#include "app/autoplay.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/autoplay_pilot.h"
+#include "app/autoplay_screens.h"
+#include "app/autoplay_senses.h"
+#include "engine/ads/mobile_ads.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/platform/actions.h"
+#include "engine/prefs/prefs.h"
+#include "game/state/PlayerPref.h"
+
+namespace gw::app {
+
+using nlohmann::ordered_json;
+using namespace autoplay;
+
+namespace {
+
+constexpr const char* kGameplayScene = "ZombieLevel_3";
+constexpr const char* kCashKey = "TotalDoller";
+constexpr const char* kHeadShotKey = "Total HeadShot";
+// Frames in which the ads SDK's answers are waited for before each step: the first ones of a
+// mission (the SDK starts and loads) and every frame on a result screen (the interstitial).
+constexpr int kSettleFrames = 30;
+constexpr auto kSettleTimeout = std::chrono::milliseconds(2000);
+// On a result screen: read it for 1.5 s (the screen asks for an interstitial after 1 s), then
+// leave; give up on the screen after a minute.
+constexpr int kReadResultFrames = 90;
+constexpr int kResultGiveUpFrames = 3600;
+constexpr int kSceneSwitchFrames = 120;
+
+std::uint64_t missionSeed(std::uint64_t seed, int mission) {
+  Random r(seed ^ (0xA24BAED4963EE407ull * static_cast<std::uint64_t>(mission)));
+  return r.next();
+}
+
+double secondsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+struct MissionResult {
+  std::string result;  // completed, failed, unfinished
+  std::string reason;
+  Screen screen = Screen::Play;
+};
+
+class Autoplay {
+ public:
+  Autoplay(World& world, const AutoplayOptions& options, std::ostream& out)
+      : world_(world), options_(options), out_(out), pilot_(options.seed), loads_(std::make_shared<int>(0)) {
+    world_.onSceneLoaded.push_back([loads = loads_](World&, const std::string&) { ++*loads; });
+  }
+
+  int run() {
+    const auto start = std::chrono::steady_clock::now();
+    int completed = 0, failed = 0, unfinished = 0, kills = 0;
+    std::uint64_t frames = 0;
+    long rssFirst = 0, rssLast = 0;
+    reseed(1);
+    for (int k = 1; k <= options_.missions; ++k) {
+      const auto missionStart = std::chrono::steady_clock::now();
+      // The log is kept in memory for tests; a long run must not grow with it.
+      logClear();
+      pilot_.reset(missionSeed(options_.seed, k) ^ 0x5bd1e995u);
+      screens_.reset();
+      const int cashBefore = prefs().getInt(kCashKey);
+      const int headBefore = prefs().getInt(kHeadShotKey);
+      int missionFrames = 0;
+      double clock = 0.0;
+      const MissionResult r = play(missionFrames, clock);
+      const int missionKills = PlayerPref::KillEnemy;
+      const long rss = residentKiB();
+      if (k == 1) rssFirst = rss;
+      rssLast = rss;
+
+      ordered_json line;
+      line["mission"] = k;
+      line["missionNo"] = PlayerPref::MissionNo;
+      line["result"] = r.result;
+      if (!r.reason.empty()) line["reason"] = r.reason;
+      line["kills"] = missionKills;
+      line["headShots"] = prefs().getInt(kHeadShotKey) - headBefore;
+      line["clock"] = std::round(clock * 100.0) / 100.0;
+      line["cashBefore"] = cashBefore;
+      line["cashAfter"] = prefs().getInt(kCashKey);
+      line["frames"] = missionFrames;
+      line["wall"] = {{"seconds", std::round(secondsSince(missionStart) * 1000.0) / 1000.0}, {"rssKiB", rss}};
+      out_ << line.dump() << '\n' << std::flush;
+
+      frames += static_cast<std::uint64_t>(missionFrames);
+      kills += missionKills;
+      if (r.result == "completed") ++completed;
+      else if (r.result == "failed") ++failed;
+      else ++unfinished;
+      if (k < options_.missions) leave(r, k + 1);
+    }
+    const double wall = secondsSince(start);
+    ordered_json summary;
+    summary["summary"] = true;
+    summary["missions"] = options_.missions;
+    summary["completed"] = completed;
+    summary["failed"] = failed;
+    summary["unfinished"] = unfinished;
+    summary["kills"] = kills;
+    summary["frames"] = frames;
+    summary["wall"] = {{"seconds", std::round(wall * 1000.0) / 1000.0},
+                       {"missionsPerMinute", wall > 0.0 ? std::round(options_.missions / (wall / 60.0) * 100.0) / 100.0 : 0.0},
+                       {"rssFirstKiB", rssFirst},
+                       {"rssLastKiB", rssLast}};
+    out_ << summary.dump() << '\n' << std::flush;
+    return unfinished == 0 ? 0 : 1;
+  }
+
+ private:
+  void reseed(int mission) {
+    const std::uint64_t s = missionSeed(options_.seed, mission);
+    world_.random().setSeed(s);
+    gw::random().setSeed(s ^ 0x9E3779B97F4A7C15ull);
+  }
+
+  void step() { world_.step(options_.frameDelta); }
+
+  // Lets the ads SDK's worker deliver what it has scheduled, so its answers land on the same
+  // frames in every run.
+  static void settleAds() { ads::MobileAds::waitForIdle(kSettleTimeout); }
+
+  float lookScale() const {
+    float s = 1.0f;
+    Object* player = world_.find("FPS Player");
+    Component* look = player ? player->getComponentByTypeName("SmoothMouseLook") : nullptr;
+    if (!look) look = componentOn(world_, "FPS Camera", "SmoothMouseLook");
+    if (look) s = numberField(*look, "sensitivity", 1.0f) + PlayerPref::Sensitivity;
+    return s > 0.05f ? 1.0f / s : 1.0f;
+  }
+
+  MissionResult play(int& frames, double& clock) {
+    const int limit = static_cast<int>(std::lround(options_.missionMinutes * 60.0 / options_.frameDelta));
+    auto* platform = platform::platformOf(world_);
+    for (frames = 0; frames < limit; ++frames) {
+      if (frames < kSettleFrames) settleAds();
+      sense(world_, senses_, frames % 30 == 0);
+      const Screen screen = screens_.look(world_, senses_);
+      if (screen == Screen::Completed || screen == Screen::GameOver) {
+        clock = missionClock(clock);
+        return describe(screen);
+      }
+      Intent intent;
+      if (screen == Screen::Play) {
+        bool enemyInView = false;
+        for (const Enemy& e : senses_.enemies) enemyInView = enemyInView || e.visible;
+        if (!enemyInView && frames % 10 == 0) screens_.skipIntro(world_);
+        pilot_.drive(world_, senses_, options_.frameDelta * world_.time().timeScale, lookScale(), intent);
+      }
+      if (platform) intent.apply(platform->actions);
+      step();
+      clock += world_.time().deltaTime;
+    }
+    clock = missionClock(clock);
+    return {"unfinished", "no result screen within " + std::to_string(static_cast<int>(options_.missionMinutes)) + " simulated minutes",
+            Screen::Play};
+  }
+
+  double missionClock(double fallback) const {
+    Component* m = componentOn(world_, "GP_Manager", "GP_manager");
+    return m ? numberField(*m, "timer", static_cast<float>(fallback)) : fallback;
+  }
+
+  MissionResult describe(Screen screen) const {
+    if (screen == Screen::Completed) return {"completed", "", screen};
+    MissionResult r{"failed", "", screen};
+    Component* m = componentOn(world_, "GP_Manager", "GP_manager");
+    const bool limited = m && boolField(*m, "GPMissionInfo.IsExtraItemPick", false);
+    if (limited && numberField(*m, "tempt", 1.0f) <= 0.0f) r.reason = "time limit";
+    else if (senses_.health < 1.0f || PlayerPref::Health < 1) r.reason = "killed";
+    else r.reason = "hostage lost";
+    return r;
+  }
+
+  // From a result screen (or a mission given up) into the next mission's first frame.
+  void leave(const MissionResult& r, int nextMission) {
+    auto* platform = platform::platformOf(world_);
+    const int loadsBefore = *loads_;
+    bool pressed = false;
+    if (r.screen == Screen::Completed || r.screen == Screen::GameOver) {
+      for (int f = 0; f < kResultGiveUpFrames && !pressed; ++f) {
+        settleAds();
+        sense(world_, senses_, false);
+        const Screen seen = screens_.look(world_, senses_);
+        if (f >= kReadResultFrames && seen == r.screen && screens_.leave(world_, r.screen)) {
+          pressed = true;
+          reseed(nextMission);
+        }
+        if (platform) Intent{}.apply(platform->actions);
+        step();
+      }
+    }
+    if (!pressed) {
+      logLine("autoplay: no way out of mission " + std::to_string(nextMission - 1) + "; loading \"" +
+              std::string(kGameplayScene) + "\" again");
+      world_.loadScene(kGameplayScene);
+      reseed(nextMission);
+      step();
+    }
+    for (int f = 0; f < kSceneSwitchFrames && *loads_ == loadsBefore; ++f) {
+      settleAds();
+      step();
+    }
+  }
+
+  World& world_;
+  AutoplayOptions options_;
+  std::ostream& out_;
+  Pilot pilot_;
+  Screens screens_;
+  Senses senses_;
+  std::shared_ptr<int> loads_;
+};
+
+}  // namespace
+
+long residentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  if (!(statm >> size >> resident)) return 0;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+int runAutoplay(World& world, const AutoplayOptions& options, std::ostream& out) {
+  Autoplay bot(world, options, out);
+  return bot.run();
+}
+
+}  // namespace gw::app

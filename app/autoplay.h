@@ -1,0 +1,41 @@
+// The autoplay bot (gravewick --headless --autoplay): plays missions through the same input
+// actions and screen touches a person uses, and prints one JSON line per mission and a closing
+// summary line on standard output.
+//
+// A mission line: {"mission":k, "missionNo":n, "result":"completed"|"failed"|"unfinished",
+// "reason":..., "kills", "headShots", "clock" (mission clock, s), "cashBefore", "cashAfter",
+// "frames" (frames simulated up to the result screen), "wall":{"seconds", "rssKiB"}}.
+// The summary: {"summary":true, "missions", "completed", "failed", "unfinished", "kills",
+// "frames", "wall":{"seconds", "missionsPerMinute", "rssFirstKiB", "rssLastKiB"}}.
+//
+// Determinism: with the same seed, profile and build every line is the same except its "wall"
+// part. Each mission starts from its own seed (the run's seed and the mission's index), because
+// the wait on a result screen depends on the ad network, whose answers come on wall-clock time;
+// the bot also lets the ads SDK settle before the frames where its answers matter.
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+
+namespace gw {
+class World;
+}
+
+namespace gw::app {
+
+struct AutoplayOptions {
+  int missions = 1;
+  std::uint64_t seed = 1;
+  float frameDelta = 1.0f / 60.0f;
+  // A mission that shows no result screen within this many simulated minutes is given up
+  // ("unfinished") and the scene is loaded again.
+  double missionMinutes = 20.0;
+};
+
+// Plays `missions` missions in `world`, whose gameplay scene is loaded. Returns 0 when every
+// mission reached a result screen, 1 otherwise.
+int runAutoplay(World& world, const AutoplayOptions& options, std::ostream& out);
+
+// Resident memory of this process in KiB (0 when unknown).
+long residentKiB();
+
+}  // namespace gw::app

@@ -1,0 +1,98 @@
+// Whole autoplay runs of the real executable: the lines it prints, that a seed replays exactly,
+// and that the bot finishes the playable mission with the cash the game pays for it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace {
+
+std::string freshProfile() {
+  char tmpl[] = "/tmp/gravewick-autoplay-XXXXXX";
+  const char* dir = mkdtemp(tmpl);
+  return dir ? dir : "/tmp";
+}
+
+struct BotRun {
+  int exitCode = -1;
+  std::vector<json> lines;
+};
+
+// gravewick --headless --autoplay with `args`; standard output parsed line by line.
+BotRun autoplay(const std::string& args) {
+  BotRun run;
+  const std::string command = std::string(GRAVEWICK_EXE) + " --headless --autoplay " + args + " 2>/dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return run;
+  char buf[1 << 14];
+  while (std::fgets(buf, sizeof buf, p)) {
+    json j = json::parse(buf, nullptr, false);
+    if (!j.is_discarded()) run.lines.push_back(std::move(j));
+  }
+  const int status = pclose(p);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// The line without what the machine measures.
+json played(json line) {
+  line.erase("wall");
+  return line;
+}
+
+TEST(AutoplayRun, PrintsOneLinePerMissionAndASummary) {
+  const BotRun run = autoplay("--missions 2 --mission-minutes 0.2 --seed 3 --profile " + freshProfile());
+  ASSERT_EQ(run.lines.size(), 3u);
+  for (int i = 0; i < 2; ++i) {
+    const json& m = run.lines[i];
+    EXPECT_EQ(m["mission"], i + 1);
+    for (const char* key : {"missionNo", "result", "kills", "headShots", "clock", "cashBefore", "cashAfter", "frames"})
+      EXPECT_TRUE(m.contains(key)) << key;
+    EXPECT_TRUE(m["wall"].contains("seconds"));
+    EXPECT_GT(m["wall"]["rssKiB"].get<long>(), 0);
+    EXPECT_GT(m["frames"].get<int>(), 0);
+    EXPECT_LE(m["frames"].get<int>(), 12 * 60);  // 0.2 simulated minutes at 60 frames a second
+    const std::string result = m["result"];
+    EXPECT_TRUE(result == "completed" || result == "failed" || result == "unfinished") << result;
+  }
+  const json& s = run.lines[2];
+  EXPECT_EQ(s["summary"], true);
+  EXPECT_EQ(s["missions"], 2);
+  EXPECT_EQ(s["completed"].get<int>() + s["failed"].get<int>() + s["unfinished"].get<int>(), 2);
+  EXPECT_EQ(s["frames"], run.lines[0]["frames"].get<int>() + run.lines[1]["frames"].get<int>());
+  EXPECT_TRUE(s["wall"].contains("missionsPerMinute"));
+  EXPECT_EQ(run.exitCode, s["unfinished"].get<int>() == 0 ? 0 : 1);
+}
+
+TEST(AutoplayRun, TheSameSeedAndProfilePlayTheSameLines) {
+  const std::string args = "--missions 2 --mission-minutes 0.5 --seed 11 --profile ";
+  const BotRun a = autoplay(args + freshProfile());
+  const BotRun b = autoplay(args + freshProfile());
+  ASSERT_EQ(a.lines.size(), 3u);
+  ASSERT_EQ(b.lines.size(), a.lines.size());
+  for (std::size_t i = 0; i < a.lines.size(); ++i) EXPECT_EQ(played(a.lines[i]), played(b.lines[i])) << "line " << i;
+}
+
+TEST(AutoplayRun, CompletesThePlayableMissionAndIsPaidOncePerMission) {
+  const BotRun run = autoplay("--missions 2 --mission-minutes 10 --seed 1 --profile " + freshProfile());
+  ASSERT_EQ(run.lines.size(), 3u);
+  const json& first = run.lines[0];
+  EXPECT_EQ(first["result"], "completed") << first.dump();
+  EXPECT_LE(first["clock"].get<double>(), 10 * 60.0);
+  for (int i = 0; i < 2; ++i) {
+    const json& m = run.lines[i];
+    if (m["result"] == "unfinished") continue;
+    // kills x 2 + 12, credited exactly once for the finished mission.
+    EXPECT_EQ(m["cashAfter"].get<int>() - m["cashBefore"].get<int>(), m["kills"].get<int>() * 2 + 12) << m.dump();
+  }
+  EXPECT_EQ(run.lines[1]["cashBefore"], first["cashAfter"]);  // nothing paid between missions
+}
+
+}  // namespace

@@ -1,0 +1,300 @@
+// The autoplay bot's parts in small worlds: its turning and walking arithmetic, how it holds and
+// taps actions, what it can see through the physics service, how it aims and fires, and how it
+// reads and touches buttons.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "app/autoplay_pilot.h"
+#include "app/autoplay_screens.h"
+#include "app/autoplay_senses.h"
+#include "engine/core/world.h"
+#include "engine/physics/components.h"
+#include "engine/physics/physics_service.h"
+#include "engine/platform/actions.h"
+#include "engine/ui/builders.h"
+#include "engine/ui/ui_service.h"
+#include "kit/character_damage.h"
+
+namespace gw::app::autoplay {
+namespace {
+
+using platform::Action;
+
+TEST(PilotMath, HeadingsPitchesAndTurns) {
+  struct Case {
+    glm::vec3 dir;
+    float heading;
+    float pitch;
+  };
+  const Case cases[] = {
+      {{0, 0, -1}, 0.0f, 0.0f},     {{1, 0, 0}, 90.0f, 0.0f},  {{-1, 0, 0}, -90.0f, 0.0f},
+      {{0, 0, 1}, 180.0f, 0.0f},    {{0, 1, -1}, 0.0f, 45.0f}, {{1, -1, 0}, 90.0f, -45.0f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(std::abs(turnBetween(headingOf(c.dir), c.heading)), 0.0f, 1e-3f) << c.dir.x << "," << c.dir.z;
+    EXPECT_NEAR(pitchOf(c.dir), c.pitch, 1e-3f);
+  }
+  struct Turn {
+    float from, to, expected;
+  };
+  const Turn turns[] = {{0, 90, 90}, {170, -170, 20}, {-170, 170, -20}, {10, 350, -20}, {0, 180, 180}};
+  for (const Turn& t : turns) EXPECT_NEAR(turnBetween(t.from, t.to), t.expected, 1e-3f) << t.from << "->" << t.to;
+}
+
+TEST(PilotMath, TurnsQuicklyAtFirstAndNeverFasterThanAHand) {
+  const float dt = 1.0f / 60.0f;
+  EXPECT_NEAR(turnStep(170.0f, dt), kMaxTurnRate * dt, 1e-4f);  // a flick, capped
+  EXPECT_NEAR(turnStep(-170.0f, dt), -kMaxTurnRate * dt, 1e-4f);
+  EXPECT_NEAR(turnStep(1.0f, dt), kTurnGain * dt, 1e-4f);       // closes in smoothly
+  EXPECT_EQ(turnStep(0.0f, dt), 0.0f);
+  // A 90 degree turn settles within 0.6 s and never overshoots.
+  float error = 90.0f;
+  for (int i = 0; i < 36; ++i) {
+    error -= turnStep(error, dt);
+    ASSERT_GE(error, 0.0f);
+  }
+  EXPECT_LT(error, 1.0f);
+}
+
+TEST(PilotMath, MovesInTheViewsFrame) {
+  struct Case {
+    glm::vec3 dir, forward;
+    glm::vec2 move;
+  };
+  const Case cases[] = {
+      {{0, 0, -1}, {0, 0, -1}, {0, 1}},   // ahead
+      {{1, 0, 0}, {0, 0, -1}, {1, 0}},    // to the right
+      {{0, 0, 1}, {0, 0, -1}, {0, -1}},   // behind
+      {{0, 0, -1}, {1, 0, 0}, {-1, 0}},   // looking right, the way is to the left
+      {{0, 5, 0}, {0, 0, -1}, {0, 0}},    // straight up is no way to walk
+  };
+  for (const Case& c : cases) {
+    const glm::vec2 m = moveFor(c.dir, c.forward);
+    EXPECT_NEAR(m.x, c.move.x, 1e-4f);
+    EXPECT_NEAR(m.y, c.move.y, 1e-4f);
+  }
+}
+
+TEST(Intent, HoldsGiveOnePressAndTapsBothEdges) {
+  platform::ActionState actions;
+  Intent fire;
+  fire.hold(Action::Fire);
+  fire.apply(actions);
+  EXPECT_TRUE(actions.pressed(Action::Fire));
+  actions.endFrame();
+  fire.apply(actions);
+  EXPECT_TRUE(actions.held(Action::Fire));
+  EXPECT_FALSE(actions.pressed(Action::Fire));  // held on: no second press
+  actions.endFrame();
+
+  Intent reload;
+  reload.tap(Action::Reload);
+  reload.tap(Action::Fire);  // a tap of a held button lets go and presses again
+  reload.apply(actions);
+  EXPECT_TRUE(actions.pressed(Action::Reload));
+  EXPECT_TRUE(actions.released(Action::Reload));
+  EXPECT_FALSE(actions.held(Action::Reload));
+  EXPECT_TRUE(actions.pressed(Action::Fire));
+  EXPECT_FALSE(actions.held(Action::Fire));
+}
+
+// A lit yard: a floor, the player with its eye, and what the test puts up.
+class Yard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    physics::installPhysics(world);
+    platform::installPlatform(world);
+    box("Floor", {0, -0.5f, 0}, {100, 1, 100}, 0);
+    player = &world.createObject("FPS Player");
+    player->setLayer(11);
+    camera = &world.createObject("Main Camera", player);
+    camera->transform().localPosition = {0, 1.6f, 0};
+  }
+  physics::BoxCollider& box(const char* name, glm::vec3 at, glm::vec3 size, int layer) {
+    Object& o = world.createObject(name);
+    o.setLayer(layer);
+    o.transform().setPosition(at);
+    auto& b = o.addComponent<physics::BoxCollider>();
+    b.size = size;
+    return b;
+  }
+  Object& zombie(const char* name, glm::vec3 feet) {
+    Object& o = world.createObject(name);
+    o.transform().setPosition(feet);
+    o.addComponent<kit::CharacterDamage>();
+    Object& body = world.createObject("Body", &o);
+    body.setLayer(13);
+    body.transform().localPosition = {0, 1.2f, 0};
+    body.addComponent<physics::BoxCollider>().size = {0.6f, 1.0f, 0.4f};
+    return o;
+  }
+  void settle() {
+    world.step(1.0f / 60.0f);
+    world.service<physics::PhysicsService>()->syncTransforms();
+  }
+  // The kit's look control in miniature: yaw turns the body, pitch the eye, one degree per degree.
+  void look(glm::vec2 l) {
+    yaw -= l.x;
+    pitch += l.y;
+    player->transform().setRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
+    camera->transform().localRotation = glm::angleAxis(glm::radians(pitch), glm::vec3(1, 0, 0));
+  }
+
+  World world;
+  Object* player = nullptr;
+  Object* camera = nullptr;
+  float yaw = 0.0f, pitch = 0.0f;
+};
+
+TEST_F(Yard, SeesWhatNoWallHidesNearestFirst) {
+  zombie("Near", {0, 0, -10});
+  zombie("Far", {6, 0, -20});
+  zombie("Hidden", {-8, 0, -8});
+  box("Wall", {-4, 1.5f, -4}, {1, 3, 1}, 0);
+  Object& dead = zombie("Gone", {2, 0, -5});
+  dead.getComponent<kit::CharacterDamage>()->hitPoints = 0.0f;
+  settle();
+
+  Senses s;
+  sense(world, s, true);
+  ASSERT_TRUE(s.hasPlayer);
+  ASSERT_EQ(s.enemies.size(), 3u);  // the dead one is no enemy
+  EXPECT_EQ(s.enemies[0].object.get()->name(), "Near");
+  EXPECT_EQ(s.enemies[1].object.get()->name(), "Hidden");
+  EXPECT_EQ(s.enemies[2].object.get()->name(), "Far");
+  EXPECT_TRUE(s.enemies[0].visible);
+  EXPECT_FALSE(s.enemies[1].visible);
+  EXPECT_TRUE(s.enemies[2].visible);
+  EXPECT_NEAR(s.enemies[0].aim.y, 1.2f, 1e-3f);  // the chest, not the feet
+}
+
+TEST_F(Yard, TurnsAtAHumanRateThenFiresOnTarget) {
+  zombie("Z", {10, 0, 0});  // a quarter turn to the right
+  settle();
+  Pilot pilot(3);
+  Senses s;
+  int firstFire = -1;
+  float turned = 0.0f;
+  for (int f = 0; f < 120; ++f) {
+    sense(world, s, f == 0);
+    s.bullets = 30;
+    Intent in;
+    pilot.drive(world, s, 1.0f / 60.0f, 1.0f, in);
+    ASSERT_LE(std::abs(in.look.x), kMaxTurnRate / 60.0f + 1e-3f);
+    if (in.holds[static_cast<std::size_t>(Action::Fire)] && firstFire < 0) {
+      firstFire = f;
+      turned = -yaw;
+    }
+    look(in.look);
+    settle();
+  }
+  ASSERT_GE(firstFire, 0) << "never fired";
+  // A quarter turn takes a human a few tenths of a second, and the first shot waits for it.
+  EXPECT_GE(firstFire, 20);
+  EXPECT_NEAR(turned, 90.0f, 2.0f);
+}
+
+TEST_F(Yard, BacksAwayFromAZombieAtArmsLength) {
+  zombie("Z", {0, 0, -2.5f});
+  settle();
+  Pilot pilot(5);
+  Senses s;
+  sense(world, s, true);
+  Intent in;
+  pilot.drive(world, s, 1.0f / 60.0f, 1.0f, in);
+  EXPECT_LT(in.move.y, -0.5f);
+}
+
+TEST_F(Yard, ReloadsAnEmptyMagazineAndSwitchesAnEmptyGun) {
+  settle();
+  Pilot pilot(9);
+  Senses s;
+  sense(world, s, true);
+  s.bullets = 0;
+  s.spare = 30;
+  Intent in;
+  pilot.drive(world, s, 1.0f / 60.0f, 1.0f, in);
+  EXPECT_TRUE(in.taps[static_cast<std::size_t>(Action::Reload)]);
+  Intent again;
+  pilot.drive(world, s, 1.0f / 60.0f, 1.0f, again);
+  EXPECT_FALSE(again.taps[static_cast<std::size_t>(Action::Reload)]);  // a reload takes its time
+  s.spare = 0;
+  Intent empty;
+  pilot.drive(world, s, 1.0f / 60.0f, 1.0f, empty);
+  EXPECT_TRUE(empty.taps[static_cast<std::size_t>(Action::NextWeapon)]);
+}
+
+TEST_F(Yard, LobsAGrenadeAtAGroup) {
+  for (int i = 0; i < 4; ++i) zombie("Z", {float(i) * 0.8f - 1.2f, 0, -15});
+  settle();
+  Pilot pilot(11);
+  Senses s;
+  bool thrown = false;
+  for (int f = 0; f < 90 && !thrown; ++f) {
+    sense(world, s, f == 0);
+    s.grenades = 2;
+    s.bullets = 30;
+    Intent in;
+    pilot.drive(world, s, 1.0f / 60.0f, 1.0f, in);
+    thrown = in.taps[static_cast<std::size_t>(Action::Grenade)];
+    look(in.look);
+    settle();
+  }
+  EXPECT_TRUE(thrown);
+  EXPECT_GT(pitch, 3.0f);  // lobbed above the group, not thrown at their feet
+}
+
+TEST(Labels, SplitsNamesAndReadsTexts) {
+  World w;
+  ui::installUi(w);
+  Object& canvas = ui::makeCanvas(w, "Canvas");
+  ui::Button& b = ui::makeButton(canvas, "BtnNextMission", "NEXT  Mission!", ui::at({0.5f, 0.5f}, {0, 0}, {200, 60}));
+  const std::vector<std::string> expected = {"btn", "next", "mission", "next", "mission"};
+  EXPECT_EQ(labelWords(b.object()), expected);
+}
+
+class Panel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::installUi(w);
+    canvas = &ui::makeCanvas(w, "Screens", 1);
+    screen = &ui::makePanel(*canvas, "GameCompleted", ui::fill());
+    ui::makeButton(*screen, "Home", "HOME", ui::at({0.5f, 0.5f}, {-300, 200}, {200, 60}), [this] { pressed += "home "; });
+    ui::makeButton(*screen, "Replay", "REPLAY", ui::at({0.5f, 0.5f}, {0, 200}, {200, 60}), [this] { pressed += "replay "; });
+    ui::makeButton(*screen, "Next", "NEXT MISSION", ui::at({0.5f, 0.5f}, {300, 200}, {200, 60}), [this] { pressed += "next "; });
+  }
+  World w;
+  Object* canvas = nullptr;
+  Object* screen = nullptr;
+  std::string pressed;
+};
+
+TEST_F(Panel, FindsButtonsByWhatTheySayInOrderOfPreference) {
+  constexpr std::string_view nextOrReplay[] = {"next", "replay"};
+  constexpr std::string_view replayOrNext[] = {"replay", "next"};
+  constexpr std::string_view nothing[] = {"buy"};
+  EXPECT_EQ(findButton(*screen, nextOrReplay)->name(), "Next");
+  EXPECT_EQ(findButton(*screen, replayOrNext)->name(), "Replay");
+  EXPECT_EQ(findButton(*screen, nothing), nullptr);
+  findButton(*screen, nextOrReplay)->setActive(false);
+  EXPECT_EQ(findButton(*screen, nextOrReplay)->name(), "Replay");  // a hidden button is not read
+}
+
+TEST_F(Panel, TouchesWhatIsOnTopOnly) {
+  Object* next = screen->findChild("Next");
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(touch(w, *next));
+  EXPECT_EQ(pressed, "next ");
+  // A popup over the screen takes the touch: the button under it cannot be pressed.
+  Object& popup = ui::makeCanvas(w, "Popup", 5);
+  ui::makePanel(popup, "Cover", ui::fill());
+  EXPECT_FALSE(touch(w, *next));
+  EXPECT_EQ(pressed, "next ");
+}
+
+}  // namespace
+}  // namespace gw::app::autoplay
