@@ -44,7 +44,7 @@ void CameraControl::lateUpdate() {
   if (shakeLeft_ <= 0.0f && !shaking_) return;
   // The look pitches this camera; the shake rides on top of it for as long as it lasts.
   float pitch = 0.0f;
-  if (auto* look = object().getComponentInParent<SmoothMouseLook>()) pitch = look->rotationY;
+  if (auto* look = object().getComponentInParent<SmoothMouseLook>()) pitch = look->viewPitch();
   glm::vec3 e{0.0f};
   shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
   shaking_ = shakeLeft_ > 0.0f;

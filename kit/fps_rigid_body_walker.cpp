@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/components.h"
 #include "engine/physics/physics_service.h"
+#include "kit/fps_player.h"
 #include "kit/input_control.h"
 #include "kit/player_layers.h"
 #include "kit/sound.h"
@@ -76,7 +77,7 @@ bool FPSRigidBodyWalker::setHeight(float h) {
   auto* cc = controller();
   const glm::vec3 p = object().transform().position();
   object().transform().setPosition(p + glm::vec3(0.0f, (h - capsule) * 0.5f, 0.0f));
-  if (eyeHeight_ >= 0.0f) eyeHeight_ -= (h - capsule) * 0.5f;  // the eye moves smoothly, not the body
+  eyeHeight_ -= (h - capsule) * 0.5f;  // the body jumps to the new height, the eye eases after it
   capsule = h;
   if (cc) {
     cc->height = h;
@@ -190,13 +191,18 @@ void FPSRigidBodyWalker::update() {
 void FPSRigidBodyWalker::placeCamera(float dt) {
   gw::Object* cam = cameraObj.get();
   if (!cam) return;
-  const float targetEye = capsule * 0.5f - eyeBelowTop;
-  if (eyeHeight_ < 0.0f) eyeHeight_ = targetEye;
-  eyeHeight_ += (targetEye - eyeHeight_) * std::min(1.0f, dt * 10.0f);
+  // A dead player's view sinks to the ground and rolls over.
+  auto* body = object().getComponent<FPSPlayer>();
+  const bool down = body && body->dead();
+  const float targetEye = down ? 0.3f - capsule * 0.5f : capsule * 0.5f - eyeBelowTop;
+  if (!initialised_) eyeHeight_ = targetEye;
+  initialised_ = true;
+  eyeHeight_ += (targetEye - eyeHeight_) * std::min(1.0f, dt * (down ? 3.0f : 10.0f));
   const float bob = grounded_ ? std::sin(bobPhase_ * 2.0f) * bobAmount * std::min(1.0f, moveFactor()) : 0.0f;
   cam->transform().localPosition = {leanAmt, eyeHeight_ + bob, 0.0f};
-  const float roll = leanDistance > 0 ? -leanAmt / leanDistance * 12.0f : 0.0f;
-  cam->transform().setLocalEulerAngles({0.0f, 0.0f, roll});
+  const float leanRoll = leanDistance > 0 ? -leanAmt / leanDistance * 12.0f : 0.0f;
+  deathRoll_ += ((down ? 35.0f : 0.0f) - deathRoll_) * std::min(1.0f, dt * 3.0f);
+  cam->transform().setLocalEulerAngles({0.0f, 0.0f, leanRoll + deathRoll_});
 }
 
 }  // namespace kit

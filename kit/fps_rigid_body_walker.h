@@ -90,7 +90,9 @@ class FPSRigidBodyWalker : public gw::Behaviour {
   glm::vec3 velocity_{0.0f};
   bool grounded_ = false;
   bool wasGrounded_ = false;
-  float eyeHeight_ = -1.0f;  // smoothed, above the capsule centre
+  float eyeHeight_ = 0.0f;  // smoothed, above the capsule centre
+  bool initialised_ = false;
+  float deathRoll_ = 0.0f;
   float bobPhase_ = 0.0f;
   int footstep_ = 0;
 };

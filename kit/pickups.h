@@ -26,6 +26,9 @@ class HealthPickup : public gw::Behaviour {
 
  protected:
   void onEnable() override { mission_.connect(world()); }
+  void start() override {
+    if (!mission_) mission_.connect(world());
+  }
 
  private:
   MissionLink mission_;
@@ -44,6 +47,9 @@ class AmmoPickup : public gw::Behaviour {
 
  protected:
   void onEnable() override { mission_.connect(world()); }
+  void start() override {
+    if (!mission_) mission_.connect(world());
+  }
 
  private:
   MissionLink mission_;

@@ -110,7 +110,7 @@ gw::Object& buildGun(gw::World& w, gw::Object& holder, const GunSpec& spec, int 
   wb.maxAmmo = spec.maxAmmo;
   wb.projectileCount = spec.pellets;
   wb.automatic = spec.automatic;
-  wb.recoil = spec.pellets > 1 ? 3.0f : spec.damage >= 100 ? 2.5f : 0.35f + spec.damage * 0.02f;
+  wb.recoil = spec.pellets > 1 ? 3.0f : spec.damage >= 100 ? 2.5f : 0.3f + spec.damage * 0.012f;
   wb.aimObj = aim.ref();
   wb.muzzle = muzzle.ref();
   wb.aimPosition = {0.0f, pistol ? -0.1f : -0.13f, pistol ? -0.36f : -0.42f};
@@ -136,7 +136,8 @@ gw::Object& createPlayer(gw::World& w, const PlayerRigSettings& s) {
   cc.height = 2.0f;
   cc.stepOffset = 0.35f;
   cc.layerMask = kPlayerBlockMask;
-  player.transform().localPosition = s.feet + glm::vec3(0.0f, cc.height * 0.5f, 0.0f);
+  // A hair above the ground: a capsule made touching the floor would not see it below.
+  player.transform().localPosition = s.feet + glm::vec3(0.0f, cc.height * 0.5f + 0.05f, 0.0f);
   player.transform().setLocalEulerAngles({0.0f, s.yaw, 0.0f});
   auto& walker = player.addComponent<FPSRigidBodyWalker>();
   walker.capsule = walker.standingHeight = cc.height;

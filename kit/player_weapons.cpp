@@ -30,7 +30,10 @@ void PlayerWeapons::bind(gw::Binder<PlayerWeapons>& b) {
 
 void PlayerWeapons::onEnable() { mission_.connect(world()); }
 
-void PlayerWeapons::start() { equipFromSession(); }
+void PlayerWeapons::start() {
+  if (!mission_) mission_.connect(world());  // the manager may have been made after our enable
+  equipFromSession();
+}
 
 WeaponBehavior* PlayerWeapons::weapon(int index) const {
   if (index < 0 || index >= static_cast<int>(weaponOrder.size())) return nullptr;

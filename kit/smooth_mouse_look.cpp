@@ -52,7 +52,7 @@ void SmoothMouseLook::clampAngles() {
 void SmoothMouseLook::setrotation(float yaw) {
   rotationX = yaw;
   rotationY = 0.0f;
-  pendingX_ = pendingY_ = 0.0f;
+  pendingX_ = pendingY_ = pendingKick_ = recoil_ = 0.0f;
   clampAngles();
   ready_ = true;
   apply();
@@ -74,7 +74,7 @@ void SmoothMouseLook::look(float dx, float dy) {
 void SmoothMouseLook::kick(float pitchUp, float yaw) {
   if (!ready_) return;
   pendingX_ += yaw;
-  pendingY_ += pitchUp;
+  pendingKick_ += pitchUp;
 }
 
 void SmoothMouseLook::update() {
@@ -91,21 +91,27 @@ void SmoothMouseLook::update() {
   }
   const float dt = time().unscaledDeltaTime;
   const float k = smoothTime > 0.0f ? 1.0f - std::exp(-dt / smoothTime) : 1.0f;
-  const float x = pendingX_ * k, y = pendingY_ * k;
+  const float x = pendingX_ * k, y = pendingY_ * k, r = pendingKick_ * k;
   pendingX_ -= x;
   pendingY_ -= y;
+  pendingKick_ -= r;
+  const float before = recoil_;
+  recoil_ = (recoil_ + r) * std::exp(-recoilRecovery * time().deltaTime);
+  // The kick never lifts the view past the pitch limit.
+  recoil_ = std::clamp(recoil_, minimumY - rotationY, maximumY - rotationY);
   if (x != 0.0f || y != 0.0f) turn(x, y);
+  else if (recoil_ != before) apply();
 }
 
 void SmoothMouseLook::apply() {
   gw::Object* yo = yawObj ? yawObj.get() : &object();
   gw::Object* po = pitchObj ? pitchObj.get() : &object();
   if (yo == po) {
-    if (yo) yo->transform().setLocalEulerAngles({rotationY, rotationX, 0.0f});
+    if (yo) yo->transform().setLocalEulerAngles({viewPitch(), rotationX, 0.0f});
     return;
   }
   if (yo) yo->transform().setLocalEulerAngles({0.0f, rotationX, 0.0f});
-  if (po) po->transform().setLocalEulerAngles({rotationY, 0.0f, 0.0f});
+  if (po) po->transform().setLocalEulerAngles({viewPitch(), 0.0f, 0.0f});
 }
 
 }  // namespace kit

@@ -41,8 +41,12 @@ class SmoothMouseLook : public gw::Behaviour {
   void setrotation(float yaw);
   // Turns at once by look input in degrees at sensitivity 1 (dx in the yaw's sense).
   void look(float dx, float dy);
-  // Weapon kick: degrees of pitch up and of yaw, eased in.
+  // Weapon kick: degrees of pitch up and of yaw, eased in; the pitch part wears off again
+  // (recoilRecovery per second), the yaw part stays.
   void kick(float pitchUp, float yaw);
+  float recoilRecovery = 6.0f;
+  // The pitch the view shows: rotationY plus what is left of the kick.
+  float viewPitch() const { return rotationY + recoil_; }
   bool lookEnabled() const { return ready_; }
   // The sensitivity in force this frame.
   float effectiveSensitivity();
@@ -56,6 +60,7 @@ class SmoothMouseLook : public gw::Behaviour {
   void apply();
   bool ready_ = false;
   float pendingX_ = 0.0f, pendingY_ = 0.0f;  // degrees still to ease in
+  float pendingKick_ = 0.0f, recoil_ = 0.0f;
   float lastSensitivity_ = 1.0f;
 };
 

@@ -85,7 +85,21 @@ void WeaponBehavior::onEnable() {
   kick_ = 0.0f;
 }
 
+void WeaponBehavior::onDisable() {
+  // Putting the gun away drops a reload or swing under way; the rounds stay in the spare count.
+  if (reloading) {
+    cancelInvoke("FinishReload");
+    reloading = false;
+  }
+  if (swinging) {
+    cancelInvoke("EndSwing");
+    swinging = false;
+  }
+  aiming = false;
+}
+
 void WeaponBehavior::start() {
+  if (!mission_) mission_.connect(world());
   // Shop guns start at kit weapon 2; lower numbers are the kit's own (no shop upgrades).
   if (weaponNumber >= 2) applyUpgrade(gw::prefs().getInt(PrefKeys::upgrade(weaponNumber - 2)));
 }

@@ -100,6 +100,7 @@ class WeaponBehavior : public gw::Behaviour {
  protected:
   void awake() override;
   void onEnable() override;
+  void onDisable() override;
   void start() override;
   void update() override;
 

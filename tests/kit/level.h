@@ -46,14 +46,15 @@ class LevelTest : public KitTest {
     frame(2);
     return *player;
   }
-  // A target standing on the floor: a capsule body on layer 13 with a damage component.
+  // A target standing on the floor: a capsule body on layer 13 with a damage component, a head
+  // taller than the player's eye.
   kit::CharacterDamage& dummy(glm::vec3 feet, float hp = 100.0f, const std::string& name = "Dummy") {
     auto& o = world.createObject(name);
     o.setLayer(13);
-    o.transform().localPosition = feet + glm::vec3(0, 1.0f, 0);
+    o.transform().localPosition = feet + glm::vec3(0, 1.2f, 0);
     auto& cap = o.addComponent<gw::physics::CapsuleCollider>();
     cap.radius = 0.35f;
-    cap.height = 2.0f;
+    cap.height = 2.4f;
     auto& cd = o.addComponent<kit::CharacterDamage>();
     cd.hitPoints = hp;
     cd.removeBody = false;

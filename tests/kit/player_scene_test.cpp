@@ -7,6 +7,7 @@
 #include "kit/camera_control.h"
 #include "kit/grenade.h"
 #include "kit/input_control.h"
+#include "kit/pickups.h"
 #include "kit/smooth_mouse_look.h"
 #include "kit/weapon_effects.h"
 #include "level.h"
@@ -262,6 +263,94 @@ TEST_F(LevelTest, DeathStopsTheControls) {
   EXPECT_EQ(weapons().current()->bulletsLeft, 30);
   EXPECT_NEAR(feet().z, 0.0f, 1e-3f);
   EXPECT_EQ(manager->count("GameOver"), 1);
+}
+
+TEST_F(LevelTest, SpeedFollowsTheStance) {
+  struct Case {
+    const char* stance;
+    Action toggle;
+    bool sprint;
+    float speed;  // m/s
+  };
+  const Case cases[] = {{"walk", Action::Count, false, 4.0f},
+                        {"sprint", Action::Count, true, 7.0f},
+                        {"crouch", Action::Crouch, false, 4.0f * 0.55f},
+                        {"prone", Action::Prone, false, 4.0f * 0.3f}};
+  for (const Case& c : cases) {
+    spawnPlayer();
+    if (c.toggle != Action::Count) tap(c.toggle);
+    hold(Action::Sprint, c.sprint);
+    actions().move = {0, 1};
+    seconds(0.5f);  // up to speed
+    const float z0 = feet().z;
+    seconds(1.0f);
+    EXPECT_NEAR(z0 - feet().z, c.speed, 0.05f) << c.stance;
+    EXPECT_EQ(walker().sprintActive, c.sprint) << c.stance;
+    actions().move = {0, 0};
+    hold(Action::Sprint, false);
+    world.destroy(*player);
+    frame();
+  }
+}
+
+TEST_F(LevelTest, JumpLeavesTheGroundAndLandsAgain) {
+  spawnPlayer();
+  seconds(0.5f);
+  const float landedBefore = walker().dropTime;
+  tap(Action::Jump);
+  frame(5);
+  EXPECT_FALSE(walker().grounded());
+  EXPECT_GT(feet().y, 0.2f);
+  seconds(1.0f);
+  EXPECT_TRUE(walker().grounded());
+  EXPECT_NEAR(feet().y, 0.0f, 0.05f);
+  EXPECT_GT(walker().dropTime, landedBefore);
+}
+
+TEST_F(LevelTest, HealthIsTakenByWalkingIntoItAmmunitionByTheUseKey) {
+  auto& health = block("Medkit", {0, 0.3f, -3}, {0.6f, 0.6f, 0.6f});
+  health.getComponent<gw::physics::BoxCollider>()->isTrigger = true;
+  health.addComponent<kit::HealthPickup>().healAmount = 30.0f;
+  auto& ammo = block("Ammo Box", {3, 1.6f, -1.5f}, {0.6f, 0.6f, 0.6f});
+  ammo.getComponent<gw::physics::BoxCollider>()->isTrigger = true;
+  ammo.addComponent<kit::AmmoPickup>();
+  spawnPlayer({3, 0, 0});
+  auto& body = *player->getComponent<kit::FPSPlayer>();
+  body.ApplyDamage(50.0f);
+  weapons().current()->ammo = 0;
+  tap(Action::Use);  // the box is in front, at eye height
+  frame(3);
+  EXPECT_EQ(weapons().current()->ammo, weapons().current()->maxAmmo);
+  EXPECT_EQ(manager->count("magzinefullanimation"), 1);
+  // Walk over to the medkit's lane and into it.
+  player->transform().setPosition({0, 1, 0});
+  actions().move = {0, 1};
+  seconds(1.5f);
+  EXPECT_FLOAT_EQ(body.hitPoints, 80.0f);
+  EXPECT_EQ(manager->count("healthTextanimate"), 1);
+}
+
+TEST_F(LevelTest, SwitchingGunsDropsAReloadAndClosesTheScope) {
+  PlayerPref::primarygun = 0;  // Sniper first, M4 second
+  PlayerPref::secondarygun = 1;
+  spawnPlayer();
+  auto& sniper = *weapons().current();
+  sniper.bulletsLeft = 1;
+  tap(Action::Aim);
+  ASSERT_TRUE(sniper.zoomIsActive);
+  tap(Action::Reload);
+  EXPECT_EQ(manager->count("Zoom_out"), 1) << "reloading the Sniper closes the scope";
+  EXPECT_TRUE(sniper.reloading);
+  tap(Action::Weapon2);
+  EXPECT_EQ(PlayerPref::CurrentWeaponName, "M4");
+  EXPECT_FALSE(sniper.reloading);
+  seconds(3.0f);
+  EXPECT_EQ(sniper.bulletsLeft, 1) << "the dropped reload never completes";
+  tap(Action::Weapon1);
+  tap(Action::Aim);
+  tap(Action::Weapon2);
+  EXPECT_FALSE(sniper.zoomIsActive);
+  EXPECT_EQ(manager->count("Zoom_out"), 2) << "the scope does not stay open on another gun";
 }
 
 TEST(ZoomSensitivity, FollowsTheScopeTable) {
