@@ -1,7 +1,10 @@
 // What the kit needs from an NPC's behaviour controller (the game's `AI`): its faction and senses
-// for the registry's target search, the target it is told to take, and the calls of the spawner
-// and the damage component. The controller implements it on the same component.
+// for the registry's target search, the target it is told to take, what the attack component
+// strikes at, and the calls of the spawner and the damage component. The controller implements it
+// on the same component.
 #pragma once
+#include <string_view>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/handle.h"
@@ -28,13 +31,25 @@ class NpcAgent {
   virtual bool npcHeardPlayer() const { return false; }
   virtual float npcSneakRangeMod() const { return 0.4f; }
   virtual void takeTarget(const TargetChoice& choice) = 0;
-  // Every hit the living NPC takes, before its hit points drop (hpBefore).
+  // Every hit the living NPC takes, before its hit points drop (hpBefore of initialHp).
   virtual void npcDamaged(gw::ObjectRef /*attacker*/, bool /*fromPlayer*/, bool /*explosion*/,
-                          float /*hpBefore*/) {}
+                          float /*hpBefore*/, float /*initialHp*/) {}
   // Death: the controller stops its agent and routines.
   virtual void npcDied() {}
   // The spawner's order right after SpawnNPC.
   virtual void GoToPosition(glm::vec3 /*position*/, bool /*runToPos*/) {}
+
+  // What the attack component strikes at: true while the target is the player, the player's lean
+  // point or an NPC whose controller is enabled. `from` is the controller's eye, `aim` the point.
+  virtual bool npcStrikeLine(glm::vec3& /*from*/, glm::vec3& /*aim*/, gw::ObjectRef& /*target*/) const {
+    return false;
+  }
+  // The player stands behind this NPC (its last sight test said so): a melee stab counts 32 x.
+  virtual bool npcPlayerIsBehind() const { return false; }
+  // Cuts the NPC's voice (death).
+  virtual void npcStopVoice() {}
+  // Plays a state on the animator of the NPC's model (the death animation); false without one.
+  virtual bool npcPlayAnimation(std::string_view /*state*/) { return false; }
 };
 
 // Factions: 1 the player's side; 2 and 3 hostile to the player and to each other.

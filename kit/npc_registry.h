@@ -7,7 +7,12 @@
 // within the noticing distance: `distance` if the caller heard the player, else distance x
 // sneakRangeMod while the player crouches, x sneakRangeMod x 0.75 while prone. The choice is
 // handed to the caller's takeTarget; when nothing is found nothing changes.
+//
+// The search walks a uniform grid of the registered NPCs, rebuilt at most once a frame (and after
+// a registration change), ring by ring outwards from the caller, so a search costs what lies near
+// the caller rather than the whole horde. The grid's vectors are reused: no allocation once warm.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -25,12 +30,18 @@ class NPCRegistry : public gw::Behaviour {
   GW_COMPONENT(NPCRegistry, gw::Behaviour)
 
  public:
+  NPCRegistry() = default;
+  NPCRegistry(const NPCRegistry& o) : Behaviour(o), playerObj(o.playerObj), cellSize(o.cellSize) {}
   static void bind(gw::Binder<NPCRegistry>& b);
 
   // NPC controllers (components implementing NpcAgent).
   std::vector<gw::Ref<gw::Component>> Npcs;
   // The player; found by name ("FPS Player") when empty.
   gw::ObjectRef playerObj;
+  // Grid cell side in metres.
+  float cellSize = 8.0f;
+  // Scaled time at which the scene (and so this manager) was made.
+  double sceneStartTime = 0.0;
 
   void Register(gw::Component& npcAI);
   void Unregister(const gw::Component& npcAI);
@@ -43,7 +54,27 @@ class NPCRegistry : public gw::Behaviour {
                               float sneakRangeMod);
 
  private:
+  struct Entry {
+    glm::vec3 pos;
+    std::int32_t cx, cz;
+    gw::Component* component;  // valid for the frame the grid was built in
+    NpcAgent* agent;
+  };
+  void awake() override;
   gw::Object* player();
+  void rebuildGrid();
+  std::uint32_t bucketOf(std::int32_t cx, std::int32_t cz) const;
+  // Nearest hostile NPC strictly nearer than `distance`, or null.
+  const Entry* nearestHostile(const gw::Component* self, glm::vec3 myPos, float distance, int myFaction);
+
+  std::vector<Entry> entries_;            // grouped by bucket
+  std::vector<Entry> sorted_;
+  std::vector<std::uint32_t> bucketStart_;  // bucketStart_[b] .. bucketStart_[b + 1]
+  std::vector<std::uint32_t> scratch_;
+  std::uint32_t bucketMask_ = 0;
+  std::int32_t minCx_ = 0, maxCx_ = 0, minCz_ = 0, maxCz_ = 0;
+  std::uint64_t builtFrame_ = ~0ull;
+  bool dirty_ = true;
 };
 
 }  // namespace kit

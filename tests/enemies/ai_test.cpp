@@ -1,0 +1,341 @@
+#include <algorithm>
+
+#include "enemy_fixture.h"
+#include "kit/npc_spawner.h"
+#include "kit/waypoint_group.h"
+
+namespace {
+
+using AiTest = EnemyTest;
+
+float dist(const gw::Object& a, const gw::Object& b) {
+  return glm::distance(a.transform().position(), b.transform().position());
+}
+
+TEST_F(AiTest, SpawnedHunterTargetsThePlayerAtOnceAndNeverGivesUp) {
+  place(*player, {10, 0, -18});
+  gw::Template tmpl = world.makeTemplate("Hunter", [](gw::Object& root) {
+    AI& ai = enemies::buildNpc(root, {});
+    ai.huntPlayer = true;
+    ai.runSpeed = 4.0f;
+  });
+  auto& sp = world.createObject("Spawner").addComponent<kit::NPCSpawner>();
+  sp.object().transform().setPosition({10, 0, 18});
+  sp.NPCPrefab = tmpl;
+  frame();
+  gw::Object* z = sp.SpawnNPC();
+  ASSERT_NE(z, nullptr);
+  frame();  // the copy's "when enabled" runs the spawner's SpawnNPC
+  AI* ai = z->getComponent<AI>();
+  ASSERT_NE(ai, nullptr);
+  EXPECT_EQ(ai->target.get(), player);
+  EXPECT_EQ(ai->factionNum, 2);
+  EXPECT_FLOAT_EQ(ai->attackRange, 2048.0f);
+  EXPECT_FLOAT_EQ(ai->speedAmt, 4.0f);
+  EXPECT_FLOAT_EQ(ai->agent->speed, 4.0f);
+  EXPECT_TRUE(ai->orderedMove) << "the spawner's GoToPosition survives the set-up";
+  EXPECT_FALSE(gw::logContains(kNoNavmeshLine));
+
+  const float start = dist(*z, *player);
+  ASSERT_GT(start, 30.0f) << "beyond any noticing range but the hunter's";
+  seconds(5);
+  EXPECT_EQ(ai->target.get(), player);
+  EXPECT_LT(dist(*z, *player), start - 10.0f);
+  place(*player, {-14, 0, -4});  // runs off: still hunted
+  seconds(7);
+  EXPECT_EQ(ai->target.get(), player);
+  EXPECT_LT(dist(*z, *player), 4.0f);
+}
+
+TEST_F(AiTest, NothingIsSensedInTheFirstSecondAfterSpawn) {
+  AI& ai = npc({0, 0, 0});
+  place(*player, {0, 0, 6});  // in plain view, in front
+  frame();
+  ASSERT_FLOAT_EQ(ai.spawnTime, now());
+  bool sensed = false;
+  while (now() < ai.spawnTime + 0.96f) {
+    frame();
+    sensed |= ai.targetVisible || ai.heardPlayer;
+  }
+  EXPECT_FALSE(sensed);
+  EXPECT_EQ(ai.target.get(), player) << "the registry search still names it";
+  seconds(0.5f);
+  EXPECT_TRUE(ai.targetVisible);
+}
+
+TEST_F(AiTest, ShotsAreHeardWithinListenRangeAndSearchedForSixSeconds) {
+  struct Case {
+    const char* what;
+    int faction;
+    float listenRange;
+    bool silent;
+    bool heard;
+  };
+  const Case cases[] = {
+      {"hostile within range", 2, 30, false, true},
+      {"hostile out of range", 2, 8, false, false},
+      {"silenced gun", 2, 30, true, false},
+      {"friendly npc ignores the player's shots", 1, 30, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AI& ai = npc({0, 0, 0}, c.faction);
+    ai.listenRange = c.listenRange;
+    place(*player, {0, 0, 12});  // inside the sealed room: never seen, never reached
+    gun->silentShots = c.silent;
+    seconds(2.0f);
+    ASSERT_TRUE(gun->Fire());
+    const float fired = now();
+    while (!ai.heardPlayer && now() < fired + 0.7f) frame();
+    EXPECT_EQ(ai.heardPlayer, c.heard);
+    if (c.heard) {
+      const float heardAt = now();
+      EXPECT_NEAR(ai.timeout, heardAt + 6.0f, 0.05f);
+      EXPECT_FALSE(ai.targetVisible);
+      seconds(5.5f);
+      EXPECT_TRUE(ai.heardPlayer) << "still searching";
+      EXPECT_EQ(ai.target.get(), player);
+      seconds(1.0f);
+      EXPECT_FALSE(ai.heardPlayer) << "gave up 6 s after the last contact";
+    }
+    world.destroy(ai.object());
+    frame();
+  }
+}
+
+TEST_F(AiTest, CrouchAndProneShrinkTheNoticingRange) {
+  struct Case {
+    const char* what;
+    float distance;
+    bool crouched, prone;
+    bool noticed;
+  };
+  // attackRange 20: crouched 8 m (40 %), prone 6 m (30 %).
+  const Case cases[] = {
+      {"standing at 15 m", 15, false, false, true},  {"crouched at 15 m", 15, true, false, false},
+      {"crouched at 7 m", 7, true, false, true},     {"prone at 7 m", 7, false, true, false},
+      {"prone at 5 m", 5, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AI& ai = npc({-8, 0, -10});
+    ai.attackRange = 20.0f;
+    walker->crouched = c.crouched;
+    walker->prone = c.prone;
+    place(*player, {-8, 0, -10 + c.distance});
+    seconds(0.8f);
+    EXPECT_EQ(ai.target.get() == player, c.noticed);
+    world.destroy(ai.object());
+    frame();
+  }
+}
+
+TEST_F(AiTest, APlayerBehindACalmNpcIsSeenOnlyWhenSprinting) {
+  struct Case {
+    const char* what;
+    float dz;
+    bool sprint;
+    bool seen;
+  };
+  const Case cases[] = {
+      {"behind, standing", -5, false, false},
+      {"behind, sprinting", -5, true, true},
+      {"in front", 5, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AI& ai = npc({8, 0, 0});
+    walker->sprintActive = c.sprint;
+    place(*player, {8, 0, c.dz});
+    bool seen = false;
+    for (int i = 0; i < 100; ++i) {
+      frame();
+      seen |= ai.targetVisible;
+    }
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_EQ(ai.target.get(), player);
+    if (!c.seen) {
+      EXPECT_TRUE(ai.playerIsBehind);
+    }
+    world.destroy(ai.object());
+    frame();
+  }
+}
+
+TEST_F(AiTest, PatrolRoutesTurnBackOrEndAtAWatchPost) {
+  struct Case {
+    bool patrolOnce;
+    std::vector<int> expect;
+  };
+  const Case cases[] = {{true, {0, 1, 2}}, {false, {0, 1, 2, 1, 0, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.patrolOnce ? "patrolOnce" : "back and forth");
+    gw::Object& route = world.createObject("Route");
+    for (int i = 0; i < 3; ++i) {
+      gw::Object& wp = world.createObject("Waypoint", &route);
+      wp.transform().localPosition = {-12.0f + 6.0f * float(i), 0, -12};
+    }
+    auto& group = route.addComponent<kit::WaypointGroup>();
+    AI& ai = npc({-12, 0, -15}, 1);
+    ai.waypointGroup = &group;
+    ai.patrolOnce = c.patrolOnce;
+    ai.walkSpeed = 3.0f;
+    frame();
+    const std::size_t logFrom = gw::logCount();
+    std::vector<int> visited;
+    for (int f = 0; f < 1200 && visited.size() < c.expect.size() + 1; ++f) {
+      frame();
+      const auto& wps = group.wayPoints;
+      int i = int(std::find(wps.begin(), wps.end(), ai.curWayPoint) - wps.begin());
+      if (visited.empty() || visited.back() != i) visited.push_back(i);
+    }
+    visited.resize(std::min(visited.size(), c.expect.size()));
+    EXPECT_EQ(visited, c.expect);
+    if (c.patrolOnce) {
+      EXPECT_TRUE(gw::logContains("idle   2", logFrom)) << "stands watch at the last waypoint";
+      EXPECT_LT(glm::distance(ai.startPosition, group.wayPoints[2]->transform().position()), 0.01f);
+    }
+    world.destroy(ai.object());
+    world.destroy(route);
+    frame();
+  }
+}
+
+TEST_F(AiTest, AHitWidensTheNoticingRangeSixTimesForSixSeconds) {
+  struct Case {
+    int faction;
+    bool noticesAfterHit;
+  };
+  for (const Case& c : {Case{1, false}, Case{2, true}}) {
+    SCOPED_TRACE(c.faction);
+    AI& ai = npc({-10, 0, -16}, c.faction);
+    ai.attackRange = 5.0f;
+    place(*player, {-10, 0, 4});  // 20 m in front
+    seconds(1.5f);
+    EXPECT_FLOAT_EQ(ai.attackRangeAmt, 5.0f);
+    EXPECT_FALSE(ai.target);
+    cd(ai).ApplyDamage(1.0f, {}, {}, player->ref(), true);
+    const float hit = now();
+    seconds(0.5f);
+    EXPECT_FLOAT_EQ(ai.attackRangeAmt, 30.0f);
+    EXPECT_EQ(ai.target.get() == player, c.noticesAfterHit);
+    if (c.faction == 1) {
+      while (now() < hit + 6.2f) frame();
+      EXPECT_FLOAT_EQ(ai.attackRangeAmt, 5.0f);
+    }
+    world.destroy(ai.object());
+    frame();
+  }
+}
+
+TEST_F(AiTest, OffTheMeshNothingStarts) {
+  const std::size_t from = gw::logCount();
+  AI& ai = npc({300, 0, 300});
+  seconds(1.0f);
+  EXPECT_TRUE(gw::logContains(kNoNavmeshLine, from));
+  EXPECT_FLOAT_EQ(ai.spawnTime, 0.0f);
+  EXPECT_FALSE(gw::logContains("idle   2", from));
+}
+
+// --- Attack ------------------------------------------------------------------------------------
+
+class AttackTest : public EnemyTest {
+ protected:
+  // A zombie 1.4 m from the player, facing it, that strikes as soon as it may.
+  AI& striker() {
+    enemies::NpcSpec spec;
+    spec.strikeDamage = 10.0f;
+    AI& ai = npc({4, 0, -8}, 2, spec);
+    ai.shootRange = 2.0f;
+    place(*player, {4, 0, -6.6f});
+    return ai;
+  }
+  // Frames until the first Shoot; its time.
+  float untilShoot(AI& ai) {
+    for (int i = 0; i < 300 && ai.shootCount() == 0; ++i) frame();
+    return ai.attackTime - 2.0f;
+  }
+};
+
+TEST_F(AttackTest, TheStrikeLandsAfterTheDelayAndTheNpcHoldsStillForTwoSeconds) {
+  AI& ai = striker();
+  const std::size_t from = gw::logCount();
+  const float shot = untilShoot(ai);
+  ASSERT_EQ(ai.shootCount(), 1);
+  EXPECT_TRUE(gw::logContains("aniamton  =  1False", from));
+  EXPECT_TRUE(ai.AnimatorComponent->isName(0, "Attack"));
+  const glm::vec3 at = ai.object().transform().position();
+  float struck = -1.0f;
+  while (now() < shot + 0.6f) {
+    frame();
+    if (struck < 0 && fps->hitPoints < 100.0f) struck = now();
+  }
+  EXPECT_NEAR(struck - shot, 0.35f, kDt / 2 + 1e-4f);
+  EXPECT_FLOAT_EQ(fps->hitPoints, 90.0f);
+  EXPECT_EQ(gw::logCountOf("fire", from), 1u);
+
+  ai.Shoot();  // "Attack" still plays: nothing
+  EXPECT_EQ(ai.shootCount(), 1);
+  place(*player, {4, 0, -1});  // steps back: the zombie wants to follow
+  float maxMove = 0.0f;
+  while (now() < shot + 1.95f) {
+    frame();
+    maxMove = std::max(maxMove, glm::distance(at, ai.object().transform().position()));
+  }
+  EXPECT_LT(maxMove, 0.05f) << "no movement for 2 s from the start of the attack";
+  seconds(1.5f);
+  EXPECT_GT(glm::distance(at, ai.object().transform().position()), 0.5f);
+}
+
+TEST_F(AttackTest, AnNpcKilledBeforeItsStrikeDoesNotHurt) {
+  AI& ai = striker();
+  const float shot = untilShoot(ai);
+  ASSERT_EQ(ai.shootCount(), 1);
+  while (now() < shot + 0.1f) frame();
+  cd(ai).DoNotUsetRegdoll = true;  // keeps its object, as "Deadbody"
+  cd(ai).ApplyDamage(500.0f, {}, {}, player->ref(), true);
+  ASSERT_EQ(ai.object().name(), "Deadbody");
+  seconds(1.0f);
+  EXPECT_FLOAT_EQ(fps->hitPoints, 100.0f);
+}
+
+// --- Orders from the player ----------------------------------------------------------------------
+
+TEST_F(AiTest, UsesWithinHalfASecondChangeTheOrderOnce) {
+  struct Case {
+    float gap;
+    bool following;
+  };
+  for (const Case& c : {Case{0.2f, true}, Case{0.6f, false}}) {
+    SCOPED_TRACE(c.gap);
+    AI& ai = npc({12, 0, -12}, 1);
+    ai.followOnUse = true;
+    place(*player, {12, 0, -8});
+    seconds(1.0f);
+    ai.CommandNPC();
+    seconds(c.gap);
+    ai.CommandNPC();
+    EXPECT_EQ(ai.followPlayer, c.following);
+    world.destroy(ai.object());
+    frame();
+  }
+}
+
+TEST_F(AiTest, TheThirtyFourthQuickUseTellsTheJoke) {
+  AI& ai = npc({12, 0, -12}, 1);
+  ai.followOnUse = true;
+  ai.jokeFx = "Scream";
+  place(*player, {12, 0, -8});
+  seconds(1.0f);
+  for (int use = 1; use <= 34; ++use) {
+    ai.CommandNPC();
+    if (use == 33) {
+      EXPECT_NE(ai.lastVoiceClip(), "Scream");
+    }
+    frame(5);  // 0.1 s between uses
+  }
+  EXPECT_EQ(ai.lastVoiceClip(), "Scream");
+  EXPECT_EQ(ai.jokeCount, 34);
+}
+
+}  // namespace
