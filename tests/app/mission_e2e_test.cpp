@@ -1,0 +1,147 @@
+// End-to-end: a whole mission of "ZombieLevel_3" through the driver. A seeded profile, the
+// mission chosen as the menu would choose it, every zombie of the kill target put down through
+// its damage component, then the completion screen and its cash, paid exactly once.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace {
+
+// A child gravewick --headless --drive with pipes on both ends.
+class Driven {
+ public:
+  explicit Driven(std::vector<std::string> extra) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[1]);
+      close(out[0]);
+      std::vector<std::string> args = {GRAVEWICK_EXE, "--headless", "--drive"};
+      args.insert(args.end(), extra.begin(), extra.end());
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = fdopen(in[1], "w");
+    from_ = fdopen(out[0], "r");
+  }
+  ~Driven() {
+    if (to_) fclose(to_);
+    if (from_) fclose(from_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  json ask(const json& request) {
+    std::fprintf(to_, "%s\n", request.dump().c_str());
+    std::fflush(to_);
+    std::string line;
+    char buf[1 << 16];
+    while (std::fgets(buf, sizeof buf, from_)) {
+      line += buf;
+      if (!line.empty() && line.back() == '\n') break;
+    }
+    json j = json::parse(line, nullptr, false);
+    return j.is_discarded() ? json{{"ok", false}, {"error", "no answer"}} : j;
+  }
+  json session(const std::string& field) { return ask({{"op", "session"}, {"field", field}})["value"]; }
+  json get(const std::string& path, const std::string& component, const std::string& field) {
+    return ask({{"op", "get"}, {"path", path}, {"component", component}, {"field", field}});
+  }
+  bool active(const std::string& path) { return ask({{"op", "object"}, {"path", path}})["active"] == true; }
+  void advance(double seconds) { ask({{"op", "advance"}, {"seconds", seconds}}); }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+};
+
+std::string freshProfile() {
+  char tmpl[] = "/tmp/gravewick-mission-XXXXXX";
+  return mkdtemp(tmpl);
+}
+
+int prefInt(Driven& g, const std::string& key) { return g.ask({{"op", "prefs"}, {"key", key}})["value"].get<int>(); }
+
+TEST(MissionEndToEnd, KillingTheTargetCompletesTheMissionAndPaysOnce) {
+  Driven g({"--profile", freshProfile(), "--seed", "7"});
+  constexpr int kSeed = 250;
+  ASSERT_TRUE(g.ask({{"op", "prefs"}, {"key", "TotalDoller"}, {"setInt", kSeed}})["ok"].get<bool>());
+  ASSERT_TRUE(g.ask({{"op", "prefs"}, {"key", "Total_unlock_levels"}, {"setInt", 1}})["ok"].get<bool>());
+
+  // As the menu's loader does: mission 1 from the scene's tables, then the gameplay scene.
+  json kills = g.get("AllMissionInfo", "AllMissionInfo", "TotalKillInMission");
+  ASSERT_TRUE(kills["ok"].get<bool>()) << kills.dump();
+  const int target = kills["value"][0].get<int>();
+  ASSERT_GT(target, 0);
+  json task = g.get("AllMissionInfo", "AllMissionInfo", "MissionTask");
+  g.ask({{"op", "session"}, {"field", "MissionNo"}, {"set", 1}});
+  g.ask({{"op", "session"}, {"field", "LevelNo"}, {"set", 1}});
+  g.ask({{"op", "session"}, {"field", "TotalEnemy"}, {"set", target}});
+  g.ask({{"op", "session"}, {"field", "MissionTask"}, {"set", task["value"][0]}});
+  ASSERT_EQ(g.ask({{"op", "load"}, {"scene", "ZombieLevel_3"}})["scene"], "ZombieLevel_3");
+  g.advance(0.5);
+  EXPECT_EQ(g.get("GP_Manager", "GP_manager", "GPMain.TxtCash")["value"], std::to_string(kSeed));
+  EXPECT_EQ(g.get("GP_Manager", "GP_manager", "GPMain.TxtKill")["value"], "0/" + std::to_string(target));
+  // The test is about the mission's end, not about dodging: the player shrugs bites off.
+  g.ask({{"op", "set"}, {"path", "FPS Player"}, {"component", "FPSPlayer"}, {"field", "maxHitPoints"}, {"value", 1e9}});
+  g.ask({{"op", "set"}, {"path", "FPS Player"}, {"component", "FPSPlayer"}, {"field", "hitPoints"}, {"value", 1e9}});
+
+  // Put the living zombies down, no more than the target asks for, as they come.
+  int killed = 0;
+  for (int round = 0; round < 120 && killed < target; ++round) {
+    json npcs = g.get("NPC Manager", "NPCRegistry", "Npcs");
+    ASSERT_TRUE(npcs["ok"].get<bool>()) << npcs.dump();
+    for (const json& npc : npcs["value"]) {
+      if (killed >= target) break;
+      if (!npc.is_object() || !npc.contains("path")) continue;
+      json hit = g.ask({{"op", "call"}, {"path", npc["path"]}, {"component", "CharacterDamage"},
+                        {"operation", "ApplyDamage"}, {"args", {100000.0}}});
+      ASSERT_TRUE(hit["ok"].get<bool>()) << hit.dump();
+      killed = g.session("KillEnemy").get<int>();
+    }
+    g.advance(0.5);
+    killed = g.session("KillEnemy").get<int>();
+  }
+  ASSERT_EQ(killed, target) << "the mission area never offered enough zombies";
+  EXPECT_EQ(g.get("GP_Manager", "GP_manager", "GPMain.TxtKill")["value"],
+            std::to_string(target) + "/" + std::to_string(target));
+
+  // Two seconds after the last kill the completion screen opens and time stops.
+  g.advance(2.5);
+  EXPECT_TRUE(g.active("Screens Canvas/Gamecompleted"));
+  EXPECT_FALSE(g.active("Controls Canvas/Menu")) << "the touch controls go with the mission";
+  EXPECT_EQ(g.ask({{"op", "time"}})["scale"], 0.0);
+  const int earned = target * 2 + 12;
+  EXPECT_EQ(prefInt(g, "TotalDoller"), kSeed + earned);
+  EXPECT_EQ(g.session("TotalDoller"), kSeed + earned);
+  EXPECT_EQ(g.get("GP_Manager", "GP_manager", "GPGameCompleted.TxtCash")["value"], "+" + std::to_string(earned));
+  EXPECT_EQ(prefInt(g, "Total_unlock_levels"), 2);
+  json hint = g.get("GP_Manager", "GP_manager", "GPGameCompleted.Hint");
+  EXPECT_FALSE(hint["value"].get<std::string>().empty());
+
+  // Once: more time, even running again, pays nothing more.
+  g.advance(5.0);
+  g.ask({{"op", "time"}, {"scale", 1}});
+  g.advance(5.0);
+  EXPECT_EQ(prefInt(g, "TotalDoller"), kSeed + earned);
+  EXPECT_TRUE(g.ask({{"op", "quit"}})["ok"].get<bool>());
+}
+
+}  // namespace
