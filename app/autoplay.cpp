@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <ostream>
@@ -166,12 +167,29 @@ class Autoplay {
         pilot_.drive(world_, senses_, options_.frameDelta * world_.time().timeScale, lookScale(), intent);
       }
       if (platform) intent.apply(platform->actions);
+      if (trace_ && frames % 60 == 0) traceLine(frames, intent);
       step();
       clock += world_.time().deltaTime;
     }
     clock = missionClock(clock);
     return {"unfinished", "no result screen within " + std::to_string(static_cast<int>(options_.missionMinutes)) + " simulated minutes",
             Screen::Play};
+  }
+
+  // GW_AUTOPLAY_TRACE=1: once a second, what the bot sees and does (standard error).
+  void traceLine(int frames, const Intent& intent) const {
+    int visible = 0;
+    for (const Enemy& e : senses_.enemies) visible += e.visible ? 1 : 0;
+    char buf[400];
+    std::snprintf(buf, sizeof buf,
+                  "autoplay: f=%d screen=%s scale=%.2f at=(%.1f,%.1f,%.1f) hp=%.0f mag=%d spare=%d gren=%d enemies=%zu "
+                  "seen=%d nearest=%.1f kills=%d move=(%.2f,%.2f) look=(%.2f,%.2f) fire=%d",
+                  frames, screens_.seen(), world_.time().timeScale, senses_.feet.x, senses_.feet.y, senses_.feet.z,
+                  senses_.health, senses_.bullets, senses_.spare, senses_.grenades, senses_.enemies.size(), visible,
+                  senses_.enemies.empty() ? -1.0f : senses_.enemies.front().distance, PlayerPref::KillEnemy,
+                  intent.move.x, intent.move.y, intent.look.x, intent.look.y,
+                  intent.holds[static_cast<std::size_t>(platform::Action::Fire)] ? 1 : 0);
+    logLine(buf);
   }
 
   double missionClock(double fallback) const {
@@ -228,6 +246,7 @@ class Autoplay {
   Screens screens_;
   Senses senses_;
   std::shared_ptr<int> loads_;
+  const bool trace_ = std::getenv("GW_AUTOPLAY_TRACE") != nullptr;
 };
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 
 constexpr float kReaction = 0.25f;       // seconds before a new target draws fire
 constexpr float kBackOffDistance = 4.0f;  // zombies strike at arm's length: keep them further
-constexpr float kAdvanceDistance = 25.0f;
+constexpr float kAdvanceDistance = 14.0f;  // closer than this a burst lands; further, walk in
 constexpr float kCornerReached = 0.7f;
 constexpr float kReplanSeconds = 0.5f;
 constexpr float kMemorySeconds = 15.0f;

@@ -153,6 +153,7 @@ Screen Screens::look(World& world, const Senses& senses) {
   // A full-screen advertisement covers everything: wait for its close button.
   if (Component* ad = componentOn(world, "HouseAdCanvas", "HouseAdScreen"); ad && objectUp(objectField(*ad, "screen"))) {
     if (Object* close = objectField(*ad, "closeButton"); objectUp(close) && press(world, close)) ++closed_;
+    what_ = "advertisement";
     return Screen::Busy;
   }
   if (completionScreenUp(world)) return Screen::Completed;
@@ -165,9 +166,11 @@ Screen Screens::look(World& world, const Senses& senses) {
   if (panel) {
     if (Object* notice = objectField(*panel, "Lackofcash"); objectUp(notice)) {
       if (press(world, findButton(*notice, kCloseWords))) ++closed_;
+      what_ = "not enough cash";
       return Screen::Busy;
     }
     if (Object* offer = objectField(*panel, "health"); objectUp(offer)) {
+      what_ = "health offer";
       Object* buy = cash >= kHealthPrice && senses.health < 100.0f ? findButton(*offer, kBuyWords) : nullptr;
       if (buy) {
         if (press(world, buy)) ++purchases_;
@@ -177,6 +180,7 @@ Screen Screens::look(World& world, const Senses& senses) {
       return Screen::Busy;
     }
     if (Object* offer = objectField(*panel, "bullets"); objectUp(offer)) {
+      what_ = "bullet offer";
       Object* buy = cash >= kBulletPrice ? findButton(*offer, kBuyWords) : nullptr;
       if (buy) {
         if (press(world, buy)) ++purchases_;
@@ -192,18 +196,24 @@ Screen Screens::look(World& world, const Senses& senses) {
         Object* close = objectField(*popup, "closeButton");
         if (!objectUp(close)) close = findButton(*shown, kCloseWords);
         if (press(world, close)) ++closed_;
+        what_ = "rewarded offer";
         return Screen::Busy;
       }
     }
-    if (Object* pause = objectField(*m, "GPGamePause.Pause"); objectUp(pause) || PlayerPref::IsGamePause) {
-      Object* resume = objectUp(pause) ? findButton(*pause, kResumeWords) : nullptr;
+    // The pause screen shows its "Panel/BOTTOM" part; the object above it may stay up.
+    Object* pause = objectField(*m, "GPGamePause.Pause");
+    Object* shown = pause ? pause->findChild("Panel/BOTTOM") : nullptr;
+    if (objectUp(shown) || PlayerPref::IsGamePause) {
+      Object* resume = objectUp(shown) ? findButton(*shown, kResumeWords) : nullptr;
       if (!resume) resume = findButtonAnywhere(world, kResumeWords);
       press(world, resume);
+      what_ = "pause";
       return Screen::Busy;
     }
   }
   // Time stopped with nothing known on screen: whatever is up, close it the way a player would.
   if (world.time().timeScale == 0.0f) {
+    what_ = "time stopped";
     if (++frozenFrames_ > kFrozenFrames) {
       Object* any = findButtonAnywhere(world, kCloseWords);
       if (!any) any = findButtonAnywhere(world, kResumeWords);
@@ -215,6 +225,7 @@ Screen Screens::look(World& world, const Senses& senses) {
     return Screen::Busy;
   }
   frozenFrames_ = 0;
+  what_ = "play";
   return Screen::Play;
 }
 

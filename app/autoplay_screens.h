@@ -54,6 +54,8 @@ class Screens {
   // Taps the intro's skip button when one shows; true when it did.
   bool skipIntro(World& world);
 
+  // What the last look() found ("play", "health offer", "pause", ...).
+  const char* seen() const { return what_; }
   int purchases() const { return purchases_; }
   int closed() const { return closed_; }
 
@@ -66,6 +68,7 @@ class Screens {
   int frozenFrames_ = 0;
   int purchases_ = 0;
   int closed_ = 0;
+  const char* what_ = "play";
 };
 
 // The mission manager's screens, read by name: true when that screen object is up.
