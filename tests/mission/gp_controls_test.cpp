@@ -292,6 +292,17 @@ TEST_F(MissionTest, RewardedItemsShowTwoDigits) {
   EXPECT_EQ(text(gm().GPMain.TxtArmor), "10");
 }
 
+TEST_F(MissionTest, AReloadedMissionAnswersTheAdEventsOnce) {
+  store().setInt(PrefKeys::TotalDoller, 100);
+  startMission();
+  gm().Replay();
+  frame(2);
+  EXPECT_EQ(AdManager::OnRewardEvent.size(), 1u) << "the old manager unsubscribed";
+  gm().rewardType = "CASH";
+  AdManager::OnRewardEvent.raise(true);
+  EXPECT_EQ(store().getInt(PrefKeys::TotalDoller), 130);
+}
+
 TEST_F(MissionTest, FailedOrUnknownRewards) {
   store().setInt(PrefKeys::TotalDoller, 100);
   startMission();
