@@ -250,10 +250,11 @@ void Pilot::drive(World& world, const Senses& s, float dt, float lookScale, Inte
       goal = lookAt->point;
       hasGoal = true;
     }
+    bool searching = false, roaming = false;
     if (!hasGoal && lastSeen_.seenAt > clock_ - kMemorySeconds && lastSeen_.enemy.get() &&
         flat(lastSeen_.point, s.feet) > 2.0f) {
       goal = lastSeen_.point;
-      hasGoal = true;
+      hasGoal = searching = true;
     }
     if (!hasGoal && !s.enemies.empty()) {
       goal = s.enemies.front().feet;
@@ -270,9 +271,12 @@ void Pilot::drive(World& world, const Senses& s, float dt, float lookScale, Inte
         hasRoam_ = true;
       }
       goal = roam_;
-      hasGoal = true;
+      hasGoal = roaming = true;
     }
     moving = walkTo(world, s, goal, dt, &moveDir);
+    // The path ran out short of the goal (it cannot be reached): give that goal up.
+    if (!moving && searching) lastSeen_.seenAt = -1e9;
+    if (!moving && roaming) hasRoam_ = false;
     if (moving) {
       levelView(s, headingOf(moveDir), dt, lookScale, out);
       // Walk once roughly facing the way; turn on the spot first otherwise.
