@@ -131,10 +131,10 @@ MeshData makeSphere(float radius, int rings, int segments, glm::vec4 color) {
   return lathe(profile, segments, color);
 }
 
-MeshData makeCapsule(float radius, float height, int segments, glm::vec4 color) {
+MeshData makeCapsule(float radius, float height, int segments, glm::vec4 color, int capRings) {
   const float half = std::max(height * 0.5f - radius, 0.0f);
   std::vector<glm::vec2> profile;
-  const int capRings = 3;
+  capRings = std::max(capRings, 1);
   for (int i = 0; i <= capRings; ++i) {
     const float a = 0.5f * kPi * float(i) / float(capRings);
     profile.push_back({i == 0 ? 0.0f : radius * std::sin(a), -half - radius * std::cos(a)});

@@ -42,8 +42,10 @@ MeshData makeBox(glm::vec3 size, glm::vec4 color = glm::vec4(1.0f));
 MeshData makeCylinder(float radius, float height, int segments, glm::vec4 color = glm::vec4(1.0f));
 MeshData makeCone(float radius, float height, int segments, glm::vec4 color = glm::vec4(1.0f));
 MeshData makeSphere(float radius, int rings, int segments, glm::vec4 color = glm::vec4(1.0f));
-// `height` is the total height including both caps (at least 2 * radius).
-MeshData makeCapsule(float radius, float height, int segments, glm::vec4 color = glm::vec4(1.0f));
+// `height` is the total height including both caps (at least 2 * radius); `capRings` bands of
+// facets round each cap (2 is enough for limbs seen in a crowd).
+MeshData makeCapsule(float radius, float height, int segments, glm::vec4 color = glm::vec4(1.0f),
+                     int capRings = 3);
 // A flat square facing +y on y = 0.
 MeshData makePlane(float sizeX, float sizeZ, glm::vec4 color = glm::vec4(1.0f));
 

@@ -189,8 +189,12 @@ struct Renderer::Impl {
     glUniform3fv(skyProgram.loc("uMoonDir"), 1, glm::value_ptr(moonDir));
     glUniform3fv(skyProgram.loc("uMoonColor"), 1, glm::value_ptr(env.moonColor));
     glUniform1f(skyProgram.loc("uStars"), env.starAmount);
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, behind everything drawn so far.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
@@ -264,7 +268,9 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
 
   std::unique_ptr<Renderer> r(new Renderer(std::move(m)));
   r->impl_->character.box = r->createMesh(makeBox(glm::vec3(1.0f)));
-  r->impl_->character.capsule = r->createMesh(makeCapsule(0.5f, 2.0f, 8));
+  // Limbs are the bulk of a crowd's vertices: six sides and two cap bands keep 50 zombies cheap
+  // for a software vertex stage and still read as round, flat-shaded limbs.
+  r->impl_->character.capsule = r->createMesh(makeCapsule(0.5f, 2.0f, 6, glm::vec4(1.0f), 2));
   r->impl_->character.material = r->createMaterial(Material{});
   r->impl_->character.glowBox = r->createMesh(makeBox(glm::vec3(1.0f), rgb(1.0f, 1.0f, 1.0f, 1.0f)));
   if (glGetError() != GL_NO_ERROR) logLine("render: GL reported an error while setting up");
@@ -341,10 +347,13 @@ void Renderer::Impl::drawCamera(const RenderFrame& frame, const Camera& cam, glm
   glScissor(vp.x, vp.y, vp.z, vp.w);
   const float aspect = float(vp.z) / float(vp.w);
   glDepthMask(GL_TRUE);
+  // The sky is drawn after the opaque geometry, only where nothing covers it: most of a frame
+  // is ground, walls and figures, and its shading is then not paid twice.
+  bool skyDue = false;
   switch (cam.clear) {
     case ClearMode::Sky:
       glClear(GL_DEPTH_BUFFER_BIT);
-      drawSky(cam, aspect, frame.environment, stats);
+      skyDue = true;
       break;
     case ClearMode::Color:
       glClearColor(cam.clearColor.x, cam.clearColor.y, cam.clearColor.z, cam.clearColor.w);
@@ -439,6 +448,12 @@ void Renderer::Impl::drawCamera(const RenderFrame& frame, const Camera& cam, glm
       std::size_t end = k + 1;
       while (end < order.size() && (order[end].first == order[k].first)) ++end;
       const bool transparent = (order[k].first >> 63) != 0;
+      if (transparent && skyDue) {
+        drawSky(cam, aspect, env, stats);
+        skyDue = false;
+        glUseProgram(meshProgram.id);
+        glEnable(GL_CULL_FACE);
+      }
       if (transparent && !blending) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -462,6 +477,7 @@ void Renderer::Impl::drawCamera(const RenderFrame& frame, const Camera& cam, glm
     }
     glDisable(GL_CULL_FACE);
   }
+  if (skyDue) drawSky(cam, aspect, env, stats);
 
   // Billboards: blended ones first (smoke, blood, bars), then additive glow over them.
   billboardData.clear();

@@ -22,8 +22,12 @@ void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  // Non-uniform scale (limbs, walls) needs the inverse transpose to keep facets lit right.
-  vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+  // Non-uniform scale (limbs, walls) would tilt normals; for rotation x scale (no shear) the
+  // inverse transpose is the model matrix over each axis's squared scale: three dot products
+  // instead of a matrix inverse per vertex, which a software vertex stage feels.
+  mat3 m = mat3(model);
+  vec3 invScale2 = 1.0 / max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-8));
+  vNormal = normalize(m * (aNormal * invScale2));
   vColor = vec4(aColor.rgb * aTint.rgb, aTint.a);
   vGlow = aColor.a;
   gl_Position = uViewProj * world;

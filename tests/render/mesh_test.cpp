@@ -68,6 +68,7 @@ TEST(Mesh, PrimitivesAreClosedFlatAndOutward) {
       {"cone", makeCone(0.5f, 1.0f, 7), 7 * 2},
       {"sphere", makeSphere(1.0f, 5, 8), 8 * 2 + 8 * 2 * 3},
       {"capsule", makeCapsule(0.5f, 2.0f, 8), 0},
+      {"limb capsule", makeCapsule(0.5f, 2.0f, 6, glm::vec4(1.0f), 2), 0},
   };
   for (const Case& c : cases) {
     if (c.triangles) {
