@@ -7,6 +7,35 @@ namespace {
 
 using Banner = gw::Ref<gw::ui::UiPanelAnim>;
 
+// The names buttons, delayed calls, tween callbacks and the driver use; a typo here breaks the
+// scene's wiring silently, so they are checked against the contract.
+TEST(ItemPanelNames, EveryNamedOperationAndFieldIsBound) {
+  const gw::TypeInfo& items = ExtraItemADs::staticType();
+  for (const char* op :
+       {"healthAnimate_in", "healthAnimate_out", "BulletAnimate_in", "bulletAnimate_out", "Lackofcashw",
+        "lackofcash_out", "delaytimetozero", "useButon_health", "useButon_Bullet", "shopCashAnaimation", "stopsound",
+        "HealthAdsByVedioAds", "BulletAdsByVedioAds", "useButon_healthVideoAd", "useButon_bulletsVideoAd",
+        "Resetmagzine", "healthPick_in", "healthPick_out", "healthfull_in", "healthFull_out", "MagazineFull_in",
+        "MagazineFull_out", "ammoPick_in", "ammoPick_out", "armorPick_in", "armorPick_out", "headshoot_in",
+        "headshoot_out", "FreeGrenade_in", "FreeGrenade_out", "MinesNearby_in", "Minesnearby_out",
+        "ExtraTextShow_in", "ExtraTextShow_out"})
+    EXPECT_NE(items.findOp(op), nullptr) << op;
+  EXPECT_EQ(items.findOp("shopCashAnaimation")->arg, gw::ArgKind::Float);
+  for (const char* field :
+       {"m_Canvas", "Cash", "AmmoEquiped", "armorEquiped", "healthEquiped", "healthFull", "HeadShoot", "MagazineFull",
+        "FreeGrenade", "FreeArmor", "EnjoyingWindow", "RateusWindow", "TextMinesNearby", "TextExtraWarning", "TxtCash",
+        "counting", "AudioHeadShoot", "AudioSwipe", "player", "TxtAmo", "LackoffCash_Health", "LackoffCash_Bullet",
+        "Grenade_amo", "health", "Lackofcash", "bullets", "isHealthAlertShown", "isBulletAlertShown", "weaponObj",
+        "WeaponBehaviorComponent", "PlayerWeaponsComponent", "currentWeapon"})
+    EXPECT_NE(items.findField(field), nullptr) << field;
+  const gw::TypeInfo& tasks = GP_animation::staticType();
+  for (const char* op : {"TargetTaskTextShow", "TargetTaskTextHide", "ExtraTaskCompleteShow", "ExtraTaskCompleteHide"})
+    EXPECT_NE(tasks.findOp(op), nullptr) << op;
+  EXPECT_EQ(tasks.findOp("ExtraTaskCompleteShow")->arg, gw::ArgKind::String);
+  for (const char* field : {"m_Canvas", "TargetTask", "ExtraTaskComplete", "TxtTargetTask", "TxtExtraTaskComple"})
+    EXPECT_NE(tasks.findField(field), nullptr) << field;
+}
+
 TEST_F(ItemPanelTest, FirstFrameFindsTheWeaponsAndResetsTheAlerts) {
   panel->currentWeapon = 7;
   panel->isHealthAlertShown = true;
