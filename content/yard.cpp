@@ -257,13 +257,23 @@ Object& buildYardArea(World& w) {
   Object& ground = w.createObject("Terrain", &env);
   ground.addComponent<MeshRenderer>(groundDesc());
   // The ground collides as the very triangles it is drawn with, so feet meet the bumps they see.
+  // Only the walled yard and a strip beyond it: nobody walks the hills, and the navmesh baked
+  // from this stays a sixth of the terrain's size.
   gw::render::MeshData mesh;
   gw::render::buildMesh(groundDesc(), mesh);
   auto& floor = ground.addComponent<gw::physics::MeshCollider>();
-  floor.vertices.reserve(mesh.vertices.size());
-  for (const auto& v : mesh.vertices) {
-    floor.indices.push_back(static_cast<std::uint32_t>(floor.vertices.size()));
-    floor.vertices.push_back(v.position);
+  constexpr float kReach = kHalf + 5.0f;
+  for (std::size_t i = 0; i + 2 < mesh.vertices.size(); i += 3) {
+    bool inside = true;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const glm::vec3& p = mesh.vertices[i + k].position;
+      inside = inside && std::abs(p.x) <= kReach && std::abs(p.z) <= kReach;
+    }
+    if (!inside) continue;
+    for (std::size_t k = 0; k < 3; ++k) {
+      floor.indices.push_back(static_cast<std::uint32_t>(floor.vertices.size()));
+      floor.vertices.push_back(mesh.vertices[i + k].position);
+    }
   }
   buildWalls(w, env);
   buildCover(w, env);

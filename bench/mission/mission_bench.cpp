@@ -1,0 +1,94 @@
+// Per-frame cost of "ZombieLevel_3" as the game runs it headless: every engine service, the
+// kit's player, the mission manager with the full HUD and screens, and 50 zombies made by the
+// enemies' own builder, standing watch out of reach of the player (idle: their perception and
+// decision routines run, nobody hunts). Also the scene's build and the UI and render walks.
+#include <benchmark/benchmark.h>
+
+#include "app/services.h"
+#include "content/scenes.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/ui/ui_service.h"
+#include "engine/ui/visual.h"
+#include "game/enemies/AI.h"
+#include "game/enemies/enemy_build.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Level {
+  gw::World world;
+  explicit Level(int zombies) {
+    gw::setLogEcho(false);
+    gw::installPrefs(gw::Prefs::openInMemory());
+    gw::app::installEngineServices(world, true);
+    content::registerScenes(world);
+    world.loadSceneNow("ZombieLevel_3");
+    // Five rows of ten across the far half of the yard, 35 m and more from the player.
+    for (int i = 0; i < zombies; ++i) {
+      gw::Object& z = world.createObject("Zombie " + std::to_string(i + 1));
+      z.setLayer(13);
+      z.transform().localPosition = {-18.0f + 4.0f * float(i % 10), 0.0f, -17.0f - 2.5f * float(i / 10)};
+      AI& ai = enemies::buildNpc(z, {});
+      ai.standWatch = true;
+      ai.attackRange = 2.0f;
+      ai.attackRangeAmt = 2.0f;
+    }
+    // Past the start: first frames, the navmesh's agents joined, the HUD filled in.
+    for (int i = 0; i < 120; ++i) world.step(kFrame);
+  }
+};
+
+void BM_LevelFrame(benchmark::State& state) {
+  Level level(static_cast<int>(state.range(0)));
+  for (auto _ : state) level.world.step(kFrame);
+  state.counters["objects"] = double(level.world.objectCount());
+  state.counters["behaviours"] = double(level.world.behaviourCount());
+}
+BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// What a window adds on the CPU before the GPU is asked: the scene walked into a render frame
+// and the interface walked into its rectangles.
+void BM_LevelFrameWithRenderAndUiWalks(benchmark::State& state) {
+  Level level(static_cast<int>(state.range(0)));
+  gw::render::SceneRenderer renderer;
+  const glm::vec2 screen = level.world.service<gw::ui::UiService>()->screenSize();
+  std::size_t visuals = 0;
+  for (auto _ : state) {
+    level.world.step(kFrame);
+    renderer.build(level.world);
+    visuals = 0;
+    for (gw::ui::Canvas* c : gw::ui::rootCanvases(level.world))
+      gw::ui::walkCanvas(*c, screen, false, [&](const gw::ui::Visual&) { ++visuals; });
+  }
+  state.counters["drawItems"] = double(renderer.frame().items.size());
+  state.counters["uiVisuals"] = double(visuals);
+}
+BENCHMARK(BM_LevelFrameWithRenderAndUiWalks)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelUiWalk(benchmark::State& state) {
+  Level level(0);
+  const glm::vec2 screen = level.world.service<gw::ui::UiService>()->screenSize();
+  for (auto _ : state) {
+    std::size_t n = 0;
+    for (gw::ui::Canvas* c : gw::ui::rootCanvases(level.world))
+      gw::ui::walkCanvas(*c, screen, false, [&](const gw::ui::Visual&) { ++n; });
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_LevelUiWalk)->Unit(benchmark::kMicrosecond);
+
+// Loading the scene: build, colliders, navmesh bake, first frame.
+void BM_LevelLoad(benchmark::State& state) {
+  Level level(0);
+  for (auto _ : state) {
+    level.world.loadSceneNow("ZombieLevel_3");
+    level.world.step(kFrame);
+  }
+}
+BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
