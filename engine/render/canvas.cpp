@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
 #include "engine/render/font.h"
 
 namespace gw::render {
@@ -56,27 +59,115 @@ void Canvas2D::rect(const Rect& r, glm::vec4 color) {
   quad({r.x, r.y}, {r.x + r.w, r.y + r.h}, w, w, color, {});
 }
 
-void Canvas2D::roundedRect(const Rect& r, float radius, glm::vec4 color) {
-  radius = std::min({radius, r.w * 0.5f, r.h * 0.5f});
-  if (radius <= 0.5f) return rect(r, color);
-  rect({r.x + radius, r.y, r.w - 2 * radius, r.h}, color);
-  rect({r.x, r.y + radius, radius, r.h - 2 * radius}, color);
-  rect({r.x + r.w - radius, r.y + radius, radius, r.h - 2 * radius}, color);
+void Canvas2D::shadedTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 ca, glm::vec4 cb, glm::vec4 cc) {
+  useBatch({});
   const glm::vec2 w = whiteUv();
-  const glm::vec2 centers[4] = {{r.x + radius, r.y + radius},
-                                {r.x + r.w - radius, r.y + radius},
+  vertices_.push_back({a * scale_, w, ca});
+  vertices_.push_back({b * scale_, w, cb});
+  vertices_.push_back({c * scale_, w, cc});
+  batches_.back().count += 3;
+}
+
+void Canvas2D::roundedPath(const Rect& r, float radius, std::vector<glm::vec2>& out) const {
+  out.clear();
+  // Enough steps that a corner looks round at its size on screen, no more.
+  const int steps = std::clamp(int(radius * scale_ / 2.5f), 2, 16);
+  const glm::vec2 centers[4] = {{r.x + r.w - radius, r.y + radius},
                                 {r.x + r.w - radius, r.y + r.h - radius},
-                                {r.x + radius, r.y + r.h - radius}};
-  const int steps = 6;
+                                {r.x + radius, r.y + r.h - radius},
+                                {r.x + radius, r.y + radius}};
   for (int c = 0; c < 4; ++c) {
-    const float start = kPi + 0.5f * kPi * float(c);
-    for (int i = 0; i < steps; ++i) {
-      const float a0 = start + 0.5f * kPi * float(i) / steps;
-      const float a1 = start + 0.5f * kPi * float(i + 1) / steps;
-      triangle(centers[c], centers[c] + radius * glm::vec2(std::cos(a0), std::sin(a0)),
-               centers[c] + radius * glm::vec2(std::cos(a1), std::sin(a1)), w, w, w, color, {});
+    const float start = -0.5f * kPi + 0.5f * kPi * float(c);  // top-right corner first, clockwise
+    for (int i = 0; i <= steps; ++i) {
+      const float a = start + 0.5f * kPi * float(i) / float(steps);
+      out.push_back(centers[c] + radius * glm::vec2(std::cos(a), std::sin(a)));
     }
   }
+}
+
+void Canvas2D::pathNormals(const std::vector<glm::vec2>& pts, std::vector<glm::vec2>& out) {
+  const std::size_t n = pts.size();
+  out.assign(n, glm::vec2(0.0f));
+  // Clockwise on screen (y down) has a positive signed area here; normals then point outward.
+  float area = 0.0f;
+  for (std::size_t i = 0; i < n; ++i) {
+    const glm::vec2 a = pts[i], b = pts[(i + 1) % n];
+    area += a.x * b.y - b.x * a.y;
+  }
+  const float side = area >= 0.0f ? 1.0f : -1.0f;
+  auto edgeNormal = [&](std::size_t i) {
+    glm::vec2 d = pts[(i + 1) % n] - pts[i];
+    const float len = glm::length(d);
+    d = len > 1e-6f ? d / len : glm::vec2(1.0f, 0.0f);
+    return glm::vec2(d.y, -d.x) * side;
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const glm::vec2 a = edgeNormal((i + n - 1) % n), b = edgeNormal(i);
+    glm::vec2 m = a + b;
+    const float len = glm::length(m);
+    m = len > 1e-6f ? m / len : b;
+    const float cosHalf = std::max(glm::dot(m, b), 0.25f);  // miter, capped on sharp turns
+    out[i] = m / cosHalf;
+  }
+}
+
+void Canvas2D::fillConvex(const std::vector<glm::vec2>& pts, glm::vec4 color) {
+  if (pts.size() < 3 || color.w <= 0.0f) return;
+  pathNormals(pts, normals_);
+  const float aa = 1.0f / scale_;
+  const glm::vec4 clear{glm::vec3(color), 0.0f};
+  const std::size_t n = pts.size();
+  auto inner = [&](std::size_t i) { return pts[i] - normals_[i] * (aa * 0.5f); };
+  auto outer = [&](std::size_t i) { return pts[i] + normals_[i] * (aa * 0.5f); };
+  for (std::size_t i = 1; i + 1 < n; ++i) shadedTriangle(inner(0), inner(i), inner(i + 1), color, color, color);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t j = (i + 1) % n;
+    shadedTriangle(inner(i), inner(j), outer(j), color, color, clear);
+    shadedTriangle(inner(i), outer(j), outer(i), color, clear, clear);
+  }
+}
+
+void Canvas2D::strokeClosed(const std::vector<glm::vec2>& pts, float thickness, glm::vec4 color) {
+  if (pts.size() < 3 || color.w <= 0.0f || thickness <= 0.0f) return;
+  pathNormals(pts, normals_);
+  const float aa = 1.0f / scale_;
+  // A line thinner than a pixel fades instead of flickering.
+  if (thickness < aa) {
+    color.w *= thickness / aa;
+    thickness = aa;
+  }
+  const glm::vec4 clear{glm::vec3(color), 0.0f};
+  const float h = (thickness - aa) * 0.5f;
+  const std::size_t n = pts.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t j = (i + 1) % n;
+    const float offsets[4] = {h + aa, h, -h, -h - aa};
+    const glm::vec4 colors[4] = {clear, color, color, clear};
+    for (int k = 0; k < 3; ++k) {
+      const glm::vec2 a0 = pts[i] + normals_[i] * offsets[k], a1 = pts[j] + normals_[j] * offsets[k];
+      const glm::vec2 b0 = pts[i] + normals_[i] * offsets[k + 1], b1 = pts[j] + normals_[j] * offsets[k + 1];
+      shadedTriangle(a0, a1, b1, colors[k], colors[k], colors[k + 1]);
+      shadedTriangle(a0, b1, b0, colors[k], colors[k + 1], colors[k + 1]);
+    }
+  }
+}
+
+void Canvas2D::roundedRect(const Rect& r, float radius, glm::vec4 color) {
+  if (color.w <= 0.0f || r.w <= 0.0f || r.h <= 0.0f) return;
+  radius = std::min({radius, r.w * 0.5f, r.h * 0.5f});
+  if (radius * scale_ <= 0.75f) return rect(r, color);
+  roundedPath(r, radius, path_);
+  fillConvex(path_, color);
+}
+
+void Canvas2D::roundedOutline(const Rect& r, float radius, float t, glm::vec4 color) {
+  if (color.w <= 0.0f || r.w <= 0.0f || r.h <= 0.0f || t <= 0.0f) return;
+  radius = std::min({radius, r.w * 0.5f, r.h * 0.5f});
+  if (radius * scale_ <= 0.75f) return outline(r, t, color);
+  // Centred on the path inset by half the width, so the line lies inside the filled shape.
+  const float h = t * 0.5f;
+  roundedPath({r.x + h, r.y + h, r.w - t, r.h - t}, std::max(radius - h, 0.0f), path_);
+  strokeClosed(path_, t, color);
 }
 
 void Canvas2D::outline(const Rect& r, float t, glm::vec4 color) {
@@ -209,6 +300,75 @@ std::vector<std::uint8_t> makeCircleImage(int size) {
     }
   }
   return px;
+}
+
+namespace {
+// One RGBA image from a per-pixel function of the position relative to the centre (-1..1) and
+// the size of one pixel in those units.
+template <class Fn>
+std::vector<std::uint8_t> radialImage(int size, Fn fn) {
+  std::vector<std::uint8_t> px(std::size_t(size) * std::size_t(size) * 4);
+  const float px1 = 2.0f / float(size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const glm::vec2 p{(float(x) + 0.5f) * px1 - 1.0f, (float(y) + 0.5f) * px1 - 1.0f};
+      const glm::vec4 c = glm::clamp(fn(p, px1), glm::vec4(0.0f), glm::vec4(1.0f));
+      std::uint8_t* o = px.data() + (std::size_t(y) * std::size_t(size) + std::size_t(x)) * 4;
+      for (int k = 0; k < 4; ++k) o[k] = std::uint8_t(c[k] * 255.0f + 0.5f);
+    }
+  return px;
+}
+}  // namespace
+
+std::vector<std::uint8_t> makeRingImage(int size, float thickness) {
+  return radialImage(size, [thickness](glm::vec2 p, float px1) {
+    const float d = glm::length(p);
+    const float outer = std::clamp((1.0f - d) / px1, 0.0f, 1.0f);
+    const float inner = std::clamp((d - (1.0f - thickness)) / px1, 0.0f, 1.0f);
+    return glm::vec4(1.0f, 1.0f, 1.0f, outer * inner);
+  });
+}
+
+std::vector<std::uint8_t> makeGlowImage(int size) {
+  return radialImage(size, [](glm::vec2 p, float) {
+    const float t = std::clamp(1.0f - glm::length(p), 0.0f, 1.0f);
+    return glm::vec4(1.0f, 1.0f, 1.0f, t * t * (3.0f - 2.0f * t));
+  });
+}
+
+std::vector<std::uint8_t> makeScopeImage(int size) {
+  return radialImage(size, [](glm::vec2 p, float px1) {
+    const float d = glm::length(p);
+    const float lens = 0.94f;
+    // Outside the lens: solid black; inside, a soft dark rim as real eyepieces have.
+    float a = std::clamp((d - lens) / px1, 0.0f, 1.0f);
+    a = std::max(a, 0.55f * std::clamp((d - 0.78f) / (lens - 0.78f), 0.0f, 1.0f));
+    // Cross hairs: thin near the middle, thicker posts towards the rim, a clear gap at the centre.
+    const float ax = std::abs(p.x), ay = std::abs(p.y);
+    const float thin = 1.2f * px1, post = 5.0f * px1;
+    auto line = [&](float across, float along) {
+      if (along < 0.04f || along > lens) return 0.0f;
+      const float w = along > 0.55f ? post : thin;
+      return std::clamp((w - across) / px1, 0.0f, 1.0f);
+    };
+    a = std::max({a, line(ay, ax), line(ax, ay)});
+    // Mil dots along both hairs.
+    for (int i = 1; i <= 4; ++i) {
+      const float at = 0.1f * float(i);
+      const float r = 3.2f * px1;
+      a = std::max(a, std::clamp((r - glm::length(glm::vec2(ax - at, ay))) / px1, 0.0f, 1.0f));
+      a = std::max(a, std::clamp((r - glm::length(glm::vec2(ax, ay - at))) / px1, 0.0f, 1.0f));
+    }
+    return glm::vec4(0.0f, 0.0f, 0.0f, a);
+  });
+}
+
+std::vector<std::uint8_t> makeVignetteImage(int size) {
+  return radialImage(size, [](glm::vec2 p, float) {
+    const float d = glm::length(p) / 1.4142f;
+    const float t = std::clamp((d - 0.45f) / 0.55f, 0.0f, 1.0f);
+    return glm::vec4(0.0f, 0.0f, 0.0f, t * t);
+  });
 }
 
 void drawWorldLabels(Canvas2D& canvas, const RenderFrame& frame) {

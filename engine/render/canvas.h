@@ -69,8 +69,11 @@ class Canvas2D {
   glm::vec2 toReference(glm::vec2 pixels) const { return pixels / scale_; }
 
   void rect(const Rect& r, glm::vec4 color);
+  // Rounded shapes get a one-pixel soft fringe, so their curves do not stair-step on a phone.
   void roundedRect(const Rect& r, float radius, glm::vec4 color);
   void outline(const Rect& r, float thickness, glm::vec4 color);
+  // An outline that follows roundedRect(r, radius) and lies inside it.
+  void roundedOutline(const Rect& r, float radius, float thickness, glm::vec4 color);
   // An image: a texture (empty handle = solid colour) tinted by `color`, partly filled.
   void image(const Rect& r, TextureHandle texture, glm::vec4 color, const Fill& fill = {});
   void text(const Rect& r, std::string_view utf8, const TextStyle& style);
@@ -90,6 +93,12 @@ class Canvas2D {
   void triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 ua, glm::vec2 ub, glm::vec2 uc,
                 glm::vec4 color, TextureHandle tex);
   void useBatch(TextureHandle tex);
+  void shadedTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 ca, glm::vec4 cb, glm::vec4 cc);
+  void roundedPath(const Rect& r, float radius, std::vector<glm::vec2>& out) const;
+  // Outward normals of a closed convex path, scaled so offsets keep the edges parallel.
+  static void pathNormals(const std::vector<glm::vec2>& pts, std::vector<glm::vec2>& out);
+  void fillConvex(const std::vector<glm::vec2>& pts, glm::vec4 color);
+  void strokeClosed(const std::vector<glm::vec2>& pts, float thickness, glm::vec4 color);
   glm::vec2 whiteUv() const;
 
   const FontAtlas* font_;
@@ -98,6 +107,7 @@ class Canvas2D {
   std::vector<UiVertex> vertices_;
   std::vector<UiBatch> batches_;
   std::vector<glm::ivec4> clips_;
+  std::vector<glm::vec2> path_, normals_;  // scratch for rounded shapes
 };
 
 // Draws the frame's world labels (health bar texts) where its first camera sees them: centred
@@ -106,5 +116,14 @@ void drawWorldLabels(Canvas2D& canvas, const RenderFrame& frame);
 
 // An RGBA disc image (white, soft edge) for round timers and buttons.
 std::vector<std::uint8_t> makeCircleImage(int size);
+// A white ring whose band is `thickness` (fraction of the radius) wide, soft edges.
+std::vector<std::uint8_t> makeRingImage(int size, float thickness);
+// A soft white glow: full in the middle, fading to nothing at the edge (halos, pick-up shine).
+std::vector<std::uint8_t> makeGlowImage(int size);
+// The sniper scope as seen through the eyepiece: black all round a clear circle with a soft dark
+// rim, thin black cross hairs with a gap in the middle and mil dots. Square; draw it square.
+std::vector<std::uint8_t> makeScopeImage(int size);
+// Black, clear in the middle and darkening to the corners (hurt flashes, mood).
+std::vector<std::uint8_t> makeVignetteImage(int size);
 
 }  // namespace gw::render

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/renderer.h"
 #include "engine/ui/ui_service.h"
 #include "engine/ui/visual.h"
 #include "engine/ui/widgets.h"
@@ -39,12 +40,34 @@ void drawImage(render::Canvas2D& c, const UiService* ui, const Image& img, const
   }
   const render::TextureHandle tex = (ui && !img.sprite.empty()) ? ui->sprite(img.sprite) : render::TextureHandle{};
   const render::Fill fill = fillOf(img);
+  if (tex.valid() && img.sprite == "scope") {
+    // The lens stays round: a centred square, black bars on the long sides.
+    const Rect& r = v.rect;
+    const float side = std::min(r.w, r.h);
+    const Rect sq{r.x + (r.w - side) * 0.5f, r.y + (r.h - side) * 0.5f, side, side};
+    const glm::vec4 bar{glm::vec3(0.0f), col.w};
+    if (sq.x > r.x) {
+      c.rect({r.x, r.y, sq.x - r.x + 0.5f, r.h}, bar);
+      c.rect({sq.x + side - 0.5f, r.y, r.x + r.w - sq.x - side + 0.5f, r.h}, bar);
+    }
+    if (sq.y > r.y) {
+      c.rect({r.x, r.y, r.w, sq.y - r.y + 0.5f}, bar);
+      c.rect({r.x, sq.y + side - 0.5f, r.w, r.y + r.h - sq.y - side + 0.5f}, bar);
+    }
+    c.image(sq, tex, col, fill);
+    return;
+  }
   if (tex.valid() || fill.method != render::FillMethod::None) c.image(v.rect, tex, col, fill);
   else if (img.style == ImageStyle::Rounded) c.roundedRect(v.rect, img.cornerRadius * v.scale, col);
   else c.rect(v.rect, col);
   if (img.outlineWidth > 0.0f) {
     const glm::vec4 edge = shade(img.outlineColor, v);
-    if (edge.w > 0.0f) c.outline(v.rect, img.outlineWidth * v.scale, edge);
+    if (edge.w > 0.0f) {
+      if (img.style == ImageStyle::Rounded)
+        c.roundedOutline(v.rect, img.cornerRadius * v.scale, img.outlineWidth * v.scale, edge);
+      else
+        c.outline(v.rect, img.outlineWidth * v.scale, edge);
+    }
   }
 }
 
@@ -89,6 +112,17 @@ void drawText(render::Canvas2D& c, const Text& t, const Visual& v) {
 }
 
 }  // namespace
+
+void registerBuiltinSprites(render::Renderer& renderer, UiService& ui) {
+  auto add = [&](const char* name, int size, const std::vector<std::uint8_t>& px) {
+    ui.registerSprite(name, renderer.createTexture(size, size, px.data()));
+  };
+  add("circle", 128, render::makeCircleImage(128));
+  add("ring", 128, render::makeRingImage(128, 0.18f));
+  add("glow", 128, render::makeGlowImage(128));
+  add("vignette", 256, render::makeVignetteImage(256));
+  add("scope", 1024, render::makeScopeImage(1024));
+}
 
 void drawUi(World& world, render::Canvas2D& canvas) {
   const UiService* ui = world.service<UiService>();
