@@ -64,8 +64,10 @@ const InputFrame& InputControl::frameInput() {
 void InputControl::gather() {
   gatheredFrame_ = time().frameCount;
   InputFrame f;
+  // A frozen game (pause, offers, result screens) takes no presses: they would act on resume.
+  const bool frozen = time().timeScale <= 0.0f;
   const auto* p = gw::platform::platformOf(world());
-  if (p && inputEnabled && isActiveAndEnabled()) {
+  if (p && inputEnabled && !frozen && isActiveAndEnabled()) {
     const gw::platform::ActionState& a = p->actions;
     f.move = a.move;
     if (glm::length(f.move) > 1.0f) f.move = glm::normalize(f.move);
@@ -87,7 +89,7 @@ void InputControl::gather() {
     if (a.pressed(Action::Grenade)) pressAction(kThrowGrenade);
     if (a.pressed(Action::Use)) pickup();
   }
-  if (inputEnabled) {
+  if (inputEnabled && !frozen) {
     if (fireHold && !fireWasHeld_) f.firePressed = true;
     f.fire = f.fire || fireHold;
     fireWasHeld_ = fireHold;

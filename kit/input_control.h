@@ -8,6 +8,7 @@
 // - "Throw Grenade" (the grenade action or button) arms a throw for 0.1 s, only while
 //   PlayerPref::TotalGrenade >= 1; PlayerWeapons throws one grenade per arming.
 // - Use (the use action or pickup()): usePress is held for 0.07 s, then use stays locked for 1 s.
+// - While the time scale is 0 the frame's input is empty (nothing is fired or thrown in a pause).
 // - Every frame writes autoFireRange to PlayerPref::Range_AutoFire.
 #pragma once
 #include <cstdint>

@@ -121,7 +121,8 @@ void PlayerWeapons::update() {
     if (in.reloadPressed) w->Reload();
     if (in.aimPressed) w->ToggleAim();
     bool held = in.fire, pressed = in.firePressed;
-    if (!held && PlayerPref::AutoFire && input && input->inputEnabled) {
+    const bool frozen = time().timeScale <= 0.0f;
+    if (!held && !frozen && PlayerPref::AutoFire && input && input->inputEnabled) {
       const float reach = std::min(w->range, static_cast<float>(PlayerPref::Range_AutoFire));
       if (enemyInSight(reach)) held = pressed = true;
     }

@@ -253,6 +253,23 @@ TEST_F(LevelTest, ScopeNarrowsTheViewToTheSliderValue) {
   EXPECT_NEAR(cam.fieldOfView, 60.0f, 0.1f);
 }
 
+TEST_F(LevelTest, AFrozenGameFiresAndThrowsNothing) {
+  dummy({0, 0, -10}, 1000.0f);
+  spawnPlayer();
+  PlayerPref::AutoFire = true;
+  PlayerPref::TotalGrenade = 3;
+  world.setTimeScale(0.0f);
+  hold(Action::Fire);
+  tap(Action::Grenade);
+  frame(30);
+  EXPECT_EQ(weapons().current()->bulletsLeft, 30);
+  EXPECT_EQ(manager->count("usegarnade"), 0);
+  world.setTimeScale(1.0f);
+  frame(30);
+  EXPECT_LT(weapons().current()->bulletsLeft, 30);
+  EXPECT_EQ(manager->count("usegarnade"), 0) << "a press made during the pause is not kept";
+}
+
 TEST_F(LevelTest, DeathStopsTheControls) {
   dummy({0, 0, -10});
   spawnPlayer();
