@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/actions.h"
 #include "game/ads/AdManager.h"
 
 namespace {
@@ -28,8 +29,10 @@ void RewardedAdTimer::bind(gw::Binder<RewardedAdTimer>& b) {
 }
 
 bool RewardedAdTimer::reachable() const {
+  if (system) return system->reachable();
+  if (auto* platform = gw::platform::platformOf(world())) return platform->system.reachable();
   static const gw::platform::System processSystem;
-  return (system ? *system : processSystem).reachable();
+  return processSystem.reachable();
 }
 
 void RewardedAdTimer::Load() {

@@ -15,8 +15,8 @@ class RewardedAdTimer : public gw::Behaviour {
   gw::Ref<gw::ui::Text> messageText;
   gw::ObjectRef closeButton;
   gw::ObjectRef rewardedPanel;
-  // Where reachability comes from; null means the process's own platform services. Not a scene
-  // setting: the app or a test puts its System here.
+  // Where reachability comes from; null means the world's platform service (or, without one, the
+  // process's own check). Not a scene setting: a test may put its System here.
   gw::platform::System* system = nullptr;
 
   void Load();

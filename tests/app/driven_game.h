@@ -1,0 +1,93 @@
+// A child `gravewick --headless --drive ...` with pipes on both ends, for the end-to-end tests.
+#pragma once
+#include <unistd.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace gw::testing {
+
+class DrivenGame {
+ public:
+  explicit DrivenGame(std::vector<std::string> extra = {}) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      close(in[1]);
+      close(out[0]);
+      std::vector<std::string> args = {GRAVEWICK_EXE, "--headless", "--drive"};
+      args.insert(args.end(), extra.begin(), extra.end());
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = fdopen(in[1], "w");
+    from_ = fdopen(out[0], "r");
+  }
+  DrivenGame(const DrivenGame&) = delete;
+  DrivenGame& operator=(const DrivenGame&) = delete;
+  ~DrivenGame() {
+    if (to_) fclose(to_);
+    if (from_) fclose(from_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+
+  // One request line, one answer line (empty when the game has gone).
+  std::string raw(const std::string& line) {
+    std::fprintf(to_, "%s\n", line.c_str());
+    std::fflush(to_);
+    std::string answer;
+    char buf[1 << 16];
+    while (std::fgets(buf, sizeof buf, from_)) {
+      answer += buf;
+      if (answer.back() == '\n') break;
+    }
+    if (!answer.empty() && answer.back() == '\n') answer.pop_back();
+    return answer;
+  }
+  nlohmann::json ask(const nlohmann::json& request) {
+    nlohmann::json j = nlohmann::json::parse(raw(request.dump()), nullptr, false);
+    return j.is_discarded() ? nlohmann::json{{"ok", false}, {"error", "no answer"}} : j;
+  }
+
+  nlohmann::json session(const std::string& field) { return ask({{"op", "session"}, {"field", field}})["value"]; }
+  nlohmann::json get(const std::string& path, const std::string& component, const std::string& field) {
+    return ask({{"op", "get"}, {"path", path}, {"component", component}, {"field", field}});
+  }
+  nlohmann::json call(const std::string& path, const std::string& component, const std::string& operation,
+                      nlohmann::json args = nlohmann::json::array()) {
+    return ask({{"op", "call"}, {"path", path}, {"component", component}, {"operation", operation}, {"args", args}});
+  }
+  bool active(const std::string& path) { return ask({{"op", "object"}, {"path", path}})["active"] == true; }
+  void advance(double seconds) { ask({{"op", "advance"}, {"seconds", seconds}}); }
+  void frames(int n) { ask({{"op", "frames"}, {"n", n}}); }
+  int prefInt(const std::string& key) {
+    nlohmann::json v = ask({{"op", "prefs"}, {"key", key}})["value"];
+    return v.is_number() ? v.get<int>() : 0;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* to_ = nullptr;
+  FILE* from_ = nullptr;
+};
+
+// A new empty profile folder under /tmp.
+inline std::string freshProfileDir(const char* tag = "gravewick") {
+  std::string tmpl = std::string("/tmp/") + tag + "-XXXXXX";
+  return mkdtemp(tmpl.data());
+}
+
+}  // namespace gw::testing
