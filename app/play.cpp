@@ -170,6 +170,7 @@ std::optional<int> playInWindow(World& world, const PlayOptions& options) {
   platform::PlatformService& platform = platform::installPlatform(world);
   render::SceneRenderer& scene = render::installSceneRenderer(world, renderer.get());
   ui::UiService& uiService = ui::installUi(world);
+  ui::registerBuiltinSprites(*renderer, uiService);
   render::Canvas2D ui(font.get());
   platform::TouchSticks sticks;
   FpsCounter fps;

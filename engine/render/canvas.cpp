@@ -111,19 +111,27 @@ void Canvas2D::pathNormals(const std::vector<glm::vec2>& pts, std::vector<glm::v
   }
 }
 
-void Canvas2D::fillConvex(const std::vector<glm::vec2>& pts, glm::vec4 color) {
-  if (pts.size() < 3 || color.w <= 0.0f) return;
+void Canvas2D::fillShaded(const std::vector<glm::vec2>& pts, glm::vec4 top, glm::vec4 bottom, float y0, float y1,
+                          float feather) {
+  if (pts.size() < 3 || (top.w <= 0.0f && bottom.w <= 0.0f)) return;
   pathNormals(pts, normals_);
-  const float aa = 1.0f / scale_;
-  const glm::vec4 clear{glm::vec3(color), 0.0f};
+  const float aa = std::max(feather, 1.0f / scale_);
+  const float span = std::abs(y1 - y0) > 1e-4f ? y1 - y0 : 1.0f;
+  auto colorAt = [&](glm::vec2 p) { return glm::mix(top, bottom, std::clamp((p.y - y0) / span, 0.0f, 1.0f)); };
+  auto clear = [](glm::vec4 c) { return glm::vec4(glm::vec3(c), 0.0f); };
   const std::size_t n = pts.size();
   auto inner = [&](std::size_t i) { return pts[i] - normals_[i] * (aa * 0.5f); };
   auto outer = [&](std::size_t i) { return pts[i] + normals_[i] * (aa * 0.5f); };
-  for (std::size_t i = 1; i + 1 < n; ++i) shadedTriangle(inner(0), inner(i), inner(i + 1), color, color, color);
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    const glm::vec2 a = inner(0), b = inner(i), c = inner(i + 1);
+    shadedTriangle(a, b, c, colorAt(a), colorAt(b), colorAt(c));
+  }
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t j = (i + 1) % n;
-    shadedTriangle(inner(i), inner(j), outer(j), color, color, clear);
-    shadedTriangle(inner(i), outer(j), outer(i), color, clear, clear);
+    const glm::vec2 ii = inner(i), ij = inner(j), oi = outer(i), oj = outer(j);
+    const glm::vec4 ci = colorAt(pts[i]), cj = colorAt(pts[j]);
+    shadedTriangle(ii, ij, oj, ci, cj, clear(cj));
+    shadedTriangle(ii, oj, oi, ci, clear(cj), clear(ci));
   }
 }
 
@@ -158,6 +166,20 @@ void Canvas2D::roundedRect(const Rect& r, float radius, glm::vec4 color) {
   if (radius * scale_ <= 0.75f) return rect(r, color);
   roundedPath(r, radius, path_);
   fillConvex(path_, color);
+}
+
+void Canvas2D::roundedGradient(const Rect& r, float radius, glm::vec4 top, glm::vec4 bottom) {
+  if ((top.w <= 0.0f && bottom.w <= 0.0f) || r.w <= 0.0f || r.h <= 0.0f) return;
+  radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);
+  roundedPath(r, std::max(radius, 0.01f), path_);
+  fillShaded(path_, top, bottom, r.y, r.y + r.h, 0.0f);
+}
+
+void Canvas2D::softShadow(const Rect& r, float radius, float blur, glm::vec4 color) {
+  if (color.w <= 0.0f || r.w <= 0.0f || r.h <= 0.0f) return;
+  radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);
+  roundedPath(r, std::max(radius, 0.01f), path_);
+  fillShaded(path_, color, color, 0.0f, 1.0f, std::max(blur, 0.0f));
 }
 
 void Canvas2D::roundedOutline(const Rect& r, float radius, float t, glm::vec4 color) {

@@ -74,6 +74,10 @@ class Canvas2D {
   void outline(const Rect& r, float thickness, glm::vec4 color);
   // An outline that follows roundedRect(r, radius) and lies inside it.
   void roundedOutline(const Rect& r, float radius, float thickness, glm::vec4 color);
+  // A rounded rectangle shaded from `top` to `bottom` (buttons that look pressable).
+  void roundedGradient(const Rect& r, float radius, glm::vec4 top, glm::vec4 bottom);
+  // A soft shadow of roundedRect(r, radius), its edge blurred over `blur` reference units.
+  void softShadow(const Rect& r, float radius, float blur, glm::vec4 color);
   // An image: a texture (empty handle = solid colour) tinted by `color`, partly filled.
   void image(const Rect& r, TextureHandle texture, glm::vec4 color, const Fill& fill = {});
   void text(const Rect& r, std::string_view utf8, const TextStyle& style);
@@ -97,7 +101,10 @@ class Canvas2D {
   void roundedPath(const Rect& r, float radius, std::vector<glm::vec2>& out) const;
   // Outward normals of a closed convex path, scaled so offsets keep the edges parallel.
   static void pathNormals(const std::vector<glm::vec2>& pts, std::vector<glm::vec2>& out);
-  void fillConvex(const std::vector<glm::vec2>& pts, glm::vec4 color);
+  void fillConvex(const std::vector<glm::vec2>& pts, glm::vec4 color) { fillShaded(pts, color, color, 0, 1, 0); }
+  // Colour by height from `top` at y0 to `bottom` at y1; the edge fades over `feather` (0: a pixel).
+  void fillShaded(const std::vector<glm::vec2>& pts, glm::vec4 top, glm::vec4 bottom, float y0, float y1,
+                  float feather);
   void strokeClosed(const std::vector<glm::vec2>& pts, float thickness, glm::vec4 color);
   glm::vec2 whiteUv() const;
 

@@ -79,6 +79,7 @@ struct Environment {
   glm::vec3 skyTop{0.01f, 0.02f, 0.07f};
   glm::vec3 skyHorizon{0.07f, 0.10f, 0.19f};
   float starAmount = 1.0f;  // 0 hides the stars
+  float vignette = 0.35f;   // how much darker the corners are (0 none .. 1 black)
 };
 
 enum class BillboardShape : std::uint8_t { Soft, Solid, Streak };

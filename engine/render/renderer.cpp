@@ -145,6 +145,7 @@ struct Renderer::Impl {
   std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
   std::vector<Instance> instances;
   std::vector<BillboardInstance> billboardData;
+  glm::vec4 viewportUniform{0.0f, 0.0f, 1.0f, 1.0f};  // of the camera being drawn
 
   ~Impl() {
     for (auto& s : meshes.slots)
@@ -189,6 +190,8 @@ struct Renderer::Impl {
     glUniform3fv(skyProgram.loc("uMoonDir"), 1, glm::value_ptr(moonDir));
     glUniform3fv(skyProgram.loc("uMoonColor"), 1, glm::value_ptr(env.moonColor));
     glUniform1f(skyProgram.loc("uStars"), env.starAmount);
+    glUniform4fv(skyProgram.loc("uViewport"), 1, glm::value_ptr(viewportUniform));
+    glUniform1f(skyProgram.loc("uVignette"), env.vignette);
     // At the far plane, behind everything drawn so far.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -346,6 +349,7 @@ void Renderer::Impl::drawCamera(const RenderFrame& frame, const Camera& cam, glm
   glEnable(GL_SCISSOR_TEST);
   glScissor(vp.x, vp.y, vp.z, vp.w);
   const float aspect = float(vp.z) / float(vp.w);
+  viewportUniform = glm::vec4(float(vp.x), float(vp.y), 1.0f / float(vp.z), 1.0f / float(vp.w));
   glDepthMask(GL_TRUE);
   // The sky is drawn after the opaque geometry, only where nothing covers it: most of a frame
   // is ground, walls and figures, and its shading is then not paid twice.
@@ -429,6 +433,8 @@ void Renderer::Impl::drawCamera(const RenderFrame& frame, const Camera& cam, glm
     glUniform3fv(meshProgram.loc("uFogColor"), 1, glm::value_ptr(env.fogColor));
     glUniform1f(meshProgram.loc("uFogDensity"), env.fogDensity);
     glUniform1i(meshProgram.loc("uLightCount"), lightCount);
+    glUniform4fv(meshProgram.loc("uViewport"), 1, glm::value_ptr(viewportUniform));
+    glUniform1f(meshProgram.loc("uVignette"), env.vignette);
     if (lightCount > 0) {
       glUniform4fv(meshProgram.loc("uLightPosRange"), lightCount, glm::value_ptr(lightPos[0]));
       glUniform3fv(meshProgram.loc("uLightColor"), lightCount, glm::value_ptr(lightColor[0]));

@@ -52,7 +52,14 @@ uniform float uFogDensity;
 uniform int uLightCount;
 uniform vec4 uLightPosRange[8];
 uniform vec3 uLightColor[8];
+uniform vec4 uViewport;  // x, y, 1/width, 1/height in pixels
+uniform float uVignette;
 out vec4 fragColor;
+// Darker towards the corners: the eye goes to the middle, where the zombies come from.
+float vignette() {
+  vec2 p = (gl_FragCoord.xy - uViewport.xy) * uViewport.zw * 2.0 - 1.0;
+  return 1.0 - uVignette * smoothstep(0.35, 1.45, dot(p, p));
+}
 void main() {
   vec3 albedo = vColor.rgb * uBase.rgb;
   vec3 n = normalize(vNormal);
@@ -74,7 +81,7 @@ void main() {
   float f = uFogDensity * dist;
   float fog = 1.0 - exp(-f * f);
   c = mix(c, uFogColor, fog * (1.0 - 0.6 * selfLit));
-  fragColor = vec4(c, vColor.a * uBase.a);
+  fragColor = vec4(c * vignette(), vColor.a * uBase.a);
 }
 )";
 
@@ -99,6 +106,8 @@ uniform vec3 uFogColor;
 uniform vec3 uMoonDir;
 uniform vec3 uMoonColor;
 uniform float uStars;
+uniform vec4 uViewport;
+uniform float uVignette;
 out vec4 fragColor;
 float hash(vec3 p) {
   p = fract(p * 0.3183099 + 0.1);
@@ -121,6 +130,8 @@ void main() {
   float disc = smoothstep(0.99955, 0.9997, md);
   c += uMoonColor * 0.35 * pow(max(md, 0.0), 90.0);
   c = mix(c, vec3(0.92, 0.94, 1.0), disc);
+  vec2 q = (gl_FragCoord.xy - uViewport.xy) * uViewport.zw * 2.0 - 1.0;
+  c *= 1.0 - uVignette * smoothstep(0.35, 1.45, dot(q, q));
   fragColor = vec4(c, 1.0);
 }
 )";

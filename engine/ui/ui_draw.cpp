@@ -57,9 +57,23 @@ void drawImage(render::Canvas2D& c, const UiService* ui, const Image& img, const
     c.image(sq, tex, col, fill);
     return;
   }
-  if (tex.valid() || fill.method != render::FillMethod::None) c.image(v.rect, tex, col, fill);
-  else if (img.style == ImageStyle::Rounded) c.roundedRect(v.rect, img.cornerRadius * v.scale, col);
-  else c.rect(v.rect, col);
+  if (tex.valid() || fill.method != render::FillMethod::None) {
+    c.image(v.rect, tex, col, fill);
+  } else if (img.style == ImageStyle::Rounded) {
+    const float radius = img.cornerRadius * v.scale;
+    // Lit from above: a drop shadow and a top-to-bottom shade make buttons read as pressable on
+    // a small screen; panels get a gentler shade so they do not look flat either.
+    const bool button = v.object->getComponent<Selectable>() != nullptr;
+    const float lift = button ? 0.16f : 0.07f;
+    const float drop = (button ? 3.0f : 4.0f) * v.scale;
+    c.softShadow({v.rect.x, v.rect.y + drop, v.rect.w, v.rect.h}, radius, 6.0f * v.scale,
+                 {0.0f, 0.0f, 0.0f, col.w * (button ? 0.4f : 0.3f)});
+    const glm::vec3 rgb(col);
+    c.roundedGradient(v.rect, radius, {glm::min(rgb * (1.0f + lift) + lift * 0.1f, glm::vec3(1.0f)), col.w},
+                      {rgb * (1.0f - lift), col.w});
+  } else {
+    c.rect(v.rect, col);
+  }
   if (img.outlineWidth > 0.0f) {
     const glm::vec4 edge = shade(img.outlineColor, v);
     if (edge.w > 0.0f) {
