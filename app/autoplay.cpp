@@ -172,8 +172,9 @@ class Autoplay {
       clock += world_.time().deltaTime;
     }
     clock = missionClock(clock);
-    return {"unfinished", "no result screen within " + std::to_string(static_cast<int>(options_.missionMinutes)) + " simulated minutes",
-            Screen::Play};
+    char reason[96];
+    std::snprintf(reason, sizeof reason, "no result screen within %g simulated minutes", options_.missionMinutes);
+    return {"unfinished", reason, Screen::Play};
   }
 
   // GW_AUTOPLAY_TRACE=1: once a second, what the bot sees and does (standard error).

@@ -49,12 +49,11 @@ status=0
 "$exe" --headless --autoplay --missions "$missions" --seed "$seed" --mission-minutes "$minutes" \
   --profile "$work/profile" >"$out" 2>"$errors" || status=$?
 
-fail=0
-report() { echo "soak: $*" >&2; fail=1; }
+problems=()
+report() { problems+=("$*"); }
 
 if grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|UndefinedBehavior|Leak)Sanitizer" "$errors"; then
-  report "sanitizer report:"
-  grep -m 20 -E "ERROR: |runtime error:|SUMMARY: " "$errors" >&2 || true
+  report "sanitizer report: $(grep -m 1 -E "ERROR: |runtime error:|SUMMARY: " "$errors")"
 fi
 lines=$(grep -c '"mission":' "$out" || true)
 [ "$lines" -eq "$missions" ] || report "$lines of $missions missions reported (exit code $status)"
@@ -78,8 +77,9 @@ failed=$(echo "$summary" | sed -nE 's/.*"failed":([0-9]+).*/\1/p')
 echo "soak: $lines missions ($completed completed, $failed failed, $unfinished unfinished) in ${wall:-?} s:" \
      "${rate:-?} missions per minute; resident memory after mission 1: ${first:-?} KiB," \
      "after mission $lines: ${last:-?} KiB (peak ${peak:-?} KiB)"
-if [ "$fail" -ne 0 ]; then
-  echo "soak: FAILED; lines in $out, standard error in $errors" >&2
+if [ ${#problems[@]} -ne 0 ]; then
+  for p in "${problems[@]}"; do echo "soak: $p"; done
+  echo "soak: FAILED; lines in $out, standard error in $errors"
   exit 1
 fi
 rm -rf "$work/profile"

@@ -72,7 +72,9 @@ TEST(AutoplayRun, PrintsOneLinePerMissionAndASummary) {
 }
 
 TEST(AutoplayRun, TheSameSeedAndProfilePlayTheSameLines) {
-  const std::string args = "--missions 2 --mission-minutes 0.5 --seed 11 --profile ";
+  // Long enough for the first mission to end, so the result screen, its advertisement and the
+  // next mission's start are replayed too.
+  const std::string args = "--missions 2 --mission-minutes 1.5 --seed 11 --profile ";
   const BotRun a = autoplay(args + freshProfile());
   const BotRun b = autoplay(args + freshProfile());
   ASSERT_EQ(a.lines.size(), 3u);
