@@ -138,9 +138,10 @@ void FPSRigidBodyWalker::update() {
   sprintActive = wantsSprint && !crouched && !prone;
 
   // Horizontal velocity eases towards what the stick asks for, slower in the air.
-  const glm::vec3 fwd = glm::normalize(glm::vec3(object().transform().forward().x, 0.0f,
-                                                 object().transform().forward().z) +
-                                       glm::vec3(0.0f, 0.0f, 1e-6f));
+  // The body only yaws, so its forward is level; the fallback covers a body tipped by hand.
+  glm::vec3 fwd = object().transform().forward();
+  fwd.y = 0.0f;
+  fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : glm::vec3(0.0f, 0.0f, -1.0f);
   const glm::vec3 right(-fwd.z, 0.0f, fwd.x);
   const glm::vec3 wish = (right * in.move.x + fwd * in.move.y) * currentSpeed();
   glm::vec3 horiz(velocity_.x, 0.0f, velocity_.z);

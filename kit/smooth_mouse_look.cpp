@@ -78,6 +78,7 @@ void SmoothMouseLook::kick(float pitchUp, float yaw) {
 }
 
 void SmoothMouseLook::update() {
+  turnedX_ = turnedY_ = 0.0f;
   if (!ready_) return;
   if (auto* in = object().getComponentInParent<InputControl>()) {
     const InputFrame& f = in->frameInput();
@@ -95,6 +96,8 @@ void SmoothMouseLook::update() {
   pendingX_ -= x;
   pendingY_ -= y;
   pendingKick_ -= r;
+  turnedX_ = x;
+  turnedY_ = y;
   const float before = recoil_;
   recoil_ = (recoil_ + r) * std::exp(-recoilRecovery * time().deltaTime);
   // The kick never lifts the view past the pitch limit.

@@ -45,6 +45,9 @@ class SmoothMouseLook : public gw::Behaviour {
   // (recoilRecovery per second), the yaw part stays.
   void kick(float pitchUp, float yaw);
   float recoilRecovery = 6.0f;
+  // Degrees turned in the last update (yaw, pitch), for the gun's sway.
+  float turnedX() const { return turnedX_; }
+  float turnedY() const { return turnedY_; }
   // The pitch the view shows: rotationY plus what is left of the kick.
   float viewPitch() const { return rotationY + recoil_; }
   bool lookEnabled() const { return ready_; }
@@ -61,6 +64,7 @@ class SmoothMouseLook : public gw::Behaviour {
   bool ready_ = false;
   float pendingX_ = 0.0f, pendingY_ = 0.0f;  // degrees still to ease in
   float pendingKick_ = 0.0f, recoil_ = 0.0f;
+  float turnedX_ = 0.0f, turnedY_ = 0.0f;
   float lastSensitivity_ = 1.0f;
 };
 

@@ -127,7 +127,7 @@ float WeaponBehavior::currentSpread() const {
 }
 
 void WeaponBehavior::trigger(bool held, bool pressed) {
-  if (automatic ? held : pressed) Fire();
+  if (automatic ? held || pressed : pressed) Fire();  // a tap shorter than a frame still fires
 }
 
 bool WeaponBehavior::Fire() {
@@ -238,9 +238,15 @@ void WeaponBehavior::animate(float dt) {
     bobX = std::sin(walker->bobPhase()) * 0.012f * m;
     bobY = -std::abs(std::cos(walker->bobPhase())) * 0.01f * m;
   }
+  // The gun lags a little behind a turn of the view, less while aiming.
+  if (auto* look = object().getComponentInParent<SmoothMouseLook>()) {
+    const glm::vec2 want = glm::clamp(glm::vec2(look->turnedX(), -look->turnedY()) * 0.004f, -0.03f, 0.03f) *
+                           (1.0f - 0.7f * aimBlend_);
+    sway_ += (want - sway_) * std::min(1.0f, dt * 8.0f);
+  }
   const float draw = drawLeft_ / kDrawTime;
   glm::vec3 p = glm::mix(restPos_, aimPosition, aimBlend_);
-  p += glm::vec3(bobX, bobY - 0.12f * reloadDip_ - 0.25f * draw * draw, 0.05f * kick_);
+  p += glm::vec3(bobX + sway_.x, bobY + sway_.y - 0.12f * reloadDip_ - 0.25f * draw * draw, 0.05f * kick_);
   object().transform().localPosition = p;
   const glm::quat tilt = glm::quat(glm::radians(glm::vec3(kick_ * 5.0f - 30.0f * reloadDip_ - 40.0f * draw * draw,
                                                           0.0f, 25.0f * reloadDip_)));

@@ -20,6 +20,7 @@
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/behaviour.h"
@@ -116,6 +117,7 @@ class WeaponBehavior : public gw::Behaviour {
   glm::vec3 restPos_{0.0f};
   glm::quat restRot_{1, 0, 0, 0};
   float kick_ = 0.0f, reloadDip_ = 0.0f, aimBlend_ = 0.0f, drawLeft_ = 0.0f;
+  glm::vec2 sway_{0.0f};
   static constexpr float kDrawTime = 0.35f;
 };
 

@@ -370,6 +370,44 @@ TEST_F(LevelTest, SwitchingGunsDropsAReloadAndClosesTheScope) {
   EXPECT_EQ(manager->count("Zoom_out"), 2) << "the scope does not stay open on another gun";
 }
 
+TEST_F(LevelTest, AShotIsHeardForTwoSeconds) {
+  spawnPlayer();
+  auto& m4 = *weapons().current();
+  seconds(0.5f);  // drawn
+  EXPECT_FALSE(m4.firedRecently());
+  tap(Action::Fire);
+  ASSERT_EQ(m4.bulletsLeft, 29);
+  seconds(1.9f);
+  EXPECT_TRUE(m4.firedRecently());
+  seconds(0.2f);
+  EXPECT_FALSE(m4.firedRecently());
+}
+
+// An NPC's controller as far as the use key is concerned.
+struct AI : gw::Behaviour {
+  GW_COMPONENT(AI, gw::Behaviour)
+ public:
+  static void bind(gw::Binder<AI>& b) { b.op("CommandNPC", &AI::CommandNPC); }
+  void CommandNPC() { ++orders; }
+  int orders = 0;
+};
+
+TEST_F(LevelTest, TheUseKeyOrdersTheNpcInFront) {
+  auto& cd = dummy({0, 0, -2});
+  auto& ai = cd.object().addComponent<AI>();
+  spawnPlayer();
+  tap(Action::Use);
+  frame(3);
+  EXPECT_EQ(ai.orders, 1);
+  tap(Action::Use);  // within the second's lock
+  frame(3);
+  EXPECT_EQ(ai.orders, 1);
+  seconds(1.2f);
+  tap(Action::Use);
+  frame(3);
+  EXPECT_EQ(ai.orders, 2);
+}
+
 TEST(ZoomSensitivity, FollowsTheScopeTable) {
   struct Case {
     int fov;
