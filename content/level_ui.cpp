@@ -114,6 +114,7 @@ Object& screen(Object& canvas, std::string name, glm::vec2 panelSize, Object*& p
   auto* img = panel->getComponent<Image>();
   img->outlineWidth = 3.0f;
   img->cornerRadius = 4.0f;
+  img->color.w = 0.96f;  // the world must not show through the text
   // A blood-red band across the top carries the title.
   Image& band = gw::ui::makeImage(*panel, "Band", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 74}}, hud::bloodDark);
   round(band, 4.0f);
@@ -302,7 +303,7 @@ void buildScope(World& w, LevelUi& ui) {
   const float r = 320.0f;
   gw::ui::makeImage(scope, "Top", {{0, 0}, {1, 0.5f}, {0.5f, 0}, {0, 0}, {0, -r}}, black);
   gw::ui::makeImage(scope, "Bottom", {{0, 0.5f}, {1, 1}, {0.5f, 1}, {0, 0}, {0, -r}}, black);
-  const int strips = 40;
+  const int strips = 72;
   for (int i = 0; i < strips; ++i) {
     const float y0 = -r + 2.0f * r * float(i) / strips, y1 = y0 + 2.0f * r / strips;
     const float ym = std::max(std::abs(y0), std::abs(y1)) - (i == 0 || i == strips - 1 ? 0.0f : r / strips);
@@ -318,9 +319,10 @@ void buildScope(World& w, LevelUi& ui) {
   round(aim, 3.0f);
 
   Object& zoom = plate(scope, "Zoom", centred({0.5f, 1}, {-150, -52}, {480, 64}));
-  label(zoom, "Out", "-", gw::ui::at({0, 0.5f}, {10, 0}, {30, 50}), 36.0f);
-  label(zoom, "In", "+", gw::ui::at({1, 0.5f}, {-10, 0}, {30, 50}), 36.0f);
-  // Fov 5 is the closest view, 25 the widest: the slider's right end zooms in.
+  label(zoom, "In", "+", gw::ui::at({0, 0.5f}, {10, 0}, {30, 50}), 36.0f);
+  label(zoom, "Out", "-", gw::ui::at({1, 0.5f}, {-10, 0}, {30, 50}), 36.0f);
+  // The slider is the view's field of view in degrees (Fov): 5 at the left is the closest view,
+  // 25 at the right the widest, where the scope opens.
   gw::ui::Slider& slider = gw::ui::makeSlider(zoom, "ZoomSlider", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-100, 30}},
                                               5.0f, 25.0f, 25.0f, true);
   ui.zoomSlider = gw::Ref<gw::ui::Slider>(&slider);
@@ -331,20 +333,23 @@ void buildItemPanel(World& w, Object& manager, LevelUi& ui) {
   Object& canvas = gw::ui::makeCanvas(w, "Item Canvas", 8);
   ui.itemCanvas = gw::Ref<gw::ui::Canvas>(canvas.getComponent<gw::ui::Canvas>());
 
-  auto row = [](float y, float width = 460.0f) { return centred({0.5f, 0}, {0, y}, {width, 56}); };
-  ui.healthEquiped = banner(canvas, "healthEquiped", "+20 HEALTH", row(206), {0.55f, 1.0f, 0.55f, 1});
-  ui.healthFull = banner(canvas, "healthFull", "HEALTH FULL", row(206));
-  ui.magazineFull = banner(canvas, "MagazineFull", "MAGAZINE FULL", row(268));
-  ui.ammoEquiped = banner(canvas, "AmmoEquiped", "+10 BULLETS", row(268));
-  ui.armorEquiped = banner(canvas, "armorEquiped", "ARMOR ON", row(330), kSteel);
-  ui.freeGrenade = banner(canvas, "FreeGrenade", "FREE GRENADE", row(330), kGold);
-  ui.freeArmor = banner(canvas, "FreeArmor", "FREE ARMOR", row(330), kSteel);
-  ui.textMinesNearby = banner(canvas, "TextMinesNearby", "MINES NEARBY - WATCH YOUR STEP", row(392, 560), kGold, 26.0f);
-  ui.textExtraWarning = banner(canvas, "TextExtraWarning", "SUICIDE BOMBER - KEEP YOUR DISTANCE", row(392, 600),
+  // Pick-up and shield banners stack down the left side, under the vitals; the head shot and
+  // warnings take the middle below the crosshair; the task banners sit under the clock.
+  auto left = [](int slot) { return gw::ui::at({0, 0}, {16, 178 + 62 * float(slot)}, {236, 54}); };
+  auto middle = [](float y, float width) { return centred({0.5f, 0.5f}, {0, y}, {width, 56}); };
+  ui.healthEquiped = banner(canvas, "healthEquiped", "+20 HEALTH", left(0), {0.55f, 1.0f, 0.55f, 1}, 24.0f);
+  ui.healthFull = banner(canvas, "healthFull", "HEALTH FULL", left(0), hud::white, 24.0f);
+  ui.magazineFull = banner(canvas, "MagazineFull", "MAGAZINE FULL", left(1), hud::white, 24.0f);
+  ui.ammoEquiped = banner(canvas, "AmmoEquiped", "+10 BULLETS", left(1), hud::white, 24.0f);
+  ui.armorEquiped = banner(canvas, "armorEquiped", "ARMOR ON", left(2), kSteel, 24.0f);
+  ui.freeGrenade = banner(canvas, "FreeGrenade", "FREE GRENADE", left(3), kGold, 24.0f);
+  ui.freeArmor = banner(canvas, "FreeArmor", "FREE ARMOR", left(3), kSteel, 24.0f);
+  ui.headShoot = banner(canvas, "HeadShoot", "HEAD SHOT!", centred({0.5f, 0.5f}, {0, 72}, {380, 76}), {1, 0.25f, 0.2f, 1}, 44.0f);
+  ui.textMinesNearby = banner(canvas, "TextMinesNearby", "MINES NEARBY - WATCH YOUR STEP", middle(150, 560), kGold, 26.0f);
+  ui.textExtraWarning = banner(canvas, "TextExtraWarning", "SUICIDE BOMBER - KEEP YOUR DISTANCE", middle(150, 600),
                                {1, 0.35f, 0.3f, 1}, 26.0f);
-  ui.headShoot = banner(canvas, "HeadShoot", "HEAD SHOT!", centred({0.5f, 0.5f}, {0, -120}, {380, 76}), {1, 0.25f, 0.2f, 1}, 44.0f);
-  ui.enjoyingWindow = banner(canvas, "EnjoyingWindow", "ENJOYING GRAVEWICK?", row(454, 520));
-  ui.rateusWindow = banner(canvas, "RateusWindow", "RATE US IN THE STORE", row(454, 520));
+  ui.enjoyingWindow = banner(canvas, "EnjoyingWindow", "ENJOYING GRAVEWICK?", middle(212, 520));
+  ui.rateusWindow = banner(canvas, "RateusWindow", "RATE US IN THE STORE", middle(212, 520));
 
   // Task banners, under the clock.
   Object& task = plate(canvas, "TargetTask", centred({0.5f, 0}, {0, 206}, {760, 70}));
@@ -358,7 +363,7 @@ void buildItemPanel(World& w, Object& manager, LevelUi& ui) {
   taskAnim.autoEntrance = false;
   task.setActive(false);
   ui.targetTask = gw::Ref<UiPanelAnim>(&taskAnim);
-  ui.extraTaskComplete = banner(canvas, "ExtraTaskComplete", "", centred({0.5f, 0}, {0, 284}, {600, 56}), kGold);
+  ui.extraTaskComplete = banner(canvas, "ExtraTaskComplete", "", centred({0.5f, 0}, {0, 276}, {600, 54}), kGold);
   ui.txtExtraTaskComple = ref(*ui.extraTaskComplete.get()->object().findChild("Text")->getComponent<Text>());
 
   // Offers: they stop time, so each is a screen of its own.
@@ -474,9 +479,9 @@ void buildScreens(World& w, Object& manager, LevelUi& ui, Button& settingsButton
   Button* cashAd = wide(bound(doneButtons, "Bonus", "+$30 CASH  (AD)", centred({0.5f, 0}, {0, 30}, {320, 56}), manager,
                               kManager, "LoadRewardedAd(CASH)"), 22.0f);
   cashAd->object().getComponent<Image>()->color = {0.16f, 0.30f, 0.50f, 1};
-  wide(bound(doneButtons, "Next", "NEXT MISSION", centred({0.5f, 1}, {-250, -62}, {250, 80}), manager, kManager, "NextMission"));
-  wide(bound(doneButtons, "Replay", "REPLAY", centred({0.5f, 1}, {20, -62}, {200, 80}), manager, kManager, "Replay"));
-  wide(bound(doneButtons, "Home", "HOME", centred({0.5f, 1}, {250, -62}, {200, 80}), manager, kManager, "Home"));
+  wide(bound(doneButtons, "Next", "NEXT MISSION", centred({0.5f, 1}, {-250, -62}, {236, 80}), manager, kManager, "NextMission"));
+  wide(bound(doneButtons, "Replay", "REPLAY", centred({0.5f, 1}, {0, -62}, {236, 80}), manager, kManager, "Replay"));
+  wide(bound(doneButtons, "Home", "HOME", centred({0.5f, 1}, {250, -62}, {236, 80}), manager, kManager, "Home"));
   ui.completeScreen = done.ref();
 
   // Game over.

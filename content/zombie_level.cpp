@@ -99,6 +99,9 @@ void wireManager(GP_manager& m, const LevelUi& ui, Object& player, gw::Ref<gw::a
   m.rewardedAd = ui.rewardedAd;
   m.hints.clear();
   for (const std::string& h : levelHints()) m.hints.push_back(wrapText(h, 50));
+  // The manager puts a random hint in as each screen opens; until then the first one stands.
+  for (const auto* t : {&ui.pauseHint, &ui.completeHint, &ui.overHint})
+    if (gw::ui::Text* text = t->get()) text->text = m.hints.front();
 }
 
 void wireItemPanel(ExtraItemADs& p, const LevelUi& ui, Object& manager, Object& player) {
