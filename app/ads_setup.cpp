@@ -1,6 +1,7 @@
 #include "app/ads_setup.h"
 
 #include "app/house_ad_screen.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/actions.h"
 #include "game/ads/AdManager.h"
@@ -13,14 +14,21 @@ std::optional<gw::ads::NetworkKind> parseAdNetwork(std::string_view name) {
   return std::nullopt;
 }
 
-void installAds(gw::World& world, gw::ads::NetworkKind network, std::uint32_t seed) {
+void installAds(gw::World& world, gw::ads::NetworkKind network, std::uint32_t seed, bool stepped) {
   gw::ads::SdkSettings settings;
   settings.network = network;
+  settings.steppedClock = stepped;
   settings.house.seed = seed;
   // The SDK asks from its own thread; reachability is a cheap read of the platform's state.
   gw::platform::PlatformService& platform = gw::platform::installPlatform(world);
   settings.house.reachable = [&system = platform.system] { return system.reachable(); };
   gw::ads::MobileAds::configure(std::move(settings));
+  if (stepped) {
+    world.addSystem(gw::Phase::EndOfFrame, "ads clock", [](gw::World& w, float) {
+      if (!gw::ads::MobileAds::advanceClock(w.time().unscaledDeltaTime))
+        gw::logLine("ads: callbacks still running after 10 s; the frame goes on");
+    });
+  }
   if (network == gw::ads::NetworkKind::House) HouseAdScreen::create(world);
   gw::Object& manager = world.createObject("AdManager");
   world.keepAcrossLoads(manager);

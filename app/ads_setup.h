@@ -18,6 +18,8 @@ std::optional<gw::ads::NetworkKind> parseAdNetwork(std::string_view name);
 // Configures the SDK on `network` (the house network asks the platform's reachability, so
 // --offline and the driver's reachability op reach it), then creates the "AdManager" object, which
 // starts the SDK on its first frame and survives scene loads. Call before the first scene loads.
-void installAds(gw::World& world, gw::ads::NetworkKind network, std::uint32_t seed);
+// `stepped` (headless runs): the SDK's delays follow the frames' real time, and each frame ends
+// once the callbacks due by then have run, so a seed replays the same ad outcomes.
+void installAds(gw::World& world, gw::ads::NetworkKind network, std::uint32_t seed, bool stepped);
 
 }  // namespace gw::app

@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
   world.random().setSeed(opts->seed);
   gw::app::installEngineServices(world, opts->headless);
   if (opts->offline) gw::platform::installPlatform(world).system.setForceOffline(true);
-  gw::app::installAds(world, opts->ads, static_cast<std::uint32_t>(opts->seed));
+  gw::app::installAds(world, opts->ads, static_cast<std::uint32_t>(opts->seed), opts->headless);
   content::registerScenes(world);
   if (!world.loadSceneNow(opts->scene)) {
     gw::logLine("Starting in \"ZombieLevel_3\" instead");

@@ -59,6 +59,8 @@ class Presentation {
   // Runs `event` on the ad on the callback thread, never before the ad has opened, and not at all
   // when the ad object is gone or destroyed by then.
   void deliver(std::function<void(FullScreenAd&)> event);
+  // The SDK's clock (stepped in headless runs).
+  std::chrono::steady_clock::time_point workerNow() const;
 
   std::weak_ptr<FullScreenAd> ad_;
   AdFormat format_;

@@ -25,7 +25,31 @@ CallbackWorker::~CallbackWorker() {
 }
 
 void CallbackWorker::schedule(std::chrono::milliseconds delay, std::function<void()> action) {
-  scheduleAt(Clock::now() + delay, std::move(action));
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    tasks_.push(Task{nowLocked() + delay, nextSequence_++, std::move(action)});
+  }
+  wake_.notify_one();
+}
+
+CallbackWorker::Clock::time_point CallbackWorker::now() const {
+  std::lock_guard lock(mutex_);
+  return nowLocked();
+}
+
+void CallbackWorker::useSteppedClock() {
+  std::lock_guard lock(mutex_);
+  if (stepped_) return;
+  stepped_ = true;
+  steppedNow_ = Clock::now();
+}
+
+bool CallbackWorker::advance(std::chrono::nanoseconds by, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(mutex_);
+  if (stepped_ && by.count() > 0) steppedNow_ += std::chrono::duration_cast<Clock::duration>(by);
+  wake_.notify_all();
+  return idle_.wait_for(lock, timeout, [this] { return stopping_ || nothingDueLocked(); });
 }
 
 void CallbackWorker::scheduleAt(Clock::time_point due, std::function<void()> action) {
@@ -71,8 +95,12 @@ void CallbackWorker::run() {
       continue;
     }
     auto due = tasks_.top().due;
-    if (Clock::now() < due) {
-      wake_.wait_until(lock, due);
+    if (nowLocked() < due) {
+      idle_.notify_all();  // nothing is due yet: advance() may return
+      if (stepped_)
+        wake_.wait(lock);
+      else
+        wake_.wait_until(lock, due);
       continue;
     }
     // priority_queue::top is const; the action is moved out through a copy of the task.

@@ -33,6 +33,17 @@ class CallbackWorker {
   // Called from the worker thread itself it only marks the worker stopped (it cannot join itself).
   void stop();
 
+  // Time as the worker sees it: the steady clock, or in stepped mode a clock that stands still
+  // between advance() calls. Delays are measured from it.
+  Clock::time_point now() const;
+  // Stepped mode (before anything is scheduled): a headless run moves the SDK's time with its
+  // frames, so every outcome lands at the same frame on every run. Callbacks still run on this
+  // worker's thread.
+  void useSteppedClock();
+  // Stepped mode: moves time on by `by` and blocks until every action due by then has run (false
+  // on timeout). Without stepped mode it only waits for the actions already due.
+  bool advance(std::chrono::nanoseconds by, std::chrono::milliseconds timeout);
+
   bool onWorkerThread() const { return std::this_thread::get_id() == threadId_; }
   std::size_t pendingCount() const;
 
@@ -49,6 +60,8 @@ class CallbackWorker {
   };
 
   void run();
+  Clock::time_point nowLocked() const { return stepped_ ? steppedNow_ : Clock::now(); }
+  bool nothingDueLocked() const { return !running_ && (tasks_.empty() || tasks_.top().due > nowLocked()); }
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
@@ -57,6 +70,8 @@ class CallbackWorker {
   std::uint64_t nextSequence_ = 0;
   bool running_ = false;  // an action is executing
   bool stopping_ = false;
+  bool stepped_ = false;
+  Clock::time_point steppedNow_{};
   std::thread thread_;
   std::thread::id threadId_;
 };

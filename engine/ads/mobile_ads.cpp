@@ -25,6 +25,7 @@ Global& global() {
 std::shared_ptr<detail::SdkCore> startCore(const SdkSettings& settings) {
   auto core = std::make_shared<detail::SdkCore>();
   core->worker = std::make_shared<CallbackWorker>();
+  if (settings.steppedClock) core->worker->useSteppedClock();
   core->initDelay = settings.initDelay;
   if (settings.network == NetworkKind::House) {
     core->house = std::make_shared<HouseAdNetwork>(settings.house);
@@ -132,6 +133,11 @@ std::shared_ptr<ScriptedAdNetwork> MobileAds::scriptedNetwork() { return detail:
 
 bool MobileAds::waitForIdle(std::chrono::milliseconds timeout) {
   return detail::sdkCore()->worker->waitIdle(timeout);
+}
+
+bool MobileAds::advanceClock(double seconds) {
+  const auto by = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds));
+  return detail::sdkCore()->worker->advance(by, std::chrono::seconds(10));
 }
 
 void MobileAds::shutdown() { stopCore(takeCore()); }

@@ -26,6 +26,9 @@ struct SdkSettings {
   HouseNetworkSettings house;
   // How long the SDK takes to report initialisation complete.
   std::chrono::milliseconds initDelay{50};
+  // The SDK's delays run on a clock moved by advanceClock() instead of the wall clock (headless
+  // runs, so that the same seed gives the same ad outcomes at the same frames).
+  bool steppedClock = false;
 };
 
 class MobileAds {
@@ -48,6 +51,11 @@ class MobileAds {
   // network's showing ad; tests and the driver script the scripted one.
   static std::shared_ptr<HouseAdNetwork> houseNetwork();
   static std::shared_ptr<ScriptedAdNetwork> scriptedNetwork();
+
+  // With a stepped clock: moves the SDK's time on and blocks until every callback due by then has
+  // run (false on timeout). Callbacks still run on the SDK's thread; what they post to the main
+  // thread runs in the next frame.
+  static bool advanceClock(double seconds);
 
   // Blocks until no callback is scheduled or running (false on timeout).
   static bool waitForIdle(std::chrono::milliseconds timeout);

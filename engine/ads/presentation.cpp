@@ -17,12 +17,17 @@ Presentation::Presentation(std::weak_ptr<FullScreenAd> ad, AdFormat format, std:
       onReward_(std::move(onReward)),
       worker_(std::move(worker)) {}
 
+std::chrono::steady_clock::time_point Presentation::workerNow() const {
+  auto worker = worker_.lock();
+  return worker ? worker->now() : CallbackWorker::Clock::now();
+}
+
 void Presentation::deliver(std::function<void(FullScreenAd&)> event) {
   auto worker = worker_.lock();
   if (!worker) return;
   // Acts that come in before a delayed open take effect after it, so the ad's events keep their
   // order whatever the caller's timing.
-  auto due = std::max(CallbackWorker::Clock::now(), notBefore_);
+  auto due = std::max(worker->now(), notBefore_);
   worker->scheduleAt(due, [ad = ad_, event = std::move(event)] {
     auto target = ad.lock();
     if (!target || target->isDestroyed()) return;
@@ -34,7 +39,7 @@ bool Presentation::open(std::chrono::milliseconds delay, AdValue paid) {
   std::lock_guard lock(mutex_);
   if (state_ != State::Pending) return false;
   state_ = State::Open;
-  notBefore_ = CallbackWorker::Clock::now() + delay;
+  notBefore_ = workerNow() + delay;
   deliver([paid = std::move(paid)](FullScreenAd& ad) {
     ad.onAdFullScreenContentOpened.raise();
     ad.onAdImpressionRecorded.raise();
@@ -47,7 +52,7 @@ bool Presentation::failToOpen(AdError error, std::chrono::milliseconds delay) {
   std::lock_guard lock(mutex_);
   if (state_ != State::Pending) return false;
   state_ = State::Ended;
-  notBefore_ = CallbackWorker::Clock::now() + delay;
+  notBefore_ = workerNow() + delay;
   deliver([error = std::move(error)](FullScreenAd& ad) { ad.onAdFullScreenContentFailed.raise(error); });
   return true;
 }

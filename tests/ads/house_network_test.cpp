@@ -151,3 +151,33 @@ TEST_F(HouseAds, EmptyAdUnitIdIsAnInvalidRequest) {
 
 }  // namespace
 }  // namespace gw::ads::testing
+
+namespace gw::ads::testing {
+namespace {
+
+// Headless runs move the SDK's time with their frames: a load lands after the same amount of
+// frame time on every run, whatever the machine's speed, and still on the SDK's thread.
+TEST_F(AdsTest, SteppedClockDeliversALoadOnlyWhenFrameTimeReachesIt) {
+  SdkSettings s;
+  s.network = NetworkKind::House;
+  s.house.minLatencySeconds = s.house.maxLatencySeconds = 0.5;
+  s.initDelay = 0ms;
+  s.steppedClock = true;
+  MobileAds::configure(s);
+  std::atomic<bool> done{false};
+  std::atomic<bool> onCaller{false};
+  const auto caller = std::this_thread::get_id();
+  InterstitialAd::load("ca-app-pub-1/0000000001", AdRequest{}, [&](auto ad, auto) {
+    onCaller = std::this_thread::get_id() == caller;
+    done = ad != nullptr;
+  });
+  std::this_thread::sleep_for(20ms);  // wall time does not count
+  ASSERT_TRUE(MobileAds::advanceClock(0.49));
+  EXPECT_FALSE(done);
+  ASSERT_TRUE(MobileAds::advanceClock(0.02));
+  EXPECT_TRUE(done);  // advanceClock returns once what fell due has run
+  EXPECT_FALSE(onCaller);
+}
+
+}  // namespace
+}  // namespace gw::ads::testing
