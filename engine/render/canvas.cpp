@@ -80,9 +80,14 @@ void Canvas2D::roundedPath(const Rect& r, float radius, std::vector<glm::vec2>& 
     const float start = -0.5f * kPi + 0.5f * kPi * float(c);  // top-right corner first, clockwise
     for (int i = 0; i <= steps; ++i) {
       const float a = start + 0.5f * kPi * float(i) / float(steps);
-      out.push_back(centers[c] + radius * glm::vec2(std::cos(a), std::sin(a)));
+      const glm::vec2 p = centers[c] + radius * glm::vec2(std::cos(a), std::sin(a));
+      // A circle (radius = half the side) has no straight edges: skip the repeated points, which
+      // would have no direction to take a normal from.
+      if (!out.empty() && glm::length(p - out.back()) < 1e-3f) continue;
+      out.push_back(p);
     }
   }
+  if (out.size() > 1 && glm::length(out.front() - out.back()) < 1e-3f) out.pop_back();
 }
 
 void Canvas2D::pathNormals(const std::vector<glm::vec2>& pts, std::vector<glm::vec2>& out) {

@@ -105,3 +105,25 @@ TEST_F(Text, FillAmountsCoverTheRightArea) {
   EXPECT_NEAR(area({FillMethod::Radial360, 0.25f, true}), 1250.0f, 5.0f);
   EXPECT_EQ(area({FillMethod::Radial360, 0.0f}), 0.0f);
 }
+
+TEST_F(Text, RoundShapesStayInsideTheirRectangleEvenAsCircles) {
+  // A circle is a rounded rectangle whose radius is half its side: no edge may stray outside
+  // the shape plus its one-pixel fringe.
+  for (float radius : {8.0f, 30.0f, 60.0f}) {
+    SCOPED_TRACE(radius);
+    Canvas2D ui(font_);
+    ui.begin({1280, 720});
+    const Rect r{100, 100, 120, 120};
+    ui.roundedRect(r, radius, glm::vec4(1));
+    ui.roundedOutline(r, radius, 3.0f, glm::vec4(1));
+    ui.roundedGradient(r, radius, glm::vec4(1), glm::vec4(0, 0, 0, 1));
+    ui.softShadow(r, radius, 6.0f, glm::vec4(0, 0, 0, 0.5f));  // blurred 3 units each way
+    ASSERT_FALSE(ui.vertices().empty());
+    for (const UiVertex& v : ui.vertices()) {
+      EXPECT_GE(v.position.x, r.x - 3.01f);
+      EXPECT_LE(v.position.x, r.x + r.w + 3.01f);
+      EXPECT_GE(v.position.y, r.y - 3.01f);
+      EXPECT_LE(v.position.y, r.y + r.h + 3.01f);
+    }
+  }
+}
