@@ -14,6 +14,8 @@
 #include "engine/ui/visual.h"
 #include "game/enemies/AI.h"
 #include "game/enemies/enemy_build.h"
+#include "game/state/PlayerPref.h"
+#include "kit/fps_player.h"
 
 namespace {
 
@@ -27,6 +29,9 @@ struct Level {
     gw::app::installEngineServices(world, true);
     content::registerScenes(world);
     world.loadSceneNow("ZombieLevel_3");
+    // A player who cannot die keeps the mission running for every iteration: a game-over screen
+    // would freeze time and measure an idle world.
+    if (auto* p = world.find("FPS Player")->getComponent<kit::FPSPlayer>()) p->maxHitPoints = p->hitPoints = 1e9f;
     // Five rows of ten across the far half of the yard, 35 m and more from the player.
     for (int i = 0; i < zombies; ++i) {
       gw::Object& z = world.createObject("Zombie " + std::to_string(i + 1));
@@ -45,6 +50,7 @@ struct Level {
 void BM_LevelFrame(benchmark::State& state) {
   Level level(static_cast<int>(state.range(0)));
   for (auto _ : state) level.world.step(kFrame);
+  if (PlayerPref::IsGameOver || level.world.time().timeScale == 0.0f) state.SkipWithError("the mission ended");
   state.counters["objects"] = double(level.world.objectCount());
   state.counters["behaviours"] = double(level.world.behaviourCount());
 }
@@ -67,7 +73,7 @@ void BM_LevelFrameWithRenderAndUiWalks(benchmark::State& state) {
   state.counters["drawItems"] = double(renderer.frame().items.size());
   state.counters["uiVisuals"] = double(visuals);
 }
-BENCHMARK(BM_LevelFrameWithRenderAndUiWalks)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameWithRenderAndUiWalks)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelUiWalk(benchmark::State& state) {
   Level level(0);
