@@ -156,13 +156,22 @@ void FPSRigidBodyWalker::update() {
   const unsigned flags = cc->move(glm::vec3(horiz.x, velocity_.y, horiz.z) * dt);
   const glm::vec3 moved = (object().transform().position() - before) / dt;
 
+  const float fallSpeed = -velocity_.y;
   grounded_ = flags & phys::kCollidedBelow;
   if ((flags & phys::kCollidedAbove) && velocity_.y > 0.0f) velocity_.y = 0.0f;
   if (grounded_ && velocity_.y < 0.0f) velocity_.y = -0.5f;
   // What the world let us do is the new horizontal speed: walking into a wall stops us.
   velocity_.x = moved.x;
   velocity_.z = moved.z;
-  if (grounded_ && !wasGrounded_) dropTime = static_cast<float>(time().time);
+  if (grounded_ && !wasGrounded_) {
+    dropTime = static_cast<float>(time().time);
+    // A hard landing dips the view and is heard.
+    if (fallSpeed > 4.0f) {
+      landDip_ = std::min(0.18f, fallSpeed * 0.015f);
+      footstep_ = footstep_ % 4 + 1;
+      playSound(object(), footstepSound + std::to_string(footstep_));
+    }
+  }
   wasGrounded_ = grounded_;
 
   // Lean: towards the side asked, never through a wall.
@@ -200,7 +209,8 @@ void FPSRigidBodyWalker::placeCamera(float dt) {
   initialised_ = true;
   eyeHeight_ += (targetEye - eyeHeight_) * std::min(1.0f, dt * (down ? 3.0f : 10.0f));
   const float bob = grounded_ ? std::sin(bobPhase_ * 2.0f) * bobAmount * std::min(1.0f, moveFactor()) : 0.0f;
-  cam->transform().localPosition = {leanAmt, eyeHeight_ + bob, 0.0f};
+  landDip_ = std::max(0.0f, landDip_ - dt * 0.6f);
+  cam->transform().localPosition = {leanAmt, eyeHeight_ + bob - landDip_, 0.0f};
   const float leanRoll = leanDistance > 0 ? -leanAmt / leanDistance * 12.0f : 0.0f;
   deathRoll_ += ((down ? 35.0f : 0.0f) - deathRoll_) * std::min(1.0f, dt * 3.0f);
   cam->transform().setLocalEulerAngles({0.0f, 0.0f, leanRoll + deathRoll_});

@@ -93,6 +93,7 @@ class FPSRigidBodyWalker : public gw::Behaviour {
   float eyeHeight_ = 0.0f;  // smoothed, above the capsule centre
   bool initialised_ = false;
   float deathRoll_ = 0.0f;
+  float landDip_ = 0.0f;
   float bobPhase_ = 0.0f;
   int footstep_ = 0;
 };

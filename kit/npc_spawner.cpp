@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "game/state/PlayerPref.h"
 #include "kit/by_name.h"
+#include "kit/character_damage.h"
 #include "kit/npc_agent.h"
 #include "kit/npc_registry.h"
 
@@ -42,6 +43,8 @@ gw::Object* NPCSpawner::SpawnNPC() {
   PlayerPref::Total_Enemy_Instantitale += 1;
   lastSpawn_ = time().time;
   NPCs.push_back(npc.ref());
+  // Its damage component hands it back to us when it dies.
+  if (auto* cd = npc.getComponentInChildren<CharacterDamage>(true)) cd->spawner = object().ref();
 
   setFieldByName(npc, "AI", "spawned", gw::Value::ofBool(true));
   callByName(npc, "AI", "SpawnNPC");

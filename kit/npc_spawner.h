@@ -1,7 +1,8 @@
 // NPCSpawner: creates NPCs from a template at its position, within the mission's enemy budget:
 // a spawn happens only while PlayerPref::Total_Enemy_Instantitale < TotalEnemy - 1, and adds 1.
 // The new NPC's controller is marked `spawned`, then told SpawnNPC() (by name) and
-// GoToPosition(player position, true).
+// GoToPosition(player position, true). Its CharacterDamage's `spawner` points back here, so its
+// death frees its place among the maxActiveNpcs that automatic spawning keeps alive.
 #pragma once
 #include <vector>
 
