@@ -8,6 +8,8 @@
 //   desktop and a finger on the screen do not fight over the action every frame.
 // - Switching a control off (its layer hidden by the scope or a result screen) releases what it
 //   holds: no action stays stuck down.
+// - A tap's edge lasts only until the end of its frame, and the kit gathers a frame's input once:
+//   a scene makes its controls before the player, so they update first.
 #pragma once
 #include <string>
 

@@ -157,17 +157,6 @@ void wirePopup(RewardedAdTimer& t, const LevelUi& ui) {
 void buildZombieLevel(World& w) {
   buildYardArea(w);
 
-  kit::PlayerRigSettings rig;
-  rig.feet = yardPlayerStart();
-  rig.yaw = 0.0f;  // down the yard, towards the gate
-  rig.lookReady = true;  // no intro hands the look over yet
-  Object& player = kit::createPlayer(w, rig);
-
-  Object& npcs = w.createObject(kit::kNpcManagerName);
-  npcs.addComponent<kit::NPCRegistry>().playerObj = player.ref();
-
-  fillMissionTables(w.createObject("AllMissionInfo").addComponent<AllMissionInfo>());
-
   Object& manager = w.createObject("GP_Manager");
   auto& gp = manager.addComponent<GP_manager>();
   auto& items = manager.addComponent<ExtraItemADs>();
@@ -181,7 +170,21 @@ void buildZombieLevel(World& w) {
   music.volume = 0.45f;
   music.playOnAwake = gw::prefs().getInt("music", 1) != 0;
 
+  // The interface before the player: behaviours update in the order they were made, so a touch
+  // control's press is in the actions before the kit gathers the frame's input.
   const LevelUi ui = buildLevelUi(w, manager);
+
+  kit::PlayerRigSettings rig;
+  rig.feet = yardPlayerStart();
+  rig.yaw = 0.0f;        // down the yard, towards the gate
+  rig.lookReady = true;  // no intro hands the look over yet
+  Object& player = kit::createPlayer(w, rig);
+
+  Object& npcs = w.createObject(kit::kNpcManagerName);
+  npcs.addComponent<kit::NPCRegistry>().playerObj = player.ref();
+
+  fillMissionTables(w.createObject("AllMissionInfo").addComponent<AllMissionInfo>());
+
   wireManager(gp, ui, player, gw::Ref<gw::audio::AudioSource>(&music));
   wireItemPanel(items, ui, manager, player);
   wireTaskBanners(banners, ui);

@@ -221,7 +221,16 @@ TEST_F(Level, TouchControlsHoldAndTapTheKitsActions) {
   world.step(1.0f / 60.0f);
   EXPECT_FALSE(actions.held(gw::platform::Action::Fire));
 
-  // The scope hides the jump button: a finger held on it lets go of nothing stuck.
+  // A tap reaches the kit within its frame: the swap button changes the gun in hand.
+  const std::string before = PlayerPref::CurrentWeaponName;
+  Object* swap = world.findPath("Controls Canvas/Menu/Gun");
+  ASSERT_NE(swap, nullptr);
+  swap->getComponent<gw::ui::Button>()->setPressed(true);
+  world.step(1.0f / 60.0f);
+  swap->getComponent<gw::ui::Button>()->setPressed(false);
+  world.step(1.0f / 60.0f);
+  EXPECT_NE(PlayerPref::CurrentWeaponName, before);
+
   jump->getComponent<gw::ui::Button>()->setPressed(true);
   world.step(1.0f / 60.0f);
   EXPECT_FALSE(actions.held(gw::platform::Action::Jump)) << "jump is a tap";
