@@ -150,6 +150,38 @@ TEST_F(NpcTest, FindClosestTargetPerFactionAndStance) {
   }
 }
 
+TEST_F(NpcTest, GridSearchFindsTheSameNearestHostileAsALookAtEveryone) {
+  gw::Random rnd(11);
+  std::vector<AI*> npcs;
+  for (int i = 0; i < 300; ++i)
+    npcs.push_back(&makeNpc("npc", {rnd.range(-100.0f, 100.0f), rnd.range(0.0f, 2.0f), rnd.range(-100.0f, 100.0f)},
+                            1 + i % 3));
+  player->transform().setPosition({5000, 0, 5000});  // out of every search
+  for (int q = 0; q < 60; ++q) {
+    AI& me = *npcs[std::size_t(q * 5)];
+    const float distance = q % 3 == 0 ? 6.0f : q % 3 == 1 ? 30.0f : 400.0f;
+    const glm::vec3 at = me.object().transform().position();
+    const AI* expect = nullptr;
+    float best = distance;
+    for (AI* o : npcs) {
+      const float d = glm::distance(at, o->object().transform().position());
+      if (o != &me && kit::hostileFactions(me.factionNum, o->factionNum) && d < best) {
+        best = d;
+        expect = o;
+      }
+    }
+    me.target.reset();
+    registry->FindClosestTarget(me.object(), me, at, distance, me.factionNum);
+    SCOPED_TRACE(q);
+    if (!expect) {
+      EXPECT_FALSE(me.target);
+    } else {
+      ASSERT_TRUE(me.target);
+      EXPECT_EQ(me.target->target.get(), &expect->object());
+    }
+  }
+}
+
 TEST_F(NpcTest, SpawnerStopsOneShortOfTheMissionTotal) {
   auto tmpl = world.makeTemplate("zombie", [](gw::Object& root) { root.addComponent<AI>(); });
   auto& sp = world.createObject("spawner").addComponent<kit::NPCSpawner>();
