@@ -16,7 +16,6 @@
 #include "app/autoplay_pilot.h"
 #include "app/autoplay_screens.h"
 #include "app/autoplay_senses.h"
-#include "engine/ads/mobile_ads.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -34,10 +33,6 @@ namespace {
 constexpr const char* kGameplayScene = "ZombieLevel_3";
 constexpr const char* kCashKey = "TotalDoller";
 constexpr const char* kHeadShotKey = "Total HeadShot";
-// Frames in which the ads SDK's answers are waited for before each step: the first ones of a
-// mission (the SDK starts and loads) and every frame on a result screen (the interstitial).
-constexpr int kSettleFrames = 30;
-constexpr auto kSettleTimeout = std::chrono::milliseconds(2000);
 // On a result screen: read it for 1.5 s (the screen asks for an interstitial after 1 s), then
 // leave; give up on the screen after a minute.
 constexpr int kReadResultFrames = 90;
@@ -135,10 +130,6 @@ class Autoplay {
 
   void step() { world_.step(options_.frameDelta); }
 
-  // Lets the ads SDK's worker deliver what it has scheduled, so its answers land on the same
-  // frames in every run.
-  static void settleAds() { ads::MobileAds::waitForIdle(kSettleTimeout); }
-
   float lookScale() const {
     float s = 1.0f;
     Object* player = world_.find("FPS Player");
@@ -152,7 +143,6 @@ class Autoplay {
     const int limit = static_cast<int>(std::lround(options_.missionMinutes * 60.0 / options_.frameDelta));
     auto* platform = platform::platformOf(world_);
     for (frames = 0; frames < limit; ++frames) {
-      if (frames < kSettleFrames) settleAds();
       sense(world_, senses_, frames % 30 == 0);
       const Screen screen = screens_.look(world_, senses_);
       if (screen == Screen::Completed || screen == Screen::GameOver) {
@@ -216,7 +206,6 @@ class Autoplay {
     bool pressed = false;
     if (r.screen == Screen::Completed || r.screen == Screen::GameOver) {
       for (int f = 0; f < kResultGiveUpFrames && !pressed; ++f) {
-        settleAds();
         sense(world_, senses_, false);
         const Screen seen = screens_.look(world_, senses_);
         if (f >= kReadResultFrames && seen == r.screen && screens_.leave(world_, r.screen)) {
@@ -234,10 +223,7 @@ class Autoplay {
       reseed(nextMission);
       step();
     }
-    for (int f = 0; f < kSceneSwitchFrames && *loads_ == loadsBefore; ++f) {
-      settleAds();
-      step();
-    }
+    for (int f = 0; f < kSceneSwitchFrames && *loads_ == loadsBefore; ++f) step();
   }
 
   World& world_;

@@ -9,9 +9,8 @@
 // "frames", "wall":{"seconds", "missionsPerMinute", "rssFirstKiB", "rssLastKiB"}}.
 //
 // Determinism: with the same seed, profile and build every line is the same except its "wall"
-// part. Each mission starts from its own seed (the run's seed and the mission's index), because
-// the wait on a result screen depends on the ad network, whose answers come on wall-clock time;
-// the bot also lets the ads SDK settle before the frames where its answers matter.
+// part (headless runs put the ads SDK on the frames' clock). Each mission also starts from its own
+// seed (the run's seed and the mission's index), so a mission replays alone whatever came before.
 #pragma once
 #include <cstdint>
 #include <iosfwd>
