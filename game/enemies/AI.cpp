@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/log.h"
+#include "kit/camera_control.h"
 #include "game/state/PlayerPref.h"
 
 namespace {
@@ -206,11 +207,19 @@ int AI::waypointIndex(const gw::Object* wp) const {
 }
 
 void AI::findPlayer() {
-  gw::Object* p = world().find(kit::kPlayerName);
+  // The player as the main camera's CameraControl names it; by its name in scenes without one.
+  gw::Object* p = nullptr;
+  kit::PlayerWeapons* arms = nullptr;
+  if (gw::Object* cam = world().find("Main Camera"))
+    if (auto* cc = cam->getComponent<kit::CameraControl>()) {
+      p = cc->playerObj.get();
+      if (gw::Object* w = cc->weaponObj.get()) arms = w->getComponentInChildren<kit::PlayerWeapons>(true);
+    }
+  if (!p) p = world().find(kit::kPlayerName);
   playerObj = p ? p->ref() : gw::ObjectRef();
   playerTransform = playerObj;
   if (!p) return;
-  PlayerWeaponsComponent = p->getComponentInChildren<kit::PlayerWeapons>(true);
+  PlayerWeaponsComponent = arms ? arms : p->getComponentInChildren<kit::PlayerWeapons>(true);
   FPSWalker = p->getComponentInChildren<kit::FPSRigidBodyWalker>(true);
 }
 

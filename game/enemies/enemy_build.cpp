@@ -107,9 +107,10 @@ AI& buildNpc(gw::Object& root, const NpcSpec& spec) {
   ai.shootRange = spec.shootRange;
 
   if (spec.zones) {
-    addZone(w, root, "Head", "HeadShot", 3.0f, {0.0f, 1.62f, 0.0f}, 0.16f, 0.0f);
-    addZone(w, root, "Torso", "BodyShot", 1.0f, {0.0f, 1.15f, 0.0f}, 0.24f, 0.75f);
-    addZone(w, root, "Legs", "LegShot", 0.6f, {0.0f, 0.45f, 0.0f}, 0.22f, 0.9f);
+    // Stacked without overlapping, so a body's own zones never make broadphase pairs.
+    addZone(w, root, "Head", "HeadShot", 3.0f, {0.0f, 1.63f, 0.0f}, 0.16f, 0.0f);
+    addZone(w, root, "Torso", "BodyShot", 1.0f, {0.0f, 1.16f, 0.0f}, 0.24f, 0.6f);
+    addZone(w, root, "Legs", "LegShot", 0.6f, {0.0f, 0.43f, 0.0f}, 0.2f, 0.8f);
   }
   if (spec.healthBar) addHealthBar(w, root, spec.hitPoints);
   return ai;

@@ -299,6 +299,43 @@ TEST_F(AttackTest, AnNpcKilledBeforeItsStrikeDoesNotHurt) {
   EXPECT_FLOAT_EQ(fps->hitPoints, 100.0f);
 }
 
+TEST_F(AttackTest, SetSpeedPicksTheStateInBothAnimationVariants) {
+  struct Case {
+    bool useState;
+    bool attackPlays;
+    float speed;  // walkSpeed 1, runSpeed 6
+    const char* state;
+    float stepInterval;
+  };
+  const Case cases[] = {
+      {false, false, 6, "Run", 0.5f},   {false, false, 1, "Walk", 0.8f},  {false, false, 0, "Idle", -1},
+      {false, true, 6, "Attack", 0.5f},  // the attack keeps playing
+      {true, false, 6, "Run", 0.5f},    {true, false, 1, "Walk", 0.8f},   {true, false, 0, "Idle", -1},
+      {true, true, 6, "Walk", 0.8f},     // ordered to run during "Attack": walks
+      {true, true, 0, "Attack", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.useState << c.attackPlays << c.speed);
+    AI& ai = npc({-15, 0, 15}, 1);
+    ai.useStateAnimation = c.useState;
+    ai.runStepTime = 0.5f;
+    ai.walkStepTime = 0.8f;
+    seconds(0.2f);
+    ai.agent->setDestination({15, 0, 15});
+    frame(3);
+    ASSERT_TRUE(ai.agent->hasPath());
+    if (c.attackPlays) {
+      ai.AnimatorComponent->Play("Attack", 0);
+      ai.attackTime = now() + 2.0f;
+    }
+    ai.SetSpeed(c.speed);
+    EXPECT_EQ(ai.AnimatorComponent->currentState(0), c.state);
+    EXPECT_FLOAT_EQ(ai.stepInterval, c.stepInterval);
+    world.destroy(ai.object());
+    frame();
+  }
+}
+
 // --- Orders from the player ----------------------------------------------------------------------
 
 TEST_F(AiTest, UsesWithinHalfASecondChangeTheOrderOnce) {
