@@ -443,16 +443,17 @@ void buildScreens(World& w, Object& manager, LevelUi& ui, Button& settingsButton
   title(*panel, "SETTINGS");
   gw::Prefs& prefs = gw::prefs();
   const bool soundOn = prefs.getInt("sound", 1) != 0, musicOn = prefs.getInt("music", 1) != 0;
-  gw::ui::Toggle& sound = gw::ui::makeToggle(*panel, "Sound", "SOUND", gw::ui::at({0, 0}, {80, 110}, {44, 44}), soundOn);
+  gw::ui::Toggle& sound = gw::ui::makeToggle(*panel, "Sound", "SOUND", gw::ui::at({0, 0}, {80, 110}, {240, 44}), soundOn);
   sound.addListener([](bool on) {
     gw::prefs().setInt("sound", on ? 1 : 0);
     PlayerPref::IsSoundOn = on;
   });
-  gw::ui::Toggle& music = gw::ui::makeToggle(*panel, "Music", "MUSIC", gw::ui::at({0, 0}, {360, 110}, {44, 44}), musicOn);
+  gw::ui::Toggle& music = gw::ui::makeToggle(*panel, "Music", "MUSIC", gw::ui::at({0, 0}, {360, 110}, {240, 44}), musicOn);
   music.addListener([](bool on) {
     gw::prefs().setInt("music", on ? 1 : 0);
     PlayerPref::IsMusicOn = on;
   });
+  ui.musicToggle = gw::Ref<gw::ui::Toggle>(&music);
   label(*panel, "Sensitivity Label", "LOOK SENSITIVITY", gw::ui::at({0, 0}, {80, 186}, {480, 30}), 22.0f, hud::muted, Align::Left);
   gw::ui::Slider& sens = gw::ui::makeSlider(*panel, "Sensitivity", gw::ui::at({0, 0}, {80, 226}, {480, 34}), 0.0f, 3.0f,
                                             prefs.getFloat("sensivity", 1.0f));

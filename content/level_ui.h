@@ -39,6 +39,7 @@ struct LevelUi {
   // Screens. The pause screen is "Pause" (the manager's screen object) with everything visible
   // under "Panel/BOTTOM" (pauseScreen, also what the back key shows).
   gw::ObjectRef pauseRoot, pauseScreen, settingsScreen, completeScreen, gameOverScreen;
+  gw::Ref<gw::ui::Toggle> musicToggle;
   TextRef pauseHint, completeCash, completeQuest, completeHint, overCash, overQuest, overHint;
 
   // Item panel.

@@ -162,13 +162,14 @@ void buildZombieLevel(World& w) {
   auto& items = manager.addComponent<ExtraItemADs>();
   auto& banners = manager.addComponent<GP_animation>();
 
-  // The mission's music: heard unless the player switched music off in the settings.
+  // The mission's music always runs (the manager pauses and resumes it); the music setting mutes
+  // it, here and whenever the settings screen switches it.
   Object& musicObj = w.createObject("Music", &manager);
   auto& music = musicObj.addComponent<gw::audio::AudioSource>();
   music.clip = "MusicMission";
   music.loop = true;
   music.volume = 0.45f;
-  music.playOnAwake = gw::prefs().getInt("music", 1) != 0;
+  music.mute = gw::prefs().getInt("music", 1) == 0;
 
   // The interface before the player: behaviours update in the order they were made, so a touch
   // control's press is in the actions before the kit gathers the frame's input.
@@ -186,6 +187,9 @@ void buildZombieLevel(World& w) {
   fillMissionTables(w.createObject("AllMissionInfo").addComponent<AllMissionInfo>());
 
   wireManager(gp, ui, player, gw::Ref<gw::audio::AudioSource>(&music));
+  ui.musicToggle.get()->addListener([source = gw::Ref<gw::audio::AudioSource>(&music)](bool on) {
+    if (auto* s = source.get()) s->mute = !on;
+  });
   wireItemPanel(items, ui, manager, player);
   wireTaskBanners(banners, ui);
   wirePopup(*ui.rewardedAd.get(), ui);

@@ -290,4 +290,22 @@ TEST_F(Level, PauseScreenOpensFromItsButtonAndClosesOnResume) {
   EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
 }
 
+TEST_F(Level, SettingsScreenStopsTimeSavesAndMutesTheMusic) {
+  world.step(1.0f / 60.0f);
+  auto* gp = manager->getComponent<GP_manager>();
+  ASSERT_TRUE(gw::ui::clickObject(*world.findPath("HUD Canvas/FPSMenu/Settings Button")));
+  Object* screen = world.findPath("Screens Canvas/Settings");
+  EXPECT_TRUE(screen->activeInHierarchy());
+  EXPECT_FLOAT_EQ(world.time().timeScale, 0.0f);
+  ASSERT_TRUE(gw::ui::clickObject(*screen->findChild("Panel/Music")));
+  EXPECT_EQ(gw::prefs().getInt("music", 1), 0);
+  EXPECT_TRUE(gp->GPGamePause.music.get()->mute);
+  ASSERT_TRUE(gw::ui::clickObject(*screen->findChild("Panel/Music")));
+  EXPECT_EQ(gw::prefs().getInt("music", 0), 1);
+  EXPECT_FALSE(gp->GPGamePause.music.get()->mute);
+  ASSERT_TRUE(gw::ui::clickObject(*screen->findChild("Panel/Back")));
+  EXPECT_FALSE(screen->activeInHierarchy());
+  EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
+}
+
 }  // namespace
