@@ -41,7 +41,8 @@ void FPSPlayer::start() {
 
 void FPSPlayer::update() {
   bool scoped = PlayerPref::IsZoom;
-  if (auto* weapons = object().getComponentInChildren<PlayerWeapons>())
+  if (!weapons_) weapons_ = object().getComponentInChildren<PlayerWeapons>(true);
+  if (auto* weapons = weapons_.get())
     if (auto* w = weapons->current()) scoped = scoped || w->zoomIsActive || w->aiming;
   scoped_ = scoped;
   if (crosshairVisible()) mission_.call(&MissionHooks::CrossHairShow);

@@ -22,6 +22,8 @@
 
 namespace kit {
 
+class PlayerWeapons;
+
 class FPSPlayer : public gw::Behaviour {
   GW_COMPONENT(FPSPlayer, gw::Behaviour)
 
@@ -68,6 +70,7 @@ class FPSPlayer : public gw::Behaviour {
   bool dead_ = false;
   bool usedThisPress_ = false;
   bool scoped_ = false;
+  gw::Ref<PlayerWeapons> weapons_;
 };
 
 }  // namespace kit
