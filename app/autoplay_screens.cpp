@@ -162,7 +162,7 @@ Screen Screens::look(World& world, const Senses& senses) {
   Component* m = manager(world);
   Object* managerObject = world.find(kManagerObject);
   Component* panel = managerObject ? managerObject->getComponentByTypeName("ExtraItemADs") : nullptr;
-  const int cash = PlayerPref::TotalDoller;
+  const int cash = senses.cash;
   if (panel) {
     if (Object* notice = objectField(*panel, "Lackofcash"); objectUp(notice)) {
       if (press(world, findButton(*notice, kCloseWords))) ++closed_;

@@ -1,6 +1,7 @@
 #include "app/autoplay_senses.h"
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 
 #include <glm/geometric.hpp>
@@ -153,6 +154,18 @@ void sense(World& world, Senses& out, bool slowScan) {
   out.spare = PlayerPref::Ammo;
   out.grenades = PlayerPref::TotalGrenade;
   out.cash = PlayerPref::TotalDoller;
+  // The cash a player knows is what the head-up display shows.
+  if (Component* m = componentOn(world, "GP_Manager", "GP_manager")) {
+    if (auto shown = readField(*m, "GPMain.TxtCash"); shown && shown->kind == Value::Kind::Component) {
+      if (auto* text = Ref<Component>::fromHandle(shown->ref).get()) {
+        if (auto v = readField(*text, "text"); v && v->kind == Value::Kind::String) {
+          int cash = 0;
+          auto r = std::from_chars(v->s.data(), v->s.data() + v->s.size(), cash);
+          if (r.ec == std::errc()) out.cash = cash;
+        }
+      }
+    }
+  }
 
   Object* player = world.find(kPlayerName);
   Object* camera = world.find(kCameraName);
