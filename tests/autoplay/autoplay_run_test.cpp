@@ -83,11 +83,11 @@ TEST(AutoplayRun, TheSameSeedAndProfilePlayTheSameLines) {
 }
 
 TEST(AutoplayRun, CompletesThePlayableMissionAndIsPaidOncePerMission) {
-  const BotRun run = autoplay("--missions 2 --mission-minutes 10 --seed 1 --profile " + freshProfile());
+  const BotRun run = autoplay("--missions 2 --mission-minutes 4 --seed 1 --profile " + freshProfile());
   ASSERT_EQ(run.lines.size(), 3u);
   const json& first = run.lines[0];
   EXPECT_EQ(first["result"], "completed") << first.dump();
-  EXPECT_LE(first["clock"].get<double>(), 10 * 60.0);
+  EXPECT_LE(first["clock"].get<double>(), 4 * 60.0);
   for (int i = 0; i < 2; ++i) {
     const json& m = run.lines[i];
     if (m["result"] == "unfinished") continue;

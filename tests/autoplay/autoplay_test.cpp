@@ -18,6 +18,7 @@
 #include "engine/ui/builders.h"
 #include "engine/ui/ui_service.h"
 #include "kit/character_damage.h"
+#include "kit/pickups.h"
 
 namespace gw::app::autoplay {
 namespace {
@@ -246,6 +247,31 @@ TEST_F(Yard, LobsAGrenadeAtAGroup) {
   }
   EXPECT_TRUE(thrown);
   EXPECT_GT(pitch, 3.0f);  // lobbed above the group, not thrown at their feet
+}
+
+TEST_F(Yard, GoesForHealthWhenHurtAndTakesIt) {
+  Object& kit = world.createObject("Medkit");
+  kit.transform().setPosition({0, 0, -8});
+  kit.addComponent<kit::HealthPickup>();
+  settle();
+  Pilot pilot(13);
+  Senses s;
+  sense(world, s, true);
+  ASSERT_EQ(s.healthPickups.size(), 1u);
+  s.health = 100.0f;
+  Intent fit;
+  pilot.drive(world, s, 1.0f / 60.0f, 1.0f, fit);
+  s.health = 40.0f;
+  Intent hurt;
+  pilot.drive(world, s, 1.0f / 60.0f, 1.0f, hurt);
+  EXPECT_GT(hurt.move.y, 0.9f);  // straight for it
+  EXPECT_FALSE(hurt.taps[static_cast<std::size_t>(Action::Use)]);
+  player->transform().setPosition({0, 0, -6.8f});
+  sense(world, s, false);
+  s.health = 40.0f;
+  Intent close;
+  pilot.drive(world, s, 1.0f / 60.0f, 1.0f, close);
+  EXPECT_TRUE(close.taps[static_cast<std::size_t>(Action::Use)]);
 }
 
 TEST(Labels, SplitsNamesAndReadsTexts) {
