@@ -207,8 +207,8 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
   armorFill.setFillAmount(0.0f);
   ui.imgArmor = gw::Ref<Image>(&armorFill);
   ui.txtArmor = ref(label(vitals, "TxtArmor", "00", gw::ui::at({0, 0}, {272, 52}, {48, 38}), 28.0f));
-  Button& useArmor = bound(vitals, "Armor Button", "USE", gw::ui::at({0, 0}, {322, 52}, {66, 38}), manager, kManager, "usearmor");
-  
+  bound(vitals, "Armor Button", "USE", gw::ui::at({0, 0}, {322, 52}, {66, 38}), manager, kManager, "usearmor");
+
   Button& armorAd = bound(fps, "ArmorAds", "FREE ARMOR  (AD)", gw::ui::at({0, 0}, {16, 120}, {236, 44}), manager,
                           kManager, "LoadRewardedAd(ARMOR)");
   armorAd.object().getComponent<Image>()->color = {0.16f, 0.30f, 0.50f, 0.92f};
