@@ -90,9 +90,9 @@ glm::vec3 buildModel(gw::World& w, gw::Object& gun, const std::string& name) {
 gw::Object& buildGun(gw::World& w, gw::Object& holder, const GunSpec& spec, int number, gw::Object& aim) {
   gw::Object& gun = w.createObject(spec.name, &holder);
   const bool pistol = spec.clip <= 15 && spec.pellets == 1 && spec.fireRate < 0.5f && !spec.automatic;
-  gun.transform().localPosition = pistol ? glm::vec3(0.16f, -0.17f, -0.42f) : glm::vec3(0.17f, -0.19f, -0.56f);
-  gun.transform().setLocalEulerAngles({1.0f, 3.0f, 0.0f});
-  gun.transform().localScale = glm::vec3(pistol ? 0.9f : 0.45f);
+  gun.transform().localPosition = pistol ? glm::vec3(0.16f, -0.17f, -0.42f) : glm::vec3(0.2f, -0.23f, -0.5f);
+  gun.transform().setLocalEulerAngles({1.0f, 4.0f, 0.0f});
+  gun.transform().localScale = glm::vec3(pistol ? 0.9f : 0.55f);
   const glm::vec3 muzzleAt = buildModel(w, gun, spec.name);
   gw::Object& muzzle = w.createObject("Muzzle", &gun);
   muzzle.transform().localPosition = muzzleAt;
@@ -113,7 +113,7 @@ gw::Object& buildGun(gw::World& w, gw::Object& holder, const GunSpec& spec, int 
   wb.recoil = spec.pellets > 1 ? 3.0f : spec.damage >= 100 ? 2.5f : 0.3f + spec.damage * 0.012f;
   wb.aimObj = aim.ref();
   wb.muzzle = muzzle.ref();
-  wb.aimPosition = {0.0f, pistol ? -0.1f : -0.13f, pistol ? -0.36f : -0.42f};
+  wb.aimPosition = {0.0f, pistol ? -0.08f : -0.075f, pistol ? -0.36f : -0.4f};  // sights just under the eye
   gun.setLayerRecursive(L::kWeaponInHand);
   return gun;
 }
