@@ -134,6 +134,32 @@ void buildCover(World& w, Object& env) {
   Object& car1 = prop(w, cover, "Car 1", MeshDesc::car(rgb(0.32f, 0.36f, 0.42f)), {-12.0f, 0, -6.0f}, 34);
   Object& car2 = prop(w, cover, "Car 2", MeshDesc::car(rgb(0.45f, 0.12f, 0.10f)), {14.0f, 0, -14.0f}, -128);
   for (Object* car : {&car1, &car2}) solid(*car, {0.0f, 0.78f, 0.0f}, {1.8f, 1.56f, 4.2f});
+
+  // Sandbag walls: waist-high cover to shoot over.
+  const MeshDesc bag = MeshDesc::capsule(0.2f, 0.75f, rgb(0.46f, 0.40f, 0.28f));
+  struct Wall {
+    glm::vec3 at;
+    float yaw;
+    int bags;
+  };
+  const Wall walls[] = {{{-3.0f, 0, 8.5f}, 12.0f, 5}, {{-16.0f, 0, 9.0f}, 70.0f, 6}, {{17.0f, 0, 4.0f}, -60.0f, 6}};
+  int w_ = 0;
+  for (const Wall& wall : walls) {
+    Object& o = prop(w, cover, "Sandbags " + std::to_string(++w_), MeshDesc::box({0.01f, 0.01f, 0.01f}), wall.at, wall.yaw);
+    o.getComponent<MeshRenderer>()->enabled = false;  // the wall is its bags
+    const float width = 0.7f * float(wall.bags);
+    for (int row = 0; row < 3; ++row) {
+      const int n = wall.bags - (row == 2 ? 1 : 0);
+      for (int i = 0; i < n; ++i) {
+        Object& b = w.createObject("Bag", &o);
+        const float x = -width * 0.5f + 0.35f + 0.7f * float(i) + (row % 2) * 0.35f;
+        b.transform().localPosition = {x, 0.2f + 0.36f * float(row), 0.0f};
+        b.transform().setLocalEulerAngles({0.0f, 7.0f * (jitter(i + 7 * row, w_) - 0.5f), 90.0f});
+        b.addComponent<MeshRenderer>(bag);
+      }
+    }
+    solid(o, {0.0f, 0.55f, 0.0f}, {width, 1.1f, 0.45f});
+  }
 }
 
 void buildLamps(World& w, Object& env) {
