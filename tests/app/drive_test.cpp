@@ -1,72 +1,19 @@
 // End-to-end: drives the real executable through its JSON line protocol.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "tests/app/driven_game.h"
 
 using nlohmann::json;
 
 namespace {
 
-// A child gravewick --headless --drive with pipes on both ends.
-class Game {
- public:
-  explicit Game(std::vector<std::string> extra = {}) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      std::vector<std::string> args = {GRAVEWICK_EXE, "--headless", "--drive"};
-      args.insert(args.end(), extra.begin(), extra.end());
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_ = fdopen(in[1], "w");
-    from_ = fdopen(out[0], "r");
-  }
-  ~Game() {
-    if (to_) fclose(to_);
-    if (from_) fclose(from_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
-  }
-  std::string raw(const std::string& line) {
-    std::fprintf(to_, "%s\n", line.c_str());
-    std::fflush(to_);
-    char buf[1 << 16];
-    if (!std::fgets(buf, sizeof buf, from_)) return {};
-    std::string s(buf);
-    if (!s.empty() && s.back() == '\n') s.pop_back();
-    return s;
-  }
-  json ask(const json& request) { return json::parse(raw(request.dump())); }
+using Game = gw::testing::DrivenGame;
 
- private:
-  pid_t pid_ = -1;
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
-};
+std::string tempProfile() { return gw::testing::freshProfileDir("gravewick-drive"); }
 
 }  // namespace
-
-std::string tempProfile() {
-  char tmpl[] = "/tmp/gravewick-drive-XXXXXX";
-  return mkdtemp(tmpl);
-}
 
 TEST(Drive, StepsTimeReadsTheLogAndAnswersBadLinesCleanly) {
   Game g({"--profile", tempProfile()});
