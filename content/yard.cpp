@@ -143,9 +143,9 @@ void buildCover(World& w, Object& env) {
     int bags;
   };
   const Wall walls[] = {{{-3.0f, 0, 8.5f}, 12.0f, 5}, {{-16.0f, 0, 9.0f}, 70.0f, 6}, {{17.0f, 0, 4.0f}, -60.0f, 6}};
-  int w_ = 0;
+  int wallNo = 0;
   for (const Wall& wall : walls) {
-    Object& o = prop(w, cover, "Sandbags " + std::to_string(++w_), MeshDesc::box({0.01f, 0.01f, 0.01f}), wall.at, wall.yaw);
+    Object& o = prop(w, cover, "Sandbags " + std::to_string(++wallNo), MeshDesc::box({0.01f, 0.01f, 0.01f}), wall.at, wall.yaw);
     o.getComponent<MeshRenderer>()->enabled = false;  // the wall is its bags
     const float width = 0.7f * float(wall.bags);
     for (int row = 0; row < 3; ++row) {
@@ -154,7 +154,7 @@ void buildCover(World& w, Object& env) {
         Object& b = w.createObject("Bag", &o);
         const float x = -width * 0.5f + 0.35f + 0.7f * float(i) + (row % 2) * 0.35f;
         b.transform().localPosition = {x, 0.2f + 0.36f * float(row), 0.0f};
-        b.transform().setLocalEulerAngles({0.0f, 7.0f * (jitter(i + 7 * row, w_) - 0.5f), 90.0f});
+        b.transform().setLocalEulerAngles({0.0f, 7.0f * (jitter(i + 7 * row, wallNo) - 0.5f), 90.0f});
         b.addComponent<MeshRenderer>(bag);
       }
     }
