@@ -534,9 +534,10 @@ std::string wrapText(const std::string& text, std::size_t width) {
 
 LevelUi buildLevelUi(World& world, Object& manager) {
   LevelUi ui;
-  buildScope(world, ui);
+  // The HUD first: it is the canvas a search by type finds (the manager's look after an ad).
   Button* gear = nullptr;
   buildHud(world, manager, ui, gear);
+  buildScope(world, ui);
   buildControls(world, ui);
   buildItemPanel(world, manager, ui);
   buildScreens(world, manager, ui, *gear);

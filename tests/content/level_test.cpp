@@ -130,6 +130,8 @@ TEST_F(Level, SetsEverySceneFieldOfTheManager) {
   EXPECT_TRUE(gp->is_apply_change);
   EXPECT_TRUE(gp->playerCanvas && gp->mainCanvas && gp->rewardedAd);
   EXPECT_FALSE(gp->uiMaterial.empty());
+  EXPECT_EQ(world.findObjectOfType<gw::ui::Canvas>(), gp->mainCanvas.get())
+      << "after an ad the manager restyles the canvas a search by type finds: the HUD";
   EXPECT_EQ(emptyRefs(gp->GPMain), std::set<std::string>{});
   EXPECT_EQ(emptyRefs(gp->GPZoom), std::set<std::string>{});
   EXPECT_EQ(emptyRefs(gp->GPGameCompleted), std::set<std::string>{});
