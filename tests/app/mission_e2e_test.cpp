@@ -144,4 +144,26 @@ TEST(MissionEndToEnd, KillingTheTargetCompletesTheMissionAndPaysOnce) {
   EXPECT_TRUE(g.ask({{"op", "quit"}})["ok"].get<bool>());
 }
 
+TEST(MissionEndToEnd, DyingOpensTheGameOverScreenAndPaysTheBaseCashOnce) {
+  Driven g({"--profile", freshProfile(), "--seed", "3"});
+  ASSERT_TRUE(g.ask({{"op", "prefs"}, {"key", "TotalDoller"}, {"setInt", 40}})["ok"].get<bool>());
+  ASSERT_EQ(g.ask({{"op", "load"}, {"scene", "ZombieLevel_3"}})["scene"], "ZombieLevel_3");
+  g.advance(0.5);
+  json hit = g.ask({{"op", "call"}, {"path", "FPS Player"}, {"component", "FPSPlayer"},
+                    {"operation", "ApplyDamage"}, {"args", {500.0}}});
+  ASSERT_TRUE(hit["ok"].get<bool>()) << hit.dump();
+  EXPECT_EQ(g.session("IsGameOver"), true) << "death ends the mission at once";
+  g.advance(1.5);  // the game-over sequence follows one second later
+  EXPECT_TRUE(g.active("Screens Canvas/GameOver"));
+  EXPECT_FALSE(g.active("Screens Canvas/Gamecompleted"));
+  EXPECT_FALSE(g.active("HUD Canvas/FPSMenu"));
+  const int kills = g.session("KillEnemy").get<int>();
+  EXPECT_EQ(prefInt(g, "TotalDoller"), 40 + kills * 2 + 12);
+  EXPECT_EQ(g.get("GP_Manager", "GP_manager", "GPGameOver.Cash")["value"], "+" + std::to_string(kills * 2 + 12));
+  g.ask({{"op", "time"}, {"scale", 1}});
+  g.advance(3.0);
+  EXPECT_EQ(prefInt(g, "TotalDoller"), 40 + kills * 2 + 12);
+  EXPECT_TRUE(g.ask({{"op", "quit"}})["ok"].get<bool>());
+}
+
 }  // namespace
