@@ -1,6 +1,7 @@
 #include "content/zombies.h"
 
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -148,8 +149,9 @@ void addMissionEnemies(gw::World& world) {
   // A walker on a round across the west and middle of the yard, clear of the cars and crates.
   gw::Object& route = world.createObject("Patrol Route", &root);
   const glm::vec3 points[] = {{-16.0f, 0, 2.0f}, {-3.0f, 0, -10.0f}, {18.0f, 0, -5.0f}};
+  int n = 0;
   for (const glm::vec3& p : points) {
-    gw::Object& wp = world.createObject("Waypoint", &route);
+    gw::Object& wp = world.createObject("Waypoint " + std::to_string(++n), &route);
     wp.transform().localPosition = {p.x, yardGroundHeight(p.x, p.z), p.z};
   }
   auto& group = route.addComponent<kit::WaypointGroup>();
@@ -157,8 +159,9 @@ void addMissionEnemies(gw::World& world) {
   patroller.setName("Patrol Zombie");
   patroller.getComponent<AI>()->waypointGroup = &group;
 
-  // Watch posts: a walker by the east lamp, a runner in the north-west corner.
-  gw::Object& post = placeZombie(world, walker, {16.0f, 0, 8.0f}, 200.0f, 2, &root);
+  // Watch posts, out of reach of the player's start: a walker by the east wall, a runner in the
+  // north-west corner.
+  gw::Object& post = placeZombie(world, walker, {20.0f, 0, -2.0f}, 220.0f, 2, &root);
   post.setName("Watch Zombie");
   post.getComponent<AI>()->standWatch = true;
   gw::Object& corner = placeZombie(world, runner, {-20.0f, 0, -14.0f}, 135.0f, 3, &root);
@@ -170,7 +173,7 @@ void addMissionEnemies(gw::World& world) {
   spawnerObj.transform().localPosition = {0.0f, yardGroundHeight(0.0f, -25.0f), -25.0f};
   auto& spawner = spawnerObj.addComponent<kit::NPCSpawner>();
   spawner.NPCPrefab = hunter;
-  spawner.spawnDelay = 9.0f;
+  spawner.spawnDelay = 12.0f;
   spawner.maxActiveNpcs = 3;
 }
 
