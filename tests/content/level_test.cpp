@@ -292,6 +292,22 @@ TEST_F(Level, PauseScreenOpensFromItsButtonAndClosesOnResume) {
   EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
 }
 
+TEST_F(Level, TheZoomSliderIsReachableWhileTheScopeIsOpen) {
+  world.step(1.0f / 60.0f);
+  auto* gp = manager->getComponent<GP_manager>();
+  gp->Zoom_in1();
+  EXPECT_EQ(PlayerPref::Fov, 25);
+  gp->GPZoom.Zoomimage.get()->setActive(true);  // what the layer switch does a quarter second later
+  world.step(1.0f / 60.0f);
+  auto* ui = world.service<gw::ui::UiService>();
+  const gw::ui::Rect r = gw::ui::layoutRect(gp->GPZoom.ZoomSlider.get()->object(), ui->screenSize());
+  const glm::vec2 leftEnd{r.x + 2.0f, r.y + r.h / 2};
+  EXPECT_EQ(ui->hitTest(world, leftEnd), gp->GPZoom.ZoomSlider.get()) << "nothing covers the slider";
+  ui->pressAt(world, 3, leftEnd);
+  ui->releaseAt(world, 3, leftEnd);
+  EXPECT_EQ(PlayerPref::Fov, 5) << "the closest view";
+}
+
 TEST_F(Level, SettingsScreenStopsTimeSavesAndMutesTheMusic) {
   world.step(1.0f / 60.0f);
   auto* gp = manager->getComponent<GP_manager>();
