@@ -1,8 +1,9 @@
 // The playable night yard of "ZombieLevel_3": a walled 60 m square of trampled ground under the
-// night sky, cover (crates, barrels, two wrecked cars), lamp posts with warm lights, trees beyond
-// the walls, a few zombies standing about, and a simple player rig with its cameras. Walls, gate,
+// night sky, shut by an iron gate that keeps the woods in view, cover (crates, barrels, sandbag
+// walls, two wrecked cars), lamp posts with warm lights, trees beyond the walls. Walls, gate,
 // cover, lamp posts and the ground carry static colliders, which the navmesh is baked from; the
-// behaviours are added by the scene that uses it.
+// behaviours are added by the scene that uses it. buildYard adds a few standing zombies and a
+// simple player rig with its cameras, for pictures of the yard without the game.
 #pragma once
 #include <glm/vec3.hpp>
 
