@@ -146,6 +146,8 @@ void movePlayer(const PlayerRig& rig, double t) {
 }
 
 void BM_EnemyFrame(benchmark::State& state) {
+  // Second argument: frames a second (30 on a phone, 60 on the desktop and headless).
+  const float dt = 1.0f / float(state.range(1));
   gw::setLogEcho(false);
   PlayerPref::IsSoundOn = true;
   gw::World w;
@@ -169,7 +171,7 @@ void BM_EnemyFrame(benchmark::State& state) {
   }
   for (int i = 0; i < kWarmFrames; ++i) {
     movePlayer(rig, w.time().time);
-    w.step(kDt);
+    w.step(dt);
   }
   gw::logClear();
   timers = {};
@@ -179,7 +181,7 @@ void BM_EnemyFrame(benchmark::State& state) {
   for (auto _ : state) {
     movePlayer(rig, w.time().time);
     const auto t0 = std::chrono::steady_clock::now();
-    w.step(kDt);
+    w.step(dt);
     total += since(t0);
     ++frames;
   }
@@ -195,7 +197,13 @@ void BM_EnemyFrame(benchmark::State& state) {
   state.counters["allocs/frame"] = double(allocs) / double(std::max(frames, 1LL));
   state.counters["strikes"] = double(gw::logCountOf("fire"));
 }
-BENCHMARK(BM_EnemyFrame)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnemyFrame)
+    ->Args({50, 30})
+    ->Args({200, 30})
+    ->Args({1000, 30})
+    ->Args({200, 60})
+    ->Args({1000, 60})
+    ->Unit(benchmark::kMicrosecond);
 
 // The same agents walking after the same player, the navigation service alone.
 void BM_BareCrowd(benchmark::State& state) {
