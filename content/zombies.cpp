@@ -36,8 +36,8 @@ void zombieVoice(AI& ai) {
   ai.footStepVol = 0.35f;
 }
 
-AI& zombie(gw::Object& root, enemies::NpcSpec spec) {
-  AI& ai = enemies::buildNpc(root, spec);
+AI& zombie(gw::Object& root, enemies::NpcSettings settings) {
+  AI& ai = enemies::buildNpc(root, settings);
   ai.factionNum = 2;
   ai.shootAngle = 20.0f;  // a swing reaches wide
   ai.eyeHeight = 1.55f;
@@ -50,10 +50,10 @@ AI& zombie(gw::Object& root, enemies::NpcSpec spec) {
 
 gw::Template makeWalkerZombie(gw::World& world) {
   return world.makeTemplate("Walker Zombie", [](gw::Object& root) {
-    enemies::NpcSpec spec;
-    spec.hitPoints = 100.0f;
-    spec.strikeDamage = 12.0f;
-    AI& ai = zombie(root, spec);
+    enemies::NpcSettings settings;
+    settings.hitPoints = 100.0f;
+    settings.strikeDamage = 12.0f;
+    AI& ai = zombie(root, settings);
     ai.walkSpeed = 0.8f;
     ai.runSpeed = 1.8f;
     ai.attackRange = 18.0f;
@@ -65,12 +65,12 @@ gw::Template makeWalkerZombie(gw::World& world) {
 
 gw::Template makeRunnerZombie(gw::World& world) {
   return world.makeTemplate("Runner Zombie", [](gw::Object& root) {
-    enemies::NpcSpec spec;
-    spec.hitPoints = 70.0f;
-    spec.strikeDamage = 8.0f;
-    spec.strikeRate = 0.8f;
-    spec.look.shirt = {0.30f, 0.12f, 0.10f, 1};
-    AI& ai = zombie(root, spec);
+    enemies::NpcSettings settings;
+    settings.hitPoints = 70.0f;
+    settings.strikeDamage = 8.0f;
+    settings.strikeRate = 0.8f;
+    settings.look.shirt = {0.30f, 0.12f, 0.10f, 1};
+    AI& ai = zombie(root, settings);
     ai.walkSpeed = 1.2f;
     ai.runSpeed = 5.0f;
     ai.attackRange = 25.0f;
@@ -83,10 +83,10 @@ gw::Template makeRunnerZombie(gw::World& world) {
 
 gw::Template makeHuntingZombie(gw::World& world) {
   return world.makeTemplate("Hunting Zombie", [](gw::Object& root) {
-    enemies::NpcSpec spec;
-    spec.hitPoints = 90.0f;
-    spec.strikeDamage = 10.0f;
-    AI& ai = zombie(root, spec);
+    enemies::NpcSettings settings;
+    settings.hitPoints = 90.0f;
+    settings.strikeDamage = 10.0f;
+    AI& ai = zombie(root, settings);
     ai.huntPlayer = true;
     ai.walkSpeed = 1.0f;
     ai.runSpeed = 3.2f;
@@ -96,21 +96,21 @@ gw::Template makeHuntingZombie(gw::World& world) {
 
 gw::Template makeSoldier(gw::World& world) {
   return world.makeTemplate("Soldier", [](gw::Object& root) {
-    enemies::NpcSpec spec;
-    spec.hitPoints = 150.0f;
-    spec.strikeDamage = 6.0f;
-    spec.strikeRate = 0.15f;
-    spec.strikeRange = 60.0f;
-    spec.shootRange = 20.0f;
-    spec.burstShots = 3;
-    spec.burstExtra = 2;
-    spec.melee = false;
-    spec.strikeSound = "M4";
-    spec.look.skin = {0.78f, 0.60f, 0.47f, 1};
-    spec.look.shirt = {0.23f, 0.27f, 0.17f, 1};
-    spec.look.pants = {0.19f, 0.21f, 0.14f, 1};
-    spec.look.tornSleeve = false;
-    AI& ai = enemies::buildNpc(root, spec);
+    enemies::NpcSettings settings;
+    settings.hitPoints = 150.0f;
+    settings.strikeDamage = 6.0f;
+    settings.strikeRate = 0.15f;
+    settings.strikeRange = 60.0f;
+    settings.shootRange = 20.0f;
+    settings.burstShots = 3;
+    settings.burstExtra = 2;
+    settings.melee = false;
+    settings.strikeSound = "M4";
+    settings.look.skin = {0.78f, 0.60f, 0.47f, 1};
+    settings.look.shirt = {0.23f, 0.27f, 0.17f, 1};
+    settings.look.pants = {0.19f, 0.21f, 0.14f, 1};
+    settings.look.tornSleeve = false;
+    AI& ai = enemies::buildNpc(root, settings);
     ai.factionNum = 1;
     ai.eyeHeight = 1.6f;
     ai.walkSpeed = 1.6f;

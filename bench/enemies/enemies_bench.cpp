@@ -263,9 +263,9 @@ void BM_RegistrySearch(benchmark::State& state) {
   for (const glm::vec3& p : spawns(nav, int(state.range(0)))) {
     gw::Object& z = w.createObject("Zombie");
     z.transform().setPosition(p);
-    enemies::NpcSpec spec;
-    spec.zones = spec.healthBar = false;
-    AI& ai = enemies::buildNpc(z, spec);
+    enemies::NpcSettings settings;
+    settings.zones = settings.healthBar = false;
+    AI& ai = enemies::buildNpc(z, settings);
     ai.factionNum = 2 + (k++ % 2);
     ai.standWatch = true;
     npcs.push_back(&ai);

@@ -503,6 +503,8 @@ void AI::npcDied() {
     a->stop();
     a->setEnabled(false);  // the body no longer stands in the crowd's way
   }
+  // A ragdoll falls in the pose it died in; a death animation starts the animator again.
+  if (gw::anim::AnimatorComponent* a = AnimatorComponent.get()) a->speed = 0.0f;
   stopAllRoutines();
   setEnabled(false);
 }
@@ -522,7 +524,9 @@ void AI::npcStopVoice() {
 
 bool AI::npcPlayAnimation(std::string_view state) {
   gw::anim::AnimatorComponent* a = AnimatorComponent.get();
-  return a && a->Play(state, 0);
+  if (!a) return false;
+  a->speed = 1.0f;
+  return a->Play(state, 0);
 }
 
 // Modes -----------------------------------------------------------------------------------------

@@ -77,42 +77,42 @@ void addHealthBar(gw::World& w, gw::Object& root, float hitPoints) {
 
 }  // namespace
 
-AI& buildNpc(gw::Object& root, const NpcSpec& spec) {
+AI& buildNpc(gw::Object& root, const NpcSettings& settings) {
   gw::World& w = root.world();
   root.setLayer(gw::physics::layer::kNpcBody);
   auto& agent = root.addComponent<gw::nav::NavMeshAgent>();
-  agent.radius = spec.agentRadius;
+  agent.radius = settings.agentRadius;
   agent.height = 1.8f;
   agent.angularSpeed = 540.0f;
 
   auto& figure = root.addComponent<gw::render::CharacterFigure>();
-  figure.skin = spec.look.skin;
-  figure.shirt = spec.look.shirt;
-  figure.pants = spec.look.pants;
-  figure.tornSleeve = spec.look.tornSleeve;
+  figure.skin = settings.look.skin;
+  figure.shirt = settings.look.shirt;
+  figure.pants = settings.look.pants;
+  figure.tornSleeve = settings.look.tornSleeve;
   root.addComponent<gw::anim::AnimatorComponent>(npcController(), gw::anim::SkeletonKind::Humanoid);
 
   auto& damage = root.addComponent<kit::CharacterDamage>();
-  damage.hitPoints = spec.hitPoints;
+  damage.hitPoints = settings.hitPoints;
   auto& attack = root.addComponent<kit::NPCAttack>();
-  attack.damage = spec.strikeDamage;
-  attack.fireRate = spec.strikeRate;
-  attack.range = spec.strikeRange;
-  attack.burstShots = spec.burstShots;
-  attack.burstExtra = spec.burstExtra;
-  attack.melee = spec.melee;
-  attack.fireSound = spec.strikeSound;
+  attack.damage = settings.strikeDamage;
+  attack.fireRate = settings.strikeRate;
+  attack.range = settings.strikeRange;
+  attack.burstShots = settings.burstShots;
+  attack.burstExtra = settings.burstExtra;
+  attack.melee = settings.melee;
+  attack.fireSound = settings.strikeSound;
   AI& ai = root.addComponent<AI>();
   ai.eyeHeight = 1.55f;
-  ai.shootRange = spec.shootRange;
+  ai.shootRange = settings.shootRange;
 
-  if (spec.zones) {
+  if (settings.zones) {
     // Stacked without overlapping, so a body's own zones never make broadphase pairs.
     addZone(w, root, "Head", "HeadShot", 3.0f, {0.0f, 1.63f, 0.0f}, 0.16f, 0.0f);
     addZone(w, root, "Torso", "BodyShot", 1.0f, {0.0f, 1.16f, 0.0f}, 0.24f, 0.6f);
     addZone(w, root, "Legs", "LegShot", 0.6f, {0.0f, 0.43f, 0.0f}, 0.2f, 0.8f);
   }
-  if (spec.healthBar) addHealthBar(w, root, spec.hitPoints);
+  if (settings.healthBar) addHealthBar(w, root, settings.hitPoints);
   return ai;
 }
 

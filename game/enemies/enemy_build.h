@@ -23,7 +23,7 @@ struct NpcLook {
   bool tornSleeve = true;
 };
 
-struct NpcSpec {
+struct NpcSettings {
   float hitPoints = 100.0f;
   float strikeDamage = 12.0f;
   float strikeRate = 1.0f;
@@ -44,6 +44,6 @@ struct NpcSpec {
 std::shared_ptr<const gw::anim::AnimController> npcController();
 
 // Adds the NPC's parts to `root` and returns its controller for tuning.
-AI& buildNpc(gw::Object& root, const NpcSpec& spec);
+AI& buildNpc(gw::Object& root, const NpcSettings& settings);
 
 }  // namespace enemies

@@ -243,9 +243,9 @@ class AttackTest : public EnemyTest {
  protected:
   // A zombie 1.4 m from the player, facing it, that strikes as soon as it may.
   AI& striker() {
-    enemies::NpcSpec spec;
-    spec.strikeDamage = 10.0f;
-    AI& ai = npc({4, 0, -8}, 2, spec);
+    enemies::NpcSettings settings;
+    settings.strikeDamage = 10.0f;
+    AI& ai = npc({4, 0, -8}, 2, settings);
     ai.shootRange = 2.0f;
     place(*player, {4, 0, -6.6f});
     return ai;

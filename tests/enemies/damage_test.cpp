@@ -60,10 +60,10 @@ TEST_F(DamageTest, ADeadBodysZoneReportsAgainWithoutASecondKill) {
 TEST_F(DamageTest, AboutAQuarterDieByAnimationWhenDrawnAtRandom) {
   world.random().setSeed(2024);
   std::vector<AI*> npcs;
-  enemies::NpcSpec spec;
-  spec.healthBar = false;
+  enemies::NpcSettings settings;
+  settings.healthBar = false;
   for (int i = 0; i < 120; ++i) {
-    AI& ai = npc({-18.0f + float(i % 12) * 3.0f, 0, -18.0f + float(i / 12) * 2.0f}, 2, spec);
+    AI& ai = npc({-18.0f + float(i % 12) * 3.0f, 0, -18.0f + float(i / 12) * 2.0f}, 2, settings);
     cd(ai).IsUseRandomAnimation = true;
     npcs.push_back(&ai);
   }

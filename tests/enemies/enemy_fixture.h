@@ -97,10 +97,10 @@ class EnemyTest : public ::testing::Test {
 
   // An NPC of the shared build. The crowd starts every agent facing +Z, so "in front" of an NPC
   // is further along +Z.
-  AI& npc(glm::vec3 at, int faction = 2, enemies::NpcSpec spec = {}) {
+  AI& npc(glm::vec3 at, int faction = 2, enemies::NpcSettings settings = {}) {
     gw::Object& o = world.createObject("Zombie");
     o.transform().setPosition(at);
-    AI& ai = enemies::buildNpc(o, spec);
+    AI& ai = enemies::buildNpc(o, settings);
     ai.factionNum = faction;
     return ai;
   }
