@@ -264,17 +264,17 @@ void AI::onEnable() {
   for (auto* c : self.getComponentsInChildren<gw::physics::Collider>(true)) colliders.emplace_back(c);
   attackRangeAmt = attackRange;
   playState("Idle");
-  enabledOnce_ = true;
+  life_.enabledOnce = true;
   if (!spawned) {
     stopAllRoutines();
     SpawnNPC();
-  } else if (pendingSpawn_) {
-    pendingSpawn_ = false;
+  } else if (life_.pendingSpawn) {
+    life_.pendingSpawn = false;
     SpawnNPC();
   }
-  if (pendingOrder_) {
-    pendingOrder_ = false;
-    GoToPosition(pendingPosition_, pendingRun_);
+  if (life_.pendingOrder) {
+    life_.pendingOrder = false;
+    GoToPosition(life_.pendingPosition, life_.pendingRun);
   }
 }
 
@@ -288,8 +288,8 @@ void AI::start() {
 }
 
 void AI::SpawnNPC() {
-  if (!enabledOnce_) {
-    pendingSpawn_ = true;  // the spawner's copy is not enabled yet; set up first
+  if (!life_.enabledOnce) {
+    life_.pendingSpawn = true;  // the spawner's copy is not enabled yet; set up first
     return;
   }
   if (!agent || !agent->isOnNavMesh()) {
@@ -816,7 +816,7 @@ void AI::Shoot() {
   if (isStateName("Attack")) return;
   invoke("attackeffectf", delayShootTime);
   gw::logLine(std::string("aniamton  =  1") + (isStateName("Attack") ? "True" : "False"));
-  ++shoots_;
+  ++life_.shoots;
   attackFinished = false;
   playState("Attack");
   speedAmt = 0.0f;
@@ -905,11 +905,11 @@ gw::ObjectRef AI::PickNextWaypoint(gw::ObjectRef /*currentWaypoint*/, int curWay
 }
 
 void AI::GoToPosition(glm::vec3 position, bool runToPos) {
-  if (!enabledOnce_) {
+  if (!life_.enabledOnce) {
     // Kept until the "when enabled" set-up has placed the post, or it would overwrite this one.
-    pendingOrder_ = true;
-    pendingPosition_ = position;
-    pendingRun_ = runToPos;
+    life_.pendingOrder = true;
+    life_.pendingPosition = position;
+    life_.pendingRun = runToPos;
     return;
   }
   startPosition = position;

@@ -205,7 +205,7 @@ class AI : public gw::Behaviour, public kit::NpcAgent {
   bool targetIsPlayer() const;
   bool targetIsLeanPoint() const;
   bool targetIsLiveNpc() const;
-  int shootCount() const { return shoots_; }
+  int shootCount() const { return life_.shoots; }
   // The last clip the voice said (commands, jokes, taunts), for tests.
   const std::string& lastVoiceClip() const { return lastVoiceClip_; }
   float now() const { return static_cast<float>(time().time); }
@@ -225,11 +225,18 @@ class AI : public gw::Behaviour, public kit::NpcAgent {
   void playState(std::string_view state);
   int waypointIndex(const gw::Object* wp) const;
 
-  bool enabledOnce_ = false;
-  bool pendingSpawn_ = false;
-  bool pendingOrder_ = false;
-  glm::vec3 pendingPosition_{0.0f};
-  bool pendingRun_ = false;
-  int shoots_ = 0;
+  // Life bookkeeping, never copied with the settings (a copy starts a life of its own).
+  struct Life {
+    bool enabledOnce = false;
+    bool pendingSpawn = false;
+    bool pendingOrder = false;
+    glm::vec3 pendingPosition{0.0f};
+    bool pendingRun = false;
+    int shoots = 0;
+    Life() = default;
+    Life(const Life&) {}
+    Life& operator=(const Life&) { return *this; }
+  };
+  Life life_;
   std::string lastVoiceClip_;
 };
