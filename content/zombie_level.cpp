@@ -12,6 +12,7 @@
 #include "game/mission/ExtraItemADs.h"
 #include "game/mission/GP_animation.h"
 #include "game/mission/GP_manager.h"
+#include "game/state/PlayerPref.h"
 #include "kit/fps_player.h"
 #include "kit/npc_registry.h"
 #include "kit/player_rig.h"
@@ -194,6 +195,8 @@ void buildZombieLevel(World& w) {
   wireTaskBanners(banners, ui);
   wirePopup(*ui.rewardedAd.get(), ui);
 
+  // A new mission's spawner budget starts from nothing, also on a replay or the next mission.
+  PlayerPref::Total_Enemy_Instantitale = 0;
   addMissionEnemies(w);
 }
 

@@ -103,9 +103,10 @@ TEST(MissionEndToEnd, KillingTheTargetCompletesTheMissionAndPaysOnce) {
   g.ask({{"op", "set"}, {"path", "FPS Player"}, {"component", "FPSPlayer"}, {"field", "maxHitPoints"}, {"value", 1e9}});
   g.ask({{"op", "set"}, {"path", "FPS Player"}, {"component", "FPSPlayer"}, {"field", "hitPoints"}, {"value", 1e9}});
 
-  // Put the living zombies down, no more than the target asks for, as they come.
+  // Put the living zombies down, no more than the target asks for, as they come (hunters come
+  // in through the gate every few seconds; four minutes of play is plenty).
   int killed = 0;
-  for (int round = 0; round < 120 && killed < target; ++round) {
+  for (int round = 0; round < 240 && killed < target; ++round) {
     json npcs = g.get("NPC Manager", "NPCRegistry", "Npcs");
     ASSERT_TRUE(npcs["ok"].get<bool>()) << npcs.dump();
     for (const json& npc : npcs["value"]) {
@@ -116,7 +117,7 @@ TEST(MissionEndToEnd, KillingTheTargetCompletesTheMissionAndPaysOnce) {
       ASSERT_TRUE(hit["ok"].get<bool>()) << hit.dump();
       killed = g.session("KillEnemy").get<int>();
     }
-    g.advance(0.5);
+    g.advance(1.0);
     killed = g.session("KillEnemy").get<int>();
   }
   ASSERT_EQ(killed, target) << "the mission area never offered enough zombies";

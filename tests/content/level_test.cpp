@@ -292,6 +292,12 @@ TEST_F(Level, PauseScreenOpensFromItsButtonAndClosesOnResume) {
   EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
 }
 
+TEST_F(Level, EachLoadStartsTheSpawnerBudgetOver) {
+  PlayerPref::Total_Enemy_Instantitale = 7;  // spawned in the mission before a replay
+  ASSERT_TRUE(world.loadSceneNow("ZombieLevel_3"));
+  EXPECT_EQ(PlayerPref::Total_Enemy_Instantitale, 0);
+}
+
 TEST_F(Level, TheZoomSliderIsReachableWhileTheScopeIsOpen) {
   world.step(1.0f / 60.0f);
   auto* gp = manager->getComponent<GP_manager>();

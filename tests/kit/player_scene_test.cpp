@@ -41,6 +41,30 @@ TEST_F(LevelTest, RigHasTheNamesLayersAndGunsTheGameFinds) {
   EXPECT_EQ(PlayerPref::CurrentGunIndex, 0);
 }
 
+TEST_F(LevelTest, TheRigReportsOnlyWhileTheKitIsAppliedToTheGame) {
+  struct Case {
+    bool applied;
+    bool reports;
+  };
+  for (const Case c : {Case{true, true}, Case{false, false}}) {
+    PlayerPref::is_apply_chang = c.applied;
+    manager->calls.clear();
+    PlayerPref::TotalGrenade = 1;
+    spawnPlayer();
+    hold(Action::Fire);
+    tap(Action::Grenade);
+    seconds(0.5f);
+    hold(Action::Fire, false);
+    EXPECT_EQ(manager->count("Ammo") > 0, c.reports);
+    EXPECT_EQ(manager->count("CrossHairShow") > 0, c.reports);
+    EXPECT_EQ(manager->count("usegarnade"), c.reports ? 1 : 0);
+    EXPECT_EQ(manager->count("Health"), c.reports ? 1 : 0) << "the first frame's report";
+    world.destroy(*player);
+    frame();
+  }
+  PlayerPref::is_apply_chang = true;
+}
+
 TEST_F(LevelTest, WalksIntoAWallAndStops) {
   block("Wall", {0, 1.5f, -5.0f}, {10, 3, 0.5f});
   spawnPlayer();
