@@ -153,6 +153,11 @@ int main(int argc, char** argv) {
   } else if (auto played = opts->headless ? std::nullopt
                                           : gw::app::playInWindow(world, windowOptions(*opts))) {
     rc = *played;
+  } else if (!opts->headless) {
+    // No window on this machine (said in one line): show the game working the headless way.
+    if (world.activeScene() != "ZombieLevel_3") world.loadSceneNow("ZombieLevel_3");
+    opts->bot.seed = opts->seed;
+    rc = gw::app::runAutoplay(world, opts->bot, std::cout);
   } else {
     for (int i = 0; i < opts->frames; ++i) world.step(1.0f / 60.0f);
     gw::logLine("Ran " + std::to_string(opts->frames) + " frames of \"" + world.activeScene() + "\" headless");

@@ -157,13 +157,13 @@ std::optional<int> playInWindow(World& world, const PlayOptions& options) {
   auto window = platform::Window::open(ws, &error);
   std::unique_ptr<render::FontAtlas> font = fontJob.get();
   if (!window) {
-    logLine("No window (" + error + "); running headless");
+    logLine("No window: " + error + "; playing headless instead");
     return std::nullopt;
   }
   if (!font) logLine(fontError + "; text will not show");
   auto renderer = render::Renderer::create({window->isGles(), font.get()}, &error);
   if (!renderer) {
-    logLine("No renderer (" + error + "); running headless");
+    logLine("No renderer: " + error + "; playing headless instead");
     return std::nullopt;
   }
 

@@ -87,14 +87,24 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
   };
   // Keep the screensaver rule of phones: the game owns the screen while it runs.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  // Without a display SDL would settle on its offscreen driver and the game would play unseen
+  // forever; say there is no display instead (SDL_VIDEODRIVER still chooses any driver at will).
+  const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!driverChosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "KMSDRM");  // a console screen still counts
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    return fail(std::string("window: no display available (") + SDL_GetError() + ")");
+    return fail(std::string("no display available (") + SDL_GetError() + ")");
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail("no display available (only SDL's " + driver + " driver)");
+  }
   // A machine without controller support still gets a window.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
   auto impl = std::make_unique<Impl>();
   if (!impl->create(settings, true) && !impl->create(settings, false))
-    return fail(std::string("window: no OpenGL ES 3.0 or GL 3.3 context (") + SDL_GetError() + ")");
+    return fail(std::string("no OpenGL ES 3.0 or GL 3.3 context (") + SDL_GetError() + ")");
   SDL_GL_MakeCurrent(impl->window, impl->context);
   std::unique_ptr<Window> w(new Window(std::move(impl)));
   w->setVsync(settings.vsync);
