@@ -98,9 +98,8 @@ Button& bound(Object& parent, std::string name, std::string text, const Place& p
   return b;
 }
 
-void showOnClick(Button& b, const gw::ObjectRef& show, const gw::ObjectRef& hide = {}) {
-  b.addListener([show, hide] {
-    if (Object* o = hide.get()) o->setActive(false);
+void showOnClick(Button& b, const gw::ObjectRef& show) {
+  b.addListener([show] {
     if (Object* o = show.get()) o->setActive(true);
   });
 }
