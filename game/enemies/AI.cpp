@@ -191,6 +191,7 @@ void AI::playVoice(const std::string& clip, float volume) {
   gw::audio::AudioSource* voice = vocalFx.get();
   if (clip.empty()) return;
   lastVoiceClip_ = clip;
+  ++life_.voices;
   if (!voice || !voice->live() || !PlayerPref::IsSoundOn) return;
   voice->volume = volume;
   voice->pitch = world().random().range(0.94f, 1.0f);

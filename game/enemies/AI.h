@@ -208,6 +208,7 @@ class AI : public gw::Behaviour, public kit::NpcAgent {
   int shootCount() const { return life_.shoots; }
   // The last clip the voice said (commands, jokes, taunts), for tests.
   const std::string& lastVoiceClip() const { return lastVoiceClip_; }
+  int voiceCount() const { return life_.voices; }
   float now() const { return static_cast<float>(time().time); }
 
  protected:
@@ -233,6 +234,7 @@ class AI : public gw::Behaviour, public kit::NpcAgent {
     glm::vec3 pendingPosition{0.0f};
     bool pendingRun = false;
     int shoots = 0;
+    int voices = 0;
     Life() = default;
     Life(const Life&) {}
     Life& operator=(const Life&) { return *this; }

@@ -228,6 +228,80 @@ TEST_F(AiTest, AHitWidensTheNoticingRangeSixTimesForSixSeconds) {
   }
 }
 
+TEST_F(AiTest, AnNpcHearsItsHiddenTargetAttacking) {
+  for (bool attacking : {true, false}) {
+    SCOPED_TRACE(attacking);
+    AI& a = npc({0, 0, 7}, 2);
+    AI& b = npc({0, 0, 17}, 3);  // the sealed room stands between them
+    seconds(1.5f);
+    ASSERT_EQ(a.target.get(), &b.object());
+    if (attacking) b.attackTime = now() + 100.0f;
+    seconds(0.7f);
+    EXPECT_EQ(a.heardTarget, attacking);
+    if (attacking) {
+      EXPECT_GT(a.timeout, now() + 5.0f);
+    }
+    world.destroy(a.object());
+    world.destroy(b.object());
+    frame();
+  }
+}
+
+TEST_F(AiTest, TheAlertSoundsOnceBeforeAnyTaunt) {
+  AI& ai = npc({-6, 0, -14});
+  ai.alertSnds = {"Scream"};
+  ai.tauntSnds = {"ZombieMoan1"};
+  ai.tauntChance = 1.0f;
+  ai.tauntDelay = 0.5f;
+  place(*player, {-6, 0, -8});
+  std::vector<std::string> said;
+  int count = 0;
+  for (int f = 0; f < 250; ++f) {
+    frame();
+    if (ai.voiceCount() != count) {
+      count = ai.voiceCount();
+      said.push_back(ai.lastVoiceClip());
+    }
+  }
+  ASSERT_GE(said.size(), 3u);
+  EXPECT_EQ(said[0], "Scream");
+  EXPECT_EQ(std::count(said.begin(), said.end(), "Scream"), 1);
+  EXPECT_EQ(said[1], "ZombieMoan1");
+}
+
+TEST_F(AiTest, OrderedMovesAndFollowersStandWithTheirOwnLines) {
+  struct Case {
+    const char* what;
+    bool ordered, follow;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"ordered to a post off the route", true, false, "idle   3"},
+      {"following the player on a route", false, true, " idle   4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gw::Object& route = world.createObject("Route");
+    for (int i = 0; i < 2; ++i) world.createObject("Waypoint", &route).transform().localPosition = {10, 0, -16.0f + 6 * i};
+    auto& group = route.addComponent<kit::WaypointGroup>();
+    AI& ai = npc({10, 0, -16}, 1);
+    ai.waypointGroup = &group;
+    ai.followPlayer = c.follow;
+    place(*player, {11.5f, 0, -16});
+    frame();
+    const std::size_t from = gw::logCount();
+    if (c.ordered) ai.GoToPosition({16, 0, -16}, true);
+    seconds(5.0f);
+    EXPECT_TRUE(gw::logContains(c.line, from));
+    if (c.ordered) {
+      EXPECT_LT(glm::distance(ai.object().transform().position(), glm::vec3(16, 0, -16)), 2.6f);
+    }
+    world.destroy(ai.object());
+    world.destroy(route);
+    frame();
+  }
+}
+
 TEST_F(AiTest, OffTheMeshNothingStarts) {
   const std::size_t from = gw::logCount();
   AI& ai = npc({300, 0, 300});
