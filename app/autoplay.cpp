@@ -94,9 +94,12 @@ class Autoplay {
       line["cashBefore"] = cashBefore;
       line["cashAfter"] = prefs().getInt(kCashKey);
       line["frames"] = missionFrames;
-      line["wall"] = {{"seconds", std::round(secondsSince(missionStart) * 1000.0) / 1000.0}, {"rssKiB", rss}};
+      // What the process holds after the mission: resident memory and live scene objects (a
+      // count that creeps up from mission to mission is a leak across scene loads).
+      line["wall"] = {{"seconds", std::round(secondsSince(missionStart) * 1000.0) / 1000.0},
+                      {"rssKiB", rss},
+                      {"objects", world_.objectCount()}};
       out_ << line.dump() << '\n' << std::flush;
-
       frames += static_cast<std::uint64_t>(missionFrames);
       kills += missionKills;
       if (r.result == "completed") ++completed;

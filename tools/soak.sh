@@ -69,6 +69,8 @@ if [ -n "$first" ] && [ -n "$last" ]; then
   growth=$((last - first))
   [ "$growth" -le "$bound" ] || report "resident memory grew by $growth KiB (bound $bound KiB)"
 fi
+objFirst=$(grep '"mission":' "$out" | head -n 1 | sed -nE 's/.*"objects":([0-9]+).*/\1/p')
+objLast=$(grep '"mission":' "$out" | tail -n 1 | sed -nE 's/.*"objects":([0-9]+).*/\1/p')
 rate=$(echo "$summary" | sed -nE 's/.*"missionsPerMinute":([0-9.]+).*/\1/p')
 wall=$(echo "$summary" | sed -nE 's/.*"wall":\{"seconds":([0-9.]+).*/\1/p')
 completed=$(echo "$summary" | sed -nE 's/.*"completed":([0-9]+).*/\1/p')
@@ -76,7 +78,7 @@ failed=$(echo "$summary" | sed -nE 's/.*"failed":([0-9]+).*/\1/p')
 
 echo "soak: $lines missions ($completed completed, $failed failed, $unfinished unfinished) in ${wall:-?} s:" \
      "${rate:-?} missions per minute; resident memory after mission 1: ${first:-?} KiB," \
-     "after mission $lines: ${last:-?} KiB (peak ${peak:-?} KiB)"
+     "after mission $lines: ${last:-?} KiB (peak ${peak:-?} KiB); scene objects ${objFirst:-?} -> ${objLast:-?}"
 if [ ${#problems[@]} -ne 0 ]; then
   for p in "${problems[@]}"; do echo "soak: $p"; done
   echo "soak: FAILED; lines in $out, standard error in $errors"
