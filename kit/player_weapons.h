@@ -9,7 +9,8 @@
 // - Every frame publishes BulletLeft, Ammo and CurrentWeapon and calls the Ammo() hook.
 // - Auto-fire: while PlayerPref::AutoFire is on, the gun in hand fires by itself while the aim
 //   rests on a living enemy (an NPC of a faction hostile to the player, or a suicide bomber)
-//   within the gun's range and PlayerPref::Range_AutoFire.
+//   within the gun's range and PlayerPref::Range_AutoFire. Nothing fires while sprinting or while
+//   the time scale is 0.
 // - Each arming of a throw by InputControl throws one grenade ahead of the camera, then calls
 //   usegarnade().
 #pragma once
