@@ -116,21 +116,6 @@ void TouchStick::onDisable() {
   if (auto* platform = gw::platform::platformOf(world())) platform->actions.move = {0.0f, 0.0f};
 }
 
-void TouchLookPad::bind(gw::Binder<TouchLookPad>& b) { b.field("degreesPerUnit", &TouchLookPad::degreesPerUnit); }
-
-void TouchLookPad::update() {
-  if (!pressedHere(object())) {
-    held_ = false;
-    return;
-  }
-  auto p = pointerNear(world(), centreOf(object()));
-  if (!p) return;
-  auto* platform = gw::platform::platformOf(world());
-  if (held_ && platform) platform->actions.look += glm::vec2(p->x - last_.x, last_.y - p->y) * degreesPerUnit;
-  held_ = true;
-  last_ = *p;
-}
-
 void UiPulse::bind(gw::Binder<UiPulse>& b) {
   b.field("low", &UiPulse::low);
   b.field("high", &UiPulse::high);

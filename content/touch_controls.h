@@ -1,7 +1,9 @@
 // The on-screen controls of a phone: buttons that hold or tap one of the game's actions, the
-// movement stick and the look pad. They write the platform's ActionState, which the kit's input
-// control reads, so a touch and a key press mean the same thing. Each sits on a UI object that
-// carries a Selectable (a Button without listeners will do) and reads its pressed state.
+// movement stick, and a pulse for warning images. A drag on the open screen turns the view (the
+// platform's touch sticks do that). The controls write the platform's ActionState, which the
+// kit's input control reads, so a touch and a key press mean the same thing. Each sits on a UI
+// object that carries a Selectable (a Button without listeners will do) and reads its pressed
+// state.
 //
 // Rules:
 // - A control changes an action only on its own press and release edges, so a held key on the
@@ -55,22 +57,6 @@ class TouchStick : public gw::Behaviour {
   void place(glm::vec2 v);
   glm::vec2 value_{0.0f};
   bool held_ = false;
-};
-
-// The look pad: dragging over it turns the view by `degreesPerUnit` per reference unit.
-class TouchLookPad : public gw::Behaviour {
-  GW_COMPONENT(TouchLookPad, gw::Behaviour)
-
- public:
-  float degreesPerUnit = 0.25f;
-  static void bind(gw::Binder<TouchLookPad>& b);
-
- protected:
-  void update() override;
-
- private:
-  bool held_ = false;
-  glm::vec2 last_{0.0f};
 };
 
 // A slow alpha pulse on an image (the low-health vignette), on real time so it beats while
