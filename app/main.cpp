@@ -136,14 +136,18 @@ int main(int argc, char** argv) {
   gw::World world;
   world.onSceneLoaded.push_back([](gw::World&, const std::string&) { gw::prefs().backup(); });
   world.random().setSeed(opts->seed);
-  gw::app::installEngineServices(world, opts->headless);
-  if (opts->offline) gw::platform::installPlatform(world).system.setForceOffline(true);
-  gw::app::installAds(world, opts->ads, static_cast<std::uint32_t>(opts->seed), opts->headless);
-  content::registerScenes(world);
-  if (!world.loadSceneNow(opts->scene)) {
-    gw::logLine("Starting in \"ZombieLevel_3\" instead");
-    world.loadSceneNow("ZombieLevel_3");
-  }
+  auto startWorld = [&] {
+    gw::app::installEngineServices(world, opts->headless);
+    if (opts->offline) gw::platform::installPlatform(world).system.setForceOffline(true);
+    gw::app::installAds(world, opts->ads, static_cast<std::uint32_t>(opts->seed), opts->headless);
+    content::registerScenes(world);
+    if (!world.loadSceneNow(opts->scene)) {
+      gw::logLine("Starting in \"ZombieLevel_3\" instead");
+      world.loadSceneNow("ZombieLevel_3");
+    }
+  };
+  // A window opens while the world starts on a worker thread (see playInWindow).
+  if (opts->headless) startWorld();
   int rc = 0;
   if (opts->drive) {
     rc = runDrive(world);
@@ -151,7 +155,7 @@ int main(int argc, char** argv) {
     opts->bot.seed = opts->seed;
     rc = gw::app::runAutoplay(world, opts->bot, std::cout);
   } else if (auto played = opts->headless ? std::nullopt
-                                          : gw::app::playInWindow(world, windowOptions(*opts))) {
+                                          : gw::app::playInWindow(world, windowOptions(*opts), startWorld)) {
     rc = *played;
   } else if (!opts->headless) {
     // No window on this machine (said in one line): show the game working the headless way.

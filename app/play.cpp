@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <thread>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
@@ -140,7 +141,8 @@ bool parseWindowSize(std::string_view text, int& width, int& height) {
   return true;
 }
 
-std::optional<int> playInWindow(World& world, const PlayOptions& options) {
+std::optional<int> playInWindow(World& world, const PlayOptions& options,
+                                const std::function<void()>& startWorld) {
   const bool shooting = !options.screenshot.empty();
   const int frames = shooting && options.frames <= 0 ? 30 : options.frames;
 
@@ -153,9 +155,12 @@ std::optional<int> playInWindow(World& world, const PlayOptions& options) {
   // The font bakes on a worker while the window and its context come up (both take a while).
   std::string fontError;
   auto fontJob = std::async(std::launch::async, [&fontError] { return render::FontAtlas::load("", &fontError); });
+  std::thread worldJob;
+  if (startWorld) worldJob = std::thread(startWorld);
   std::string error;
   auto window = platform::Window::open(ws, &error);
   std::unique_ptr<render::FontAtlas> font = fontJob.get();
+  if (worldJob.joinable()) worldJob.join();  // from here on the world is ours alone again
   if (!window) {
     logLine("No window: " + error + "; playing headless instead");
     return std::nullopt;

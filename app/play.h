@@ -7,6 +7,7 @@
 // then presses the UI. Focus loss and Escape pause a running mission through GP_manager's Pause(),
 // the pause button's own path. F3 shows a frames-per-second counter; F11 / Alt+Enter fullscreen.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,11 @@ bool parseWindowSize(std::string_view text, int& width, int& height);
 
 // The exit code, or nothing when no window could be opened (one line logged): the caller then
 // runs headless. Screenshot runs step by a fixed 1/60 s so the picture is repeatable.
-std::optional<int> playInWindow(World& world, const PlayOptions& options);
+// `startWorld`, when given, runs on a worker thread while the window, its GL context and the font
+// come up (the scene build and the window's start-up are the two long waits before the first
+// picture), and has always finished when this returns. It must not touch SDL or GL.
+std::optional<int> playInWindow(World& world, const PlayOptions& options,
+                                const std::function<void()>& startWorld = {});
 
 // Milliseconds from process start to the first frame on screen, once one was drawn (else < 0).
 double startupMilliseconds();
