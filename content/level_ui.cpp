@@ -213,6 +213,8 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
   armorAd.object().getComponent<Image>()->color = {0.16f, 0.30f, 0.50f, 0.92f};
   armorAd.object().getComponent<Image>()->outlineColor = {0.55f, 0.82f, 1.0f, 0.9f};
   armorAd.object().findChild("Text")->getComponent<Text>()->fontSize = 19.0f;
+  // Offered from the start when no charge is left, by the rule the manager applies at a shield's end.
+  armorAd.object().setActive(gw::prefs().getInt("TotalArmor") <= 0);
   ui.armorAds = armorAd.object().ref();
 
   // Top centre: kills and the clock.

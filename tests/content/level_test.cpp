@@ -292,6 +292,13 @@ TEST_F(Level, PauseScreenOpensFromItsButtonAndClosesOnResume) {
   EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
 }
 
+TEST_F(Level, TheArmorOfferShowsOnlyWithoutACharge) {
+  EXPECT_TRUE(manager->getComponent<GP_manager>()->GPMain.ArmorAds.get()->activeSelf());
+  gw::prefs().setInt("TotalArmor", 2);
+  ASSERT_TRUE(world.loadSceneNow("ZombieLevel_3"));
+  EXPECT_FALSE(world.find("GP_Manager")->getComponent<GP_manager>()->GPMain.ArmorAds.get()->activeSelf());
+}
+
 TEST_F(Level, EachLoadStartsTheSpawnerBudgetOver) {
   PlayerPref::Total_Enemy_Instantitale = 7;  // spawned in the mission before a replay
   ASSERT_TRUE(world.loadSceneNow("ZombieLevel_3"));
