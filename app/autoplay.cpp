@@ -94,6 +94,7 @@ class Autoplay {
       line["cashBefore"] = cashBefore;
       line["cashAfter"] = prefs().getInt(kCashKey);
       line["frames"] = missionFrames;
+      line["bought"] = {{"health", screens_.healthBought()}, {"bullets", screens_.bulletsBought()}};
       // What the process holds after the mission: resident memory and live scene objects (a
       // count that creeps up from mission to mission is a leak across scene loads).
       line["wall"] = {{"seconds", std::round(secondsSince(missionStart) * 1000.0) / 1000.0},

@@ -4,7 +4,8 @@
 //
 // A mission line: {"mission":k, "missionNo":n, "result":"completed"|"failed"|"unfinished",
 // "reason":..., "kills", "headShots", "clock" (mission clock, s), "cashBefore", "cashAfter",
-// "frames" (frames simulated up to the result screen), "wall":{"seconds", "rssKiB", "objects"}}
+// "frames" (frames simulated up to the result screen), "bought":{"health", "bullets"} (offers
+// bought, at 100 and 300 cash), "wall":{"seconds", "rssKiB", "objects"}}
 // ("wall" holds what this process measured: time, resident memory, live scene objects).
 // The summary: {"summary":true, "missions", "completed", "failed", "unfinished", "kills",
 // "frames", "wall":{"seconds", "missionsPerMinute", "rssFirstKiB", "rssLastKiB"}}.

@@ -126,6 +126,7 @@ bool nextMissionExists(const World& world) {
 }
 
 void Screens::reset() {
+  healthBought_ = bulletsBought_ = 0;
   seen_ = {};
   seenFrames_ = 0;
   frozenFrames_ = 0;
@@ -173,7 +174,7 @@ Screen Screens::look(World& world, const Senses& senses) {
       what_ = "health offer";
       Object* buy = cash >= kHealthPrice && senses.health < 100.0f ? findButton(*offer, kBuyWords) : nullptr;
       if (buy) {
-        if (press(world, buy)) ++purchases_;
+        if (press(world, buy)) ++healthBought_;
       } else if (press(world, findButton(*offer, kCloseWords))) {
         ++closed_;
       }
@@ -183,7 +184,7 @@ Screen Screens::look(World& world, const Senses& senses) {
       what_ = "bullet offer";
       Object* buy = cash >= kBulletPrice ? findButton(*offer, kBuyWords) : nullptr;
       if (buy) {
-        if (press(world, buy)) ++purchases_;
+        if (press(world, buy)) ++bulletsBought_;
       } else if (press(world, findButton(*offer, kCloseWords))) {
         ++closed_;
       }

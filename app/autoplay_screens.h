@@ -42,7 +42,7 @@ enum class Screen {
 
 class Screens {
  public:
-  // Forgets the mission (a new scene).
+  // Forgets the mission (a new scene) and its purchases.
   void reset();
   // Looks at the screens this frame and, when a popup wants an answer, presses at most one button
   // (after a short reaction time). `lastMission`: the mission tables end here, so a completed
@@ -56,7 +56,9 @@ class Screens {
 
   // What the last look() found ("play", "health offer", "pause", ...).
   const char* seen() const { return what_; }
-  int purchases() const { return purchases_; }
+  // Buy presses answered with a purchase: the offers take 100 cash for health, 300 for bullets.
+  int healthBought() const { return healthBought_; }
+  int bulletsBought() const { return bulletsBought_; }
   int closed() const { return closed_; }
 
  private:
@@ -66,7 +68,8 @@ class Screens {
   ObjectRef seen_;  // the button being read
   int seenFrames_ = 0;
   int frozenFrames_ = 0;
-  int purchases_ = 0;
+  int healthBought_ = 0;
+  int bulletsBought_ = 0;
   int closed_ = 0;
   const char* what_ = "play";
 };

@@ -53,7 +53,7 @@ TEST(AutoplayRun, PrintsOneLinePerMissionAndASummary) {
   for (int i = 0; i < 2; ++i) {
     const json& m = run.lines[i];
     EXPECT_EQ(m["mission"], i + 1);
-    for (const char* key : {"missionNo", "result", "kills", "headShots", "clock", "cashBefore", "cashAfter", "frames"})
+    for (const char* key : {"missionNo", "result", "kills", "headShots", "clock", "cashBefore", "cashAfter", "frames", "bought"})
       EXPECT_TRUE(m.contains(key)) << key;
     EXPECT_TRUE(m["wall"].contains("seconds"));
     EXPECT_GT(m["wall"]["rssKiB"].get<long>(), 0);
@@ -91,8 +91,9 @@ TEST(AutoplayRun, CompletesThePlayableMissionAndIsPaidOncePerMission) {
   for (int i = 0; i < 2; ++i) {
     const json& m = run.lines[i];
     if (m["result"] == "unfinished") continue;
-    // kills x 2 + 12, credited exactly once for the finished mission.
-    EXPECT_EQ(m["cashAfter"].get<int>() - m["cashBefore"].get<int>(), m["kills"].get<int>() * 2 + 12) << m.dump();
+    // kills x 2 + 12, credited exactly once for the finished mission (less what the bot bought).
+    const int spent = m["bought"]["health"].get<int>() * 100 + m["bought"]["bullets"].get<int>() * 300;
+    EXPECT_EQ(m["cashAfter"].get<int>() - m["cashBefore"].get<int>() + spent, m["kills"].get<int>() * 2 + 12) << m.dump();
   }
   EXPECT_EQ(run.lines[1]["cashBefore"], first["cashAfter"]);  // nothing paid between missions
 }
