@@ -432,6 +432,49 @@ TEST_F(LevelTest, TheUseKeyOrdersTheNpcInFront) {
   EXPECT_EQ(ai.orders, 2);
 }
 
+// The same level and the same input give the same run, bit for bit.
+std::vector<float> scriptedRun() {
+  gw::World w;
+  gw::physics::installPhysics(w);
+  auto& actions = gw::platform::installPlatform(w).actions;
+  auto box = [&](glm::vec3 at, glm::vec3 size) {
+    auto& o = w.createObject("Box");
+    o.transform().localPosition = at;
+    o.addComponent<gw::physics::BoxCollider>().size = size;
+  };
+  box({0, -0.5f, 0}, {60, 1, 60});
+  box({4, 1.5f, -6}, {4, 3, 0.4f});
+  auto& target = w.createObject("Target");
+  target.setLayer(13);
+  target.transform().localPosition = {0.0f, 1.2f, -14};
+  target.addComponent<gw::physics::CapsuleCollider>().height = 2.4f;
+  auto& cd = target.addComponent<kit::CharacterDamage>();
+  cd.hitPoints = 400.0f;
+  kit::PlayerRigSettings rig;
+  rig.lookReady = true;
+  rig.sound = false;
+  gw::Object& player = kit::createPlayer(w, rig);
+  for (int f = 0; f < 240; ++f) {
+    actions.move = {0.3f * std::sin(f * 0.07f), 0.5f};
+    actions.look = {f < 120 ? 0.05f : -0.05f, f % 40 < 20 ? 0.02f : -0.02f};
+    actions.set(Action::Fire, f % 30 < 20);
+    actions.set(Action::Crouch, f == 100);
+    actions.set(Action::Jump, f == 170);
+    w.step(1.0f / 50.0f);
+  }
+  const glm::vec3 p = player.transform().position();
+  auto* weapons = player.getComponentInChildren<kit::PlayerWeapons>(true);
+  return {p.x, p.y, p.z, cd.hitPoints, static_cast<float>(weapons->current()->bulletsLeft),
+          w.find("FPS Camera")->getComponent<kit::SmoothMouseLook>()->rotationX};
+}
+
+TEST_F(LevelTest, AScriptedRunRepeatsExactly) {
+  const auto a = scriptedRun(), b = scriptedRun();
+  EXPECT_EQ(a, b);
+  EXPECT_LT(a[3], 400.0f) << "the run hit the target";
+  EXPECT_LT(a[2], -3.0f) << "and walked";
+}
+
 TEST(ZoomSensitivity, FollowsTheScopeTable) {
   struct Case {
     int fov;
