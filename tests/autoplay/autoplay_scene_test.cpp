@@ -17,7 +17,7 @@
 namespace gw::app::autoplay {
 namespace {
 
-class Level : public ::testing::Test {
+class BotOnLevel : public ::testing::Test {
  protected:
   void SetUp() override {
     old_ = gw::installPrefs(gw::Prefs::openInMemory());
@@ -63,7 +63,7 @@ class Level : public ::testing::Test {
   std::unique_ptr<gw::Prefs> old_;
 };
 
-TEST_F(Level, BuysHealthWhenHurtAndItCanPay) {
+TEST_F(BotOnLevel, BuysHealthWhenHurtAndItCanPay) {
   start(250);
   hurtTo15();
   EXPECT_EQ(world.time().timeScale, 0.0f);  // the offer stops the mission
@@ -73,7 +73,7 @@ TEST_F(Level, BuysHealthWhenHurtAndItCanPay) {
   EXPECT_EQ(world.time().timeScale, 1.0f);
 }
 
-TEST_F(Level, ClosesTheHealthOfferItCannotPayFor) {
+TEST_F(BotOnLevel, ClosesTheHealthOfferItCannotPayFor) {
   start(40);
   hurtTo15();
   EXPECT_TRUE(lookUntil([&] { return !items().health.get()->activeInHierarchy(); }));
@@ -83,7 +83,7 @@ TEST_F(Level, ClosesTheHealthOfferItCannotPayFor) {
   EXPECT_EQ(world.time().timeScale, 1.0f);
 }
 
-TEST_F(Level, LeavesACompletedMissionForTheNextOne) {
+TEST_F(BotOnLevel, LeavesACompletedMissionForTheNextOne) {
   start(0);
   const int mission = PlayerPref::MissionNo;
   manager().getComponent<GP_manager>()->GameCompleted();
