@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "engine/audio/audio_components.h"
 #include "engine/core/world.h"
 #include "engine/physics/components.h"
@@ -26,7 +28,19 @@ gw::Object& WeaponEffects::ExplosionEffect(glm::vec3 position) {
   PlayerPref::isGarnadeThrough = false;
   if (auto* r = world().service<gw::render::SceneRenderer>()) r->effects.explosion(position, explosionRadius);
 
+  // The time-over blast is asked for every frame while the shield holds: one that is still
+  // flashing at the same spot is lit up again instead of piling up lights, debris and sounds.
+  if (gw::Object* last = lastBoom_.get();
+      last && !last->destroying() && time().time - lastBoomTime_ < 0.5 &&
+      glm::distance(last->transform().position(), position) < 1.0f) {
+    lastBoomTime_ = time().time;
+    if (auto* fade = last->getComponent<FadingLight>()) fade->restart();
+    return *last;
+  }
+
   gw::Object& boom = world().createObject(kExplosionName);
+  lastBoom_ = boom.ref();
+  lastBoomTime_ = time().time;
   boom.transform().setPosition(position);
   auto& light = boom.addComponent<gw::render::LightComponent>();
   light.color = {1.0f, 0.55f, 0.2f};
@@ -78,6 +92,14 @@ void WeaponEffects::Impact(glm::vec3 point, glm::vec3 normal, bool flesh) {
   if (!r) return;
   if (flesh) r->effects.blood(point, normal);
   else r->effects.sparks(point, normal);
+}
+
+void FadingLight::restart() {
+  age_ = 0.0f;
+  if (auto* light = object().getComponent<gw::render::LightComponent>()) {
+    light->enabled = true;
+    light->intensity = startIntensity;
+  }
 }
 
 void FadingLight::update() {

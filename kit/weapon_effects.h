@@ -29,12 +29,18 @@ class WeaponEffects : public gw::Behaviour {
   float explosionRadius = 3.0f;  // size of the fireball
 
   // The explosion at `position`; also clears PlayerPref::isGarnadeThrough. Returns the object that
-  // carries its light and sound ("Explosion"), removed a few seconds later.
+  // carries its light and sound ("Explosion"), removed a few seconds later. Asked again at the
+  // same spot within half a second, it flares the same explosion's light again (the fireball is
+  // drawn anew) rather than adding debris and sound.
   gw::Object& ExplosionEffect(glm::vec3 position);
   void MuzzleFlash(glm::vec3 position, glm::vec3 direction);
   void Tracer(glm::vec3 from, glm::vec3 to);
   // A bullet's hit: blood on flesh, sparks elsewhere.
   void Impact(glm::vec3 point, glm::vec3 normal, bool flesh);
+
+ private:
+  gw::ObjectRef lastBoom_;
+  double lastBoomTime_ = -1e9;
 };
 
 // A light that fades to nothing over its life, then leaves (explosions, muzzle flashes).
@@ -44,6 +50,8 @@ class FadingLight : public gw::Behaviour {
  public:
   float life = 0.5f;
   float startIntensity = 1.0f;
+  // Back to full brightness, fading again.
+  void restart();
 
  protected:
   void update() override;

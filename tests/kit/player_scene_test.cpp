@@ -244,6 +244,27 @@ TEST_F(LevelTest, BlastKillsNpcsInRangeOnlyAndTakesTheShield) {
   EXPECT_EQ(world.find(kit::kGrenadeName), nullptr);
 }
 
+TEST_F(LevelTest, AnExplosionAskedForEveryFrameAtOneSpotStaysOne) {
+  spawnPlayer();
+  auto& fx = *player->getComponent<kit::WeaponEffects>();
+  auto count = [&](const char* name) {
+    int n = 0;
+    for (auto* r : world.roots()) n += r->name() == name && !r->destroying();
+    return n;
+  };
+  for (int i = 0; i < 20; ++i) {
+    fx.ExplosionEffect({0, 1, -5});
+    frame();
+  }
+  EXPECT_EQ(count(kit::kExplosionName), 1);
+  EXPECT_EQ(count("Debris"), fx.debrisCount);
+  fx.ExplosionEffect({10, 1, -5});
+  EXPECT_EQ(count(kit::kExplosionName), 2) << "another spot is another explosion";
+  seconds(1.0f);
+  fx.ExplosionEffect({0, 1, -5});
+  EXPECT_EQ(count("Debris"), 3 * fx.debrisCount) << "and so is the same spot later";
+}
+
 TEST_F(LevelTest, GrenadeUpgradeCountsEveryLevel) {
   struct Case {
     int level;
