@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <unistd.h>
 
@@ -27,6 +31,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/platform/window.h"
 #include "engine/ui/ui_draw.h"
+#include "engine/ui/ui_service.h"
 
 using namespace gw;
 using Clock = std::chrono::steady_clock;
@@ -42,6 +47,14 @@ double percentile(std::vector<double> v, double p) {
 // Fills the mission area up to `total` zombies, walking in a loose crowd in front of the player.
 void addZombies(World& world, int total) {
   int have = int(world.findObjectsOfType<render::CharacterFigure>().size());
+  glm::vec3 origin{0.0f}, ahead{0.0f, 0.0f, -1.0f};
+  if (const Object* player = world.find("FPS Player")) {
+    origin = player->transform().position();
+    ahead = player->transform().forward();
+    ahead.y = 0.0f;
+    ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : glm::vec3(0, 0, -1);
+  }
+  const glm::vec3 side = glm::normalize(glm::cross(ahead, glm::vec3(0, 1, 0)));
   auto walk = std::make_shared<anim::AnimController>();
   walk->layers.push_back({});
   walk->layers[0].states.push_back({});
@@ -49,7 +62,9 @@ void addZombies(World& world, int total) {
   for (int i = 0; have < total; ++i, ++have) {
     Object& z = world.createObject("Bench Zombie");
     z.setLayer(13);
-    z.transform().localPosition = {float(i % 8) * 2.2f - 8.0f, 0.0f, -6.0f - float(i / 8) * 2.5f};
+    const glm::vec3 at = origin + side * (float(i % 8) * 2.2f - 7.7f) + ahead * (5.0f + float(i / 8) * 2.5f);
+    z.transform().localPosition = {at.x, origin.y - 1.0f, at.z};
+    z.transform().localRotation = glm::quatLookAt(-ahead, glm::vec3(0, 1, 0));  // facing the player
     z.addComponent<render::CharacterFigure>();
     auto& a = z.addComponent<anim::AnimatorComponent>(walk, anim::SkeletonKind::Humanoid);
     a.advance(float(i) * 0.137f);  // out of step, as a crowd is
@@ -78,6 +93,7 @@ struct Game {
     renderer = render::Renderer::create({window->isGles(), font.get()}, &error);
     if (!renderer) return false;
     canvas = std::make_unique<render::Canvas2D>(font.get());
+    ui::registerBuiltinSprites(*renderer, *world->service<ui::UiService>());
     auto& scene = render::installSceneRenderer(*world, renderer.get());
     scene.setDrawableSize(window->drawableSize());
     scene.contributors.push_back([this](World& w, render::RenderFrame& frame) {
@@ -130,6 +146,13 @@ void BM_MissionFrame(benchmark::State& state) {
     const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
     ms.push_back(dt * 1000.0);
     state.SetIterationTime(dt);
+  }
+  // GW_BENCH_SHOT=file.png keeps the last frame, to see what was measured.
+  if (const char* shot = std::getenv("GW_BENCH_SHOT")) {
+    w.step(1.0f / 60.0f);
+    const glm::ivec2 size = scene.drawableSize();
+    render::writePng(shot, size.x, size.y, game.renderer->readPixels(size));
+    game.window->endFrame();
   }
   const render::FrameStats& st = scene.lastStats();
   state.counters["median_ms"] = percentile(ms, 0.5);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -197,6 +198,21 @@ void appendHealthBar(RenderFrame& frame, glm::vec3 position, float fraction, flo
   fill.color = glm::vec4(fraction > 0.5f ? glm::mix(amber, green, (fraction - 0.5f) * 2.0f)
                                          : glm::mix(red, amber, fraction * 2.0f), 0.95f);
   frame.billboards.push_back(fill);
+}
+
+void appendBlobShadow(RenderFrame& frame, glm::vec3 ground, float radius, const CharacterMeshes& meshes,
+                      std::uint8_t layer) {
+  if (!meshes.shadow.valid()) return;
+  for (const auto& [scale, alpha, lift] : {std::tuple{2.0f, 0.22f, 0.02f}, std::tuple{1.25f, 0.3f, 0.025f}}) {
+    DrawItem item;
+    item.mesh = meshes.shadow;
+    item.material = meshes.shadowMaterial;
+    item.layer = layer;
+    item.tint = {1.0f, 1.0f, 1.0f, alpha};
+    item.model = glm::scale(glm::translate(glm::mat4(1.0f), ground + glm::vec3(0.0f, lift, 0.0f)),
+                            glm::vec3(radius * scale, 1.0f, radius * scale));
+    frame.items.push_back(item);
+  }
 }
 
 void appendCharacter(RenderFrame& frame, const std::vector<BoneSegment>& bones,

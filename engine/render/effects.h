@@ -88,7 +88,14 @@ struct CharacterMeshes {
   MeshHandle capsule;
   MaterialHandle material;
   MeshHandle glowBox;  // the unit box, self-lit (eyes that catch no light still show at night)
+  MeshHandle shadow;   // a flat unit disc (radius 0.5) and its see-through dark material
+  MaterialHandle shadowMaterial;
 };
+
+// A soft dark patch on the ground under a figure (two stacked discs, faint and wide over dark and
+// small), so figures stand on the ground instead of floating over it. One batch for a crowd.
+void appendBlobShadow(RenderFrame& frame, glm::vec3 ground, float radius, const CharacterMeshes& meshes,
+                      std::uint8_t layer = 0);
 
 // Appends one draw item per segment; same meshes, so a crowd batches into three draw calls.
 void appendCharacter(RenderFrame& frame, const std::vector<BoneSegment>& bones,

@@ -276,6 +276,12 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
   r->impl_->character.capsule = r->createMesh(makeCapsule(0.5f, 2.0f, 6, glm::vec4(1.0f), 2));
   r->impl_->character.material = r->createMaterial(Material{});
   r->impl_->character.glowBox = r->createMesh(makeBox(glm::vec3(1.0f), rgb(1.0f, 1.0f, 1.0f, 1.0f)));
+  r->impl_->character.shadow = r->createMesh(makeCylinder(0.5f, 0.002f, 14));
+  Material shadow;
+  shadow.baseColor = {0.0f, 0.0f, 0.0f, 1.0f};
+  shadow.unlit = true;
+  shadow.transparent = true;
+  r->impl_->character.shadowMaterial = r->createMaterial(shadow);
   if (glGetError() != GL_NO_ERROR) logLine("render: GL reported an error while setting up");
   return r;
 }

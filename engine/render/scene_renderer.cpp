@@ -65,6 +65,8 @@ const CharacterMeshes& SceneRenderer::characterMeshes() {
     localCharacter_.capsule = {nextLocal_++, 1};
     localCharacter_.material = {nextLocal_++, 1};
     localCharacter_.glowBox = {nextLocal_++, 1};
+    localCharacter_.shadow = {nextLocal_++, 1};
+    localCharacter_.shadowMaterial = {nextLocal_++, 1};
   }
   return localCharacter_;
 }
@@ -121,7 +123,9 @@ void SceneRenderer::build(World& world) {
         if (light->enabled && light->intensity > 0.0f)
           frame_.lights.push_back({o->transform().position(), light->color, light->intensity, light->range});
       } else if (auto* fig = dynamic_cast<CharacterFigure*>(c.get())) {
-        if (fig->enabled) appendCharacter(frame_, fig->worldBones(), characterMeshes(), layer);
+        if (!fig->enabled) continue;
+        appendCharacter(frame_, fig->worldBones(), characterMeshes(), layer);
+        appendBlobShadow(frame_, o->transform().position(), 0.45f, characterMeshes(), layer);
       } else if (auto* bar = dynamic_cast<HealthBarDisplay*>(c.get())) {
         if (!bar->enabled) continue;
         const glm::vec3 at = o->transform().position() + bar->offset;

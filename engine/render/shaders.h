@@ -66,6 +66,11 @@ void main() {
   // Sky above is a little brighter than the ground below.
   vec3 light = uAmbient * (0.75 + 0.25 * n.y);
   light += uMoonColor * max(dot(n, -uMoonDir), 0.0);
+  // A cold rim on faces turned from the eye lifts figures and walls out of the dark; the
+  // ground (facing up) keeps none, or the far field would glow at grazing angles.
+  vec3 toEye = normalize(uCameraPos - vWorld);
+  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * (1.0 - abs(n.y));
+  light += uMoonColor * rim * 0.45;
   for (int i = 0; i < uLightCount; ++i) {
     vec3 d = uLightPosRange[i].xyz - vWorld;
     float dist = length(d);

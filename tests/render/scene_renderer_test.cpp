@@ -94,7 +94,8 @@ TEST(SceneRenderer, InactiveObjectsAndDisabledComponentsAreSkipped) {
   ASSERT_GE(f.items.size(), 2u);
   EXPECT_EQ(f.items[0].model[3], glm::vec4(0, 0, -5, 1));  // the world matrix, not the local one
   EXPECT_EQ(f.items[0].layer, 13);
-  EXPECT_EQ(bones, 17u + 4u);  // one draw item per humanoid joint, then eyes, mouth and a stain
+  // One draw item per humanoid joint, then eyes, mouth and a stain, then two discs of shadow.
+  EXPECT_EQ(bones, 17u + 4u + 2u);
   for (std::size_t i = 1; i < f.items.size(); ++i) EXPECT_EQ(f.items[i].layer, 13);
   ASSERT_EQ(f.lights.size(), 1u);
   EXPECT_EQ(f.lights[0].position, glm::vec3(0, 4, 0));
@@ -224,7 +225,7 @@ TEST(CharacterFigure, BoxesAndFaceTurnWithTheObject) {
 
   // Drawn, the chest's depth axis lies along the facing, and the eyes use the glowing box.
   RenderFrame f;
-  CharacterMeshes meshes{{1, 1}, {2, 1}, {3, 1}, {4, 1}};
+  CharacterMeshes meshes{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}};
   appendCharacter(f, bones, meshes);
   const glm::vec3 depthAxis = glm::normalize(glm::vec3(f.items[anim::humanoid::Chest].model[2]));
   EXPECT_GT(glm::dot(depthAxis, forward), 0.97f);  // the idle pose leans a little
