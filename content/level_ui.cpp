@@ -32,6 +32,7 @@ constexpr glm::vec4 kGold{1.0f, 0.80f, 0.28f, 1.0f};
 constexpr glm::vec4 kSteel{0.42f, 0.66f, 0.90f, 1.0f};
 constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.62f};
 constexpr glm::vec4 kControl{0.10f, 0.03f, 0.04f, 0.58f};
+constexpr glm::vec4 kRim{0.80f, 0.10f, 0.10f, 0.55f};
 
 // An element whose centre sits `offset` from an anchor point of the screen.
 Place centred(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
@@ -70,14 +71,17 @@ Object& plate(Object& parent, std::string name, const Place& p) {
   return o;
 }
 
-// A round on-screen control: dark glass with a red rim and a bold label.
+// A round on-screen control: a disc of dark glass (or blood red) with a red ring and a bold label.
 Button& roundControl(Object& parent, std::string name, std::string text, const Place& p, bool filled = false) {
   Button& b = gw::ui::makeButton(parent, std::move(name), "", p);
   auto* img = b.object().getComponent<Image>();
-  round(*img, p.size.y * 0.5f);
-  // Our outlines are square; round controls go without one and read by their face alone.
-  img->color = filled ? glm::vec4(0.66f, 0.05f, 0.06f, 0.82f) : kControl;
+  img->style = ImageStyle::Solid;
+  img->sprite = "circle";
+  img->color = filled ? glm::vec4(0.66f, 0.05f, 0.06f, 0.85f) : kControl;
   img->outlineWidth = 0.0f;
+  Image& rim = gw::ui::makeImage(b.object(), "Rim", gw::ui::fill(), filled ? glm::vec4(1.0f, 0.42f, 0.36f, 0.9f) : kRim,
+                                 "ring");
+  rim.raycastTarget = false;
   if (!text.empty()) label(b.object(), "Text", std::move(text), gw::ui::fill(4.0f), std::clamp(p.size.y * 0.2f, 16.0f, 30.0f));
   return b;
 }
@@ -149,15 +153,8 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
 
   // The low-health warning: the screen's edges pulse red.
   Object& warn = group(canvas, "healthanimation");
-  const Place edges[] = {{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 70}},
-                         {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 70}},
-                         {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {90, 0}},
-                         {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {90, 0}}};
-  int e = 0;
-  for (const Place& p : edges) {
-    Image& img = gw::ui::makeImage(warn, "Edge " + std::to_string(++e), p, {0.75f, 0.0f, 0.0f, 0.4f});
-    img.object().addComponent<UiPulse>();
-  }
+  Image& vignette = gw::ui::makeImage(warn, "Vignette", gw::ui::fill(), {0.85f, 0.0f, 0.0f, 0.5f}, "vignette");
+  vignette.object().addComponent<UiPulse>();
   warn.setActive(false);
   ui.healthanimation = warn.ref();
 
@@ -191,11 +188,9 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
   ui.powerbar = bar.ref();
 
   label(vitals, "Armor Label", "ARMOR", gw::ui::at({0, 0}, {12, 56}, {80, 30}), 18.0f, hud::muted, Align::Left);
-  Image& shield = gw::ui::makeImage(vitals, "GlowArmor", gw::ui::at({0, 0}, {88, 55}, {184, 32}), {0.3f, 0.55f, 0.9f, 0.35f});
-  round(shield, 4.0f).outlineColor = {0.55f, 0.82f, 1.0f, 1.0f};
-  shield.outlineWidth = 2.0f;
-  shield.setFloat("_InnerColorPower", 1.2f);
-  shield.object().addComponent<UiPulse>().low = 0.4f;
+  Image& shield = gw::ui::makeImage(vitals, "GlowArmor", gw::ui::at({0, 0}, {78, 46}, {204, 50}), {0.35f, 0.65f, 1.0f, 0.8f},
+                                    "glow");
+  shield.object().addComponent<UiPulse>().low = 0.45f;
   shield.object().setActive(false);
   ui.glowArmor = shield.object().ref();
   Object& armorTrack = group(vitals, "Armor Bar", gw::ui::at({0, 0}, {96, 64}, {168, 14}));
@@ -244,7 +239,7 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
   Button& pause = roundControl(fps, "Pause Button", "II", gw::ui::at({1, 0}, {-16, 18}, {80, 80}));
   pause.object().findChild("Text")->getComponent<Text>()->fontSize = 34.0f;
   pause.addBinding(manager, kManager, "Pause");
-  Button& gear = roundControl(fps, "Settings Button", "SET", gw::ui::at({1, 0}, {-16, 108}, {80, 56}));
+  Button& gear = roundControl(fps, "Settings Button", "SET", gw::ui::at({1, 0}, {-24, 108}, {64, 64}));
   gear.addBinding(manager, kManager, "setting");
   settingsButton = &gear;
 
@@ -267,8 +262,7 @@ void buildControls(World& w, LevelUi& ui) {
   // Movement stick, bottom left.
   Button& stick = roundControl(menu, "MoveInput", "", centred({0, 1}, {170, -170}, 230.0f));
   stick.object().getComponent<Image>()->color = {0.04f, 0.04f, 0.06f, 0.38f};
-  Image& knob = gw::ui::makeImage(stick.object(), "Knob", centred({0.5f, 0.5f}, {0, 0}, 96.0f), {0.75f, 0.1f, 0.1f, 0.55f});
-  round(knob, 48.0f);
+  gw::ui::makeImage(stick.object(), "Knob", centred({0.5f, 0.5f}, {0, 0}, 96.0f), {0.75f, 0.1f, 0.1f, 0.6f}, "circle");
   stick.object().addComponent<TouchStick>().radius = 90.0f;
   ui.moveInput = stick.object().ref();
 
@@ -285,8 +279,11 @@ void buildControls(World& w, LevelUi& ui) {
   ui.txtGarnade = ref(label(badge.object(), "TxtGarnade", "00", gw::ui::fill(), 20.0f));
   ui.jump = touch(menu, "Jump", "JUMP", centred({1, 1}, {-100, -318}, 98.0f), "jump", false).object().ref();
   touch(menu, "Scope", "SCOPE", centred({1, 1}, {-460, -92}, 98.0f), "aim", false);
-  Button& swap = roundControl(menu, "Gun", "SWAP GUN", gw::ui::at({1, 1}, {-16, -478}, {200, 58}));
-  round(*swap.object().getComponent<Image>(), 12.0f);
+  Button& swap = gw::ui::makeButton(menu, "Gun", "SWAP GUN", gw::ui::at({1, 1}, {-16, -478}, {200, 58}));
+  Image& swapFace = *swap.object().getComponent<Image>();
+  swapFace.cornerRadius = 4.0f;
+  swapFace.color = kControl;
+  swapFace.outlineColor = kRim;
   swap.object().findChild("Text")->getComponent<Text>()->fontSize = 22.0f;
   auto& next = swap.object().addComponent<TouchButton>();
   next.action = "nextWeapon";
@@ -298,26 +295,10 @@ void buildScope(World& w, LevelUi& ui) {
   Object& canvas = gw::ui::makeCanvas(w, "Scope Canvas", -5);
   Object& scope = group(canvas, "Zoomimage");
   ui.zoomImage = scope.ref();
-  // The lens is a circle of diameter 640 at the centre; black fills everything outside it, in
-  // horizontal strips that follow the circle's edge.
-  const glm::vec4 black{0.0f, 0.0f, 0.0f, 1.0f};
-  const float r = 320.0f;
-  gw::ui::makeImage(scope, "Top", {{0, 0}, {1, 0.5f}, {0.5f, 0}, {0, 0}, {0, -r}}, black);
-  gw::ui::makeImage(scope, "Bottom", {{0, 0.5f}, {1, 1}, {0.5f, 1}, {0, 0}, {0, -r}}, black);
-  const int strips = 72;
-  for (int i = 0; i < strips; ++i) {
-    const float y0 = -r + 2.0f * r * float(i) / strips, y1 = y0 + 2.0f * r / strips;
-    const float ym = std::max(std::abs(y0), std::abs(y1)) - (i == 0 || i == strips - 1 ? 0.0f : r / strips);
-    const float half = std::sqrt(std::max(0.0f, r * r - ym * ym));
-    const float h = y1 - y0 + 0.5f;
-    gw::ui::makeImage(scope, "Left " + std::to_string(i), {{0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, y0}, {-half, h}}, black);
-    gw::ui::makeImage(scope, "Right " + std::to_string(i), {{0.5f, 0.5f}, {1, 0.5f}, {1, 0}, {0, y0}, {-half, h}}, black);
-  }
-  const glm::vec4 reticle{0.0f, 0.0f, 0.0f, 0.85f};
-  gw::ui::makeImage(scope, "Reticle H", centred({0.5f, 0.5f}, {0, 0}, {2 * r, 2}), reticle);
-  gw::ui::makeImage(scope, "Reticle V", centred({0.5f, 0.5f}, {0, 0}, {2, 2 * r}), reticle);
-  Image& aim = gw::ui::makeImage(scope, "Reticle Dot", centred({0.5f, 0.5f}, {0, 0}, 6.0f), hud::blood);
-  round(aim, 3.0f);
+  // The eyepiece keeps its lens round on any screen and fills the rest black.
+  gw::ui::makeImage(scope, "Eyepiece", gw::ui::fill(), hud::white, "scope");
+  Image& aim = gw::ui::makeImage(scope, "Reticle Dot", centred({0.5f, 0.5f}, {0, 0}, 6.0f), hud::blood, "circle");
+  aim.raycastTarget = false;
 
   Object& zoom = plate(scope, "Zoom", centred({0.5f, 1}, {-150, -52}, {480, 64}));
   label(zoom, "In", "+", gw::ui::at({0, 0.5f}, {10, 0}, {30, 50}), 36.0f);
