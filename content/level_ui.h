@@ -2,7 +2,9 @@
 // clock, cash, medals, ammunition, crosshair), the touch controls, the scope overlay with its zoom
 // slider, the item panel's offers, notice and banners, the task banners, the pause, settings,
 // completion and game-over screens and the rewarded-offer popup. Landscape, laid out on the
-// 1280x720 reference and anchored to the screen's edges, so it holds from 4:3 to 21:9.
+// 1280x720 reference and anchored to the screen's edges, so it holds from 4:3 to 21:9. Round
+// controls, the eyepiece, the low-health vignette and the shield's glow use the UI's built-in
+// sprites ("circle", "ring", "scope", "vignette", "glow"), which the window registers.
 //
 // Canvases, bottom to top: "Scope Canvas" (-5), "HUD Canvas" (0), "Controls Canvas" (1),
 // "Item Canvas" (8, offers and banners), "Screens Canvas" (10), "Popup Canvas" (20).
