@@ -82,29 +82,6 @@ void* selfOf(Component* c) {
   return c;
 }
 
-// Is a mission being played right now: the kit's player is in the scene and time runs.
-bool missionRunning(World& world) {
-  if (world.time().timeScale <= 0.0f) return false;
-  const Object* player = world.find("FPS Player");
-  return player && player->activeInHierarchy();
-}
-
-// The pause button's own path: GP_manager.Pause() on "GP_Manager". Nothing happens when time has
-// already stopped (a pause, a result screen or an offer is showing) or the scene has no manager.
-bool pauseMission(World& world) {
-  if (!missionRunning(world)) return false;
-  Object* manager = world.find("GP_Manager");
-  Component* c = manager ? manager->getComponentByTypeName("GP_manager") : nullptr;
-  if (!c) return false;
-  const OpInfo* op = c->type().findOp("Pause");
-  if (!op) {
-    logLine("play: GP_manager has no Pause operation; focus loss cannot pause");
-    return false;
-  }
-  op->call(selfOf(c), Arg{});
-  return true;
-}
-
 // Mouse (when free) and fingers press the UI; mouse id 0, finger ids shifted past it.
 void feedPointers(const platform::InputState& in, bool mouseFree, glm::ivec2 drawable, ui::UiService& ui) {
   if (mouseFree) {
@@ -126,6 +103,27 @@ void feedPointers(const platform::InputState& in, bool mouseFree, glm::ivec2 dra
 }  // namespace
 
 double startupMilliseconds() { return gStartupMs; }
+
+bool missionRunning(World& world) {
+  if (world.time().timeScale <= 0.0f) return false;
+  const Object* player = world.find("FPS Player");
+  return player && player->activeInHierarchy();
+}
+
+bool pauseRunningMission(World& world) {
+  if (!missionRunning(world)) return false;
+  Object* manager = world.find("GP_Manager");
+  Component* c = manager ? manager->getComponentByTypeName("GP_manager") : nullptr;
+  if (!c) return false;
+  const OpInfo* op = c->type().findOp("Pause");
+  if (!op) {
+    logLine("play: GP_manager has no Pause operation; focus loss cannot pause");
+    return false;
+  }
+  op->call(selfOf(c), Arg{});
+  return true;
+}
+
 
 bool parseWindowSize(std::string_view text, int& width, int& height) {
   const auto x = text.find('x');
@@ -208,7 +206,7 @@ std::optional<int> playInWindow(World& world, const PlayOptions& options,
     const glm::ivec2 drawable = window->drawableSize();
     uiService.setWindowSize(drawable);
     if (ev.focusLost) sticks.reset();
-    if ((ev.focusLost || in.pressed(platform::Key::Escape)) && !shooting && !pauseMission(world))
+    if ((ev.focusLost || in.pressed(platform::Key::Escape)) && !shooting && !pauseRunningMission(world))
       mouseReleased = true;
     if (mouseReleased && !window->relativeMouse() && in.pressed(platform::MouseButton::Left) &&
         !uiService.hitTest(world, ui::toReference(in.mousePosition, drawable)))

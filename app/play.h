@@ -40,6 +40,14 @@ bool parseWindowSize(std::string_view text, int& width, int& height);
 std::optional<int> playInWindow(World& world, const PlayOptions& options,
                                 const std::function<void()>& startWorld = {});
 
+// True while a mission is being played: the kit's player is in the scene and time runs. The
+// window captures the mouse exactly then.
+bool missionRunning(World& world);
+// What focus loss and Escape do: GP_manager.Pause() on "GP_Manager", the pause button's path,
+// while a mission runs. False (nothing done) when time already stands still or there is no
+// mission manager.
+bool pauseRunningMission(World& world);
+
 // Milliseconds from process start to the first frame on screen, once one was drawn (else < 0).
 double startupMilliseconds();
 

@@ -17,9 +17,11 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include "app/play.h"
 #include "app/services.h"
 #include "content/scenes.h"
 #include "content/yard.h"
+#include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/visual.h"
@@ -177,4 +179,37 @@ TEST(Screenshots, TheMenuSceneShowsItsPanels) {
   ASSERT_TRUE(w.loadSceneNow("ZombieMenu"));
   if (ui::rootCanvases(w).empty()) GTEST_SKIP() << "the menu scene has no screens yet";
   expectSceneOnScreen("ZombieMenu");
+}
+
+TEST(Play, FocusLossPausesARunningMissionThroughThePauseButtonsPath) {
+  World w;
+  app::installEngineServices(w, true);
+  content::registerScenes(w);
+  ASSERT_TRUE(w.loadSceneNow("ZombieLevel_3"));
+  for (int i = 0; i < 60; ++i) w.step(1.0f / 60.0f);
+  ASSERT_TRUE(app::missionRunning(w)) << "the player is in and time runs: the mouse is captured";
+
+  EXPECT_TRUE(app::pauseRunningMission(w));
+  EXPECT_FLOAT_EQ(w.time().timeScale, 0.0f);
+  EXPECT_FALSE(app::missionRunning(w)) << "paused: the mouse is free for the pause screen";
+  EXPECT_FALSE(app::pauseRunningMission(w)) << "a second focus loss changes nothing";
+
+  // Resume, as the pause screen's button does, and the mission runs again.
+  Object* manager = w.find("GP_Manager");
+  ASSERT_NE(manager, nullptr);
+  Component* gp = manager->getComponentByTypeName("GP_manager");
+  ASSERT_NE(gp, nullptr);
+  const OpInfo* resume = gp->type().findOp("Resume");
+  ASSERT_NE(resume, nullptr);
+  resume->call(dynamic_cast<Behaviour*>(gp), Arg{});
+  for (int i = 0; i < 5; ++i) w.step(1.0f / 60.0f);
+  EXPECT_TRUE(app::missionRunning(w));
+
+  World menu;
+  app::installEngineServices(menu, true);
+  content::registerScenes(menu);
+  ASSERT_TRUE(menu.loadSceneNow("ZombieMenu"));
+  menu.step(1.0f / 60.0f);
+  EXPECT_FALSE(app::missionRunning(menu)) << "menus keep the mouse free";
+  EXPECT_FALSE(app::pauseRunningMission(menu));
 }
