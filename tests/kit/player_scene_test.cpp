@@ -154,6 +154,58 @@ TEST_F(LevelTest, AShotKillsADummyOnceAndTheManagerCountsOneKill) {
   EXPECT_EQ(manager->count("KillEnemy"), 1) << "a body is counted once";
 }
 
+// Game components a shot reaches, recording the order and the target's hit points at each call.
+std::vector<std::string>* g_calls = nullptr;
+kit::CharacterDamage* g_body = nullptr;
+void record(const std::string& what) {
+  g_calls->push_back(what + " at " + std::to_string(static_cast<int>(g_body->hitPoints)));
+}
+struct Hostage : gw::Behaviour {
+  GW_COMPONENT(Hostage, gw::Behaviour)
+ public:
+  static void bind(gw::Binder<Hostage>& b) { b.op("Die", &Hostage::Die); }
+  void Die() { record("Hostage.Die"); }
+};
+struct AI_For_Zombie : gw::Behaviour {
+  GW_COMPONENT(AI_For_Zombie, gw::Behaviour)
+ public:
+  static void bind(gw::Binder<AI_For_Zombie>& b) { b.op("ApplyDemange", &AI_For_Zombie::ApplyDemange); }
+  void ApplyDemange(float d) { record("ApplyDemange " + std::to_string(static_cast<int>(d))); }
+};
+struct HeadShoot : gw::Behaviour {
+  GW_COMPONENT(HeadShoot, gw::Behaviour)
+ public:
+  static void bind(gw::Binder<HeadShoot>& b) { b.op("HeadShotf", &HeadShoot::HeadShotf); }
+  void HeadShotf(float d) { record("HeadShotf " + std::to_string(static_cast<int>(d))); }
+};
+struct ComputerDestroy : gw::Behaviour {
+  GW_COMPONENT(ComputerDestroy, gw::Behaviour)
+ public:
+  static void bind(gw::Binder<ComputerDestroy>& b) { b.op("FireAtComputer", &ComputerDestroy::FireAtComputer); }
+  void FireAtComputer() { record("FireAtComputer"); }
+};
+
+TEST_F(LevelTest, OneRoundReachesTheGameComponentsInOrder) {
+  std::vector<std::string> calls;
+  g_calls = &calls;
+  auto& cd = dummy({0, 0, -10});
+  g_body = &cd;
+  auto& group = world.createObject("Hostage Group");
+  group.addComponent<Hostage>();
+  cd.object().setParent(&group);
+  cd.object().addComponent<AI_For_Zombie>();
+  cd.object().addComponent<HeadShoot>();
+  cd.object().addComponent<ComputerDestroy>();
+  spawnPlayer();
+  seconds(0.5f);  // the gun is drawn
+  tap(Action::Fire);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Hostage.Die at 72", "ApplyDemange 28 at 72", "HeadShotf 28 at 72",
+                                             "FireAtComputer at 72"}))
+      << "the damage component first, then the root's hostage and the body's game parts";
+  g_calls = nullptr;
+  g_body = nullptr;
+}
+
 TEST_F(LevelTest, AWallStopsTheShot) {
   auto& cd = dummy({0, 0, -10});
   block("Cover", {0, 1.0f, -6.0f}, {4, 3, 0.3f});
