@@ -3,81 +3,19 @@
 // its damage component, then the completion screen and its cash, paid exactly once.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <vector>
 
-#include <nlohmann/json.hpp>
+#include "tests/app/driven_game.h"
 
 using nlohmann::json;
 
 namespace {
 
-// A child gravewick --headless --drive with pipes on both ends.
-class Driven {
- public:
-  explicit Driven(std::vector<std::string> extra) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      std::vector<std::string> args = {GRAVEWICK_EXE, "--headless", "--drive"};
-      args.insert(args.end(), extra.begin(), extra.end());
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    to_ = fdopen(in[1], "w");
-    from_ = fdopen(out[0], "r");
-  }
-  ~Driven() {
-    if (to_) fclose(to_);
-    if (from_) fclose(from_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
-  }
-  json ask(const json& request) {
-    std::fprintf(to_, "%s\n", request.dump().c_str());
-    std::fflush(to_);
-    std::string line;
-    char buf[1 << 16];
-    while (std::fgets(buf, sizeof buf, from_)) {
-      line += buf;
-      if (!line.empty() && line.back() == '\n') break;
-    }
-    json j = json::parse(line, nullptr, false);
-    return j.is_discarded() ? json{{"ok", false}, {"error", "no answer"}} : j;
-  }
-  json session(const std::string& field) { return ask({{"op", "session"}, {"field", field}})["value"]; }
-  json get(const std::string& path, const std::string& component, const std::string& field) {
-    return ask({{"op", "get"}, {"path", path}, {"component", component}, {"field", field}});
-  }
-  bool active(const std::string& path) { return ask({{"op", "object"}, {"path", path}})["active"] == true; }
-  void advance(double seconds) { ask({{"op", "advance"}, {"seconds", seconds}}); }
+using Driven = gw::testing::DrivenGame;
 
- private:
-  pid_t pid_ = -1;
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
-};
+std::string freshProfile() { return gw::testing::freshProfileDir("gravewick-mission"); }
 
-std::string freshProfile() {
-  char tmpl[] = "/tmp/gravewick-mission-XXXXXX";
-  return mkdtemp(tmpl);
-}
-
-int prefInt(Driven& g, const std::string& key) { return g.ask({{"op", "prefs"}, {"key", key}})["value"].get<int>(); }
+int prefInt(Driven& g, const std::string& key) { return g.prefInt(key); }
 
 TEST(MissionEndToEnd, KillingTheTargetCompletesTheMissionAndPaysOnce) {
   Driven g({"--profile", freshProfile(), "--seed", "7"});
