@@ -223,7 +223,13 @@ void WeaponBehavior::MeleeSwing() {
   invoke("EndSwing", meleeSwingDelay ? std::max(0.0f, swingDelay) : 0.0f);
 }
 
-void WeaponBehavior::update() { animate(time().deltaTime); }
+void WeaponBehavior::update() {
+  // An emptied magazine reloads by itself once the last shot is out, when rounds are left.
+  if (bulletsLeft <= 0 && ammo > 0 && !reloading && !drawing() && time().timeScale > 0.0f &&
+      time().time >= nextFire_)
+    Reload();
+  animate(time().deltaTime);
+}
 
 void WeaponBehavior::animate(float dt) {
   if (dt <= 0.0f) return;

@@ -10,7 +10,8 @@
 //   keeps firing while the trigger is held, others fire once per pull), and casts one ray per
 //   projectile from the aim (the main camera) within the spread; what it hits is handled by
 //   dispatchPlayerShot. Spread grows with the walker's speed, shrinks crouched, prone, aiming or
-//   scoped. An empty magazine clicks and starts a reload when spare rounds are left.
+//   scoped. The gun in hand reloads by itself when its magazine runs empty and spare rounds are
+//   left; a pull on an empty magazine clicks.
 // - firedRecently(): a shot less than 2 s ago (what NPCs hear unless silentShots).
 // - Toggling the scope on the "Sniper" calls Zoom_in1() + CrossHairHide() or Zoom_out(), then
 //   hides crossHair1; reloading the "Sniper" calls Zoom_out().

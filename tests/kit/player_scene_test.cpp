@@ -444,6 +444,24 @@ TEST_F(LevelTest, HealthIsTakenByWalkingIntoItAmmunitionByTheUseKey) {
   EXPECT_EQ(manager->count("healthTextanimate"), 1);
 }
 
+TEST_F(LevelTest, AnEmptiedMagazineReloadsByItself) {
+  spawnPlayer();
+  auto& m4 = *weapons().current();
+  m4.bulletsLeft = 3;
+  m4.ammo = 40;
+  hold(Action::Fire);
+  seconds(0.8f);
+  hold(Action::Fire, false);
+  EXPECT_TRUE(m4.reloading);
+  seconds(m4.reloadTime + 0.1f);
+  EXPECT_EQ(m4.bulletsLeft, 30);
+  EXPECT_EQ(m4.ammo, 10);
+  m4.bulletsLeft = 0;
+  m4.ammo = 0;
+  seconds(1.0f);
+  EXPECT_FALSE(m4.reloading) << "nothing to load";
+}
+
 TEST_F(LevelTest, SwitchingGunsDropsAReloadAndClosesTheScope) {
   PlayerPref::primarygun = 0;  // Sniper first, M4 second
   PlayerPref::secondarygun = 1;
