@@ -19,6 +19,7 @@ namespace {
 constexpr float kReaction = 0.25f;       // seconds before a new target draws fire
 constexpr float kBackOffDistance = 4.0f;  // zombies strike at arm's length: keep them further
 constexpr float kAdvanceDistance = 14.0f;  // closer than this a burst lands; further, walk in
+constexpr float kFireDistance = 20.0f;  // further off, most of a burst misses: close in first
 constexpr float kCornerReached = 0.7f;
 constexpr float kReplanSeconds = 0.5f;
 constexpr float kMemorySeconds = 15.0f;
@@ -180,7 +181,7 @@ void Pilot::drive(World& world, const Senses& s, float dt, float lookScale, Inte
         nextGrenade_ = clock_ + 6.0;
         lobUntil_ = -1.0;
       }
-    } else if (onTarget && clock_ - targetSince_ >= kReaction && s.bullets > 0) {
+    } else if (onTarget && clock_ - targetSince_ >= kReaction && s.bullets > 0 && target->distance < kFireDistance) {
       // Bursts: four frames on, two off, so single-shot guns fire too.
       if (burstFrame_ % 6 < 4) out.hold(Action::Fire);
       ++burstFrame_;
