@@ -205,14 +205,27 @@ void Canvas2D::outline(const Rect& r, float t, glm::vec4 color) {
 }
 
 void Canvas2D::image(const Rect& r, TextureHandle tex, glm::vec4 color, const Fill& fill) {
+  imageUv(r, tex, tex.valid() ? glm::vec4(0, 0, 1, 1) : glm::vec4(0.0f), color, fill);
+}
+
+bool Canvas2D::atlasSprite(const Rect& r, std::string_view name, glm::vec4 color, const Fill& fill) {
+  glm::vec4 uv;
+  if (!font_ || !font_->spriteUv(name, uv)) return false;
+  imageUv(r, {}, uv, color, fill);
+  return true;
+}
+
+void Canvas2D::imageUv(const Rect& r, TextureHandle tex, glm::vec4 uvRect, glm::vec4 color, const Fill& fill) {
   if (color.w <= 0.0f || r.w <= 0.0f || r.h <= 0.0f) return;
   const float amount = std::clamp(fill.amount, 0.0f, 1.0f);
   if (fill.method != FillMethod::None && amount <= 0.0f) return;
-  // Solid images sample the white block, textured ones their own 0..1 range.
+  // Solid images sample the white block, textured ones their part of the texture.
   const glm::vec2 w = whiteUv();
+  const bool solid = uvRect.z <= uvRect.x;
   auto uvAt = [&](glm::vec2 p) {
-    if (!tex.valid()) return w;
-    return glm::vec2((p.x - r.x) / r.w, (p.y - r.y) / r.h);
+    if (solid) return w;
+    const glm::vec2 t((p.x - r.x) / r.w, (p.y - r.y) / r.h);
+    return glm::vec2(uvRect.x + t.x * (uvRect.z - uvRect.x), uvRect.y + t.y * (uvRect.w - uvRect.y));
   };
   glm::vec2 p0{r.x, r.y}, p1{r.x + r.w, r.y + r.h};
   switch (fill.method) {

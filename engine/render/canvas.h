@@ -80,6 +80,9 @@ class Canvas2D {
   void softShadow(const Rect& r, float radius, float blur, glm::vec4 color);
   // An image: a texture (empty handle = solid colour) tinted by `color`, partly filled.
   void image(const Rect& r, TextureHandle texture, glm::vec4 color, const Fill& fill = {});
+  // One of the font atlas's round masks (FontAtlas::spriteUv) tinted by `color`: the same look as
+  // the sprite texture of that name, without leaving the atlas's batch. False when there is none.
+  bool atlasSprite(const Rect& r, std::string_view name, glm::vec4 color, const Fill& fill = {});
   void text(const Rect& r, std::string_view utf8, const TextStyle& style);
   // Size of the text in reference units (widest line, all lines).
   glm::vec2 measureText(std::string_view utf8, float size, bool bold = false) const;
@@ -97,6 +100,8 @@ class Canvas2D {
   void triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 ua, glm::vec2 ub, glm::vec2 uc,
                 glm::vec4 color, TextureHandle tex);
   void useBatch(TextureHandle tex);
+  // `uvRect` (u0, v0, u1, v1) maps the rectangle onto part of the texture; zero size: solid.
+  void imageUv(const Rect& r, TextureHandle tex, glm::vec4 uvRect, glm::vec4 color, const Fill& fill);
   void shadedTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 ca, glm::vec4 cb, glm::vec4 cc);
   void roundedPath(const Rect& r, float radius, std::vector<glm::vec2>& out) const;
   // Outward normals of a closed convex path, scaled so offsets keep the edges parallel.

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/core/log.h"
+#include "engine/render/canvas.h"
 
 namespace gw::render {
 
@@ -23,7 +24,12 @@ const int kExtras[] = {0xB0, 0xD7, 0x2022, 0x2026, 0x2013, 0x2014};
 constexpr int kExtraCount = int(std::size(kExtras));
 }  // namespace
 
+// The masks baked beside the glyphs (see spriteUv); 128 pixels, the size of the sprite textures.
+constexpr int kSpriteSize = 128;
+constexpr const char* kSpriteNames[] = {"circle", "ring", "glow"};
+
 struct FontAtlas::Impl {
+  glm::vec4 spriteUv[std::size(kSpriteNames)]{};
   std::vector<unsigned char> ttf[2];
   stbtt_fontinfo info[2];
   // [font][size][glyph]: ASCII first, then the extras.
@@ -73,6 +79,23 @@ std::unique_ptr<FontAtlas> FontAtlas::load(const std::string& fontDir, std::stri
   stbrp_pack_rects(static_cast<stbrp_context*>(pc.pack_info), &white, 1);
   for (int y = 0; y < kWhite; ++y)
     for (int x = 0; x < kWhite; ++x) a->pixels_[std::size_t(white.y + y) * kAtlasW + white.x + x] = 255;
+  // Then the round masks, a pixel of clear border round each so filtering does not bleed.
+  for (std::size_t k = 0; k < std::size(kSpriteNames); ++k) {
+    stbrp_rect r{};
+    r.w = r.h = kSpriteSize + 2;
+    stbrp_pack_rects(static_cast<stbrp_context*>(pc.pack_info), &r, 1);
+    if (!r.was_packed) continue;
+    const std::string_view name = kSpriteNames[k];
+    const std::vector<std::uint8_t> rgba = name == "circle" ? makeCircleImage(kSpriteSize)
+                                           : name == "ring" ? makeRingImage(kSpriteSize, 0.18f)
+                                                            : makeGlowImage(kSpriteSize);
+    for (int y = 0; y < kSpriteSize; ++y)
+      for (int x = 0; x < kSpriteSize; ++x)
+        a->pixels_[std::size_t(r.y + 1 + y) * kAtlasW + std::size_t(r.x + 1 + x)] =
+            rgba[(std::size_t(y) * kSpriteSize + std::size_t(x)) * 4 + 3];
+    a->impl_->spriteUv[k] = {float(r.x + 1) / kAtlasW, float(r.y + 1) / kAtlasH,
+                             float(r.x + 1 + kSpriteSize) / kAtlasW, float(r.y + 1 + kSpriteSize) / kAtlasH};
+  }
   bool ok = true;
   for (int f = 0; f < 2; ++f) {
     for (int s = 0; s < kSizeCount; ++s) {
@@ -93,6 +116,15 @@ std::unique_ptr<FontAtlas> FontAtlas::load(const std::string& fontDir, std::stri
   stbtt_PackEnd(&pc);
   if (!ok) logLine("font: some glyphs did not fit the atlas");
   return a;
+}
+
+bool FontAtlas::spriteUv(std::string_view name, glm::vec4& uv) const {
+  for (std::size_t k = 0; k < std::size(kSpriteNames); ++k)
+    if (name == kSpriteNames[k] && impl_->spriteUv[k].z > 0.0f) {
+      uv = impl_->spriteUv[k];
+      return true;
+    }
+  return false;
 }
 
 glm::vec2 FontAtlas::whiteUv() const {

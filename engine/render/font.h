@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 namespace gw::render {
 
@@ -28,6 +29,10 @@ class FontAtlas {
   int height() const { return height_; }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   glm::vec2 whiteUv() const;  // the centre of the white block
+  // The round UI shapes "circle", "ring" and "glow" are baked into the atlas as masks beside the
+  // glyphs, so a HUD of round buttons and labels still draws in one batch. Their UV rectangle
+  // (u0, v0, u1, v1), or false for any other name.
+  bool spriteUv(std::string_view name, glm::vec4& uv) const;
 
   // Horizontal advance of one line at `size` pixels (exact font metrics, no atlas rounding).
   float advance(std::string_view utf8, float size, bool bold) const;

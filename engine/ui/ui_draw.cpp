@@ -57,7 +57,11 @@ void drawImage(render::Canvas2D& c, const UiService* ui, const Image& img, const
     c.image(sq, tex, col, fill);
     return;
   }
-  if (tex.valid() || fill.method != render::FillMethod::None) {
+  // The round built-ins come from the font atlas when it has them: one batch with the labels.
+  const bool inAtlas = !img.sprite.empty() && c.atlasSprite(v.rect, img.sprite, col, fill);
+  if (inAtlas) {
+    // drawn
+  } else if (tex.valid() || fill.method != render::FillMethod::None) {
     c.image(v.rect, tex, col, fill);
   } else if (img.style == ImageStyle::Rounded) {
     const float radius = img.cornerRadius * v.scale;

@@ -127,3 +127,29 @@ TEST_F(Text, RoundShapesStayInsideTheirRectangleEvenAsCircles) {
     }
   }
 }
+
+TEST_F(Text, RoundSpritesShareTheAtlasBatchWithText) {
+  glm::vec4 uv;
+  for (const char* name : {"circle", "ring", "glow"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(font_->spriteUv(name, uv));
+    EXPECT_LT(uv.x, uv.z);
+    EXPECT_LT(uv.y, uv.w);
+    // The mask is inked in the middle (the ring's hole is at the very centre, so look off it).
+    const int cx = int((uv.x + uv.z) * 0.5f * font_->width()), cy = int((uv.y + uv.w) * 0.5f * font_->height());
+    const int ry = std::string_view(name) == "ring" ? int((uv.w - uv.y) * 0.45f * font_->height()) : 0;
+    EXPECT_GT(font_->pixels()[std::size_t(cy - ry) * std::size_t(font_->width()) + std::size_t(cx)], 128);
+  }
+  EXPECT_FALSE(font_->spriteUv("scope", uv)) << "the eyepiece is too big for the atlas";
+
+  Canvas2D ui(font_);
+  ui.begin({1280, 720});
+  for (int i = 0; i < 6; ++i) {  // a cluster of round buttons: disc, ring, label
+    const Rect r{100.0f * float(i), 500, 90, 90};
+    EXPECT_TRUE(ui.atlasSprite(r, "circle", {0.2f, 0.0f, 0.0f, 0.8f}));
+    EXPECT_TRUE(ui.atlasSprite(r, "ring", {0.8f, 0.1f, 0.1f, 1.0f}));
+    TextStyle st;
+    ui.text(r, "FIRE", st);
+  }
+  EXPECT_EQ(ui.batches().size(), 1u);
+}
