@@ -199,6 +199,27 @@ TEST_F(Yard, TurnsAtAHumanRateThenFiresOnTarget) {
   EXPECT_NEAR(turned, 90.0f, 2.0f);
 }
 
+TEST_F(Yard, ClosesInOnAFarZombieBeforeFiring) {
+  zombie("Z", {0, 0, -30});
+  settle();
+  Pilot pilot(7);
+  Senses s;
+  bool fired = false;
+  float forward = 0.0f;
+  for (int f = 0; f < 60; ++f) {
+    sense(world, s, f == 0);
+    s.bullets = 30;
+    Intent in;
+    pilot.drive(world, s, 1.0f / 60.0f, 1.0f, in);
+    fired = fired || in.holds[static_cast<std::size_t>(Action::Fire)];
+    forward += in.move.y;
+    look(in.look);
+    settle();
+  }
+  EXPECT_FALSE(fired);
+  EXPECT_GT(forward, 50.0f);  // walking at it nearly all the time
+}
+
 TEST_F(Yard, BacksAwayFromAZombieAtArmsLength) {
   zombie("Z", {0, 0, -2.5f});
   settle();
