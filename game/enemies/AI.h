@@ -19,8 +19,11 @@
 //   given meanwhile is kept.
 // - The navigation agent must come before AI on its object, so it has joined the crowd when AI
 //   is enabled.
+// - A turn (RotateTowards) takes the yaw from the crowd until the next move order gives it back.
+// - Asking for the animation state that already plays keeps it playing (no restart).
+// - On death the agent leaves the crowd, the controller is switched off (so no one targets it
+//   any more) and the animator holds its pose until a death animation plays.
 #pragma once
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
