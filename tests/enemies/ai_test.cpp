@@ -410,6 +410,47 @@ TEST_F(AttackTest, SetSpeedPicksTheStateInBothAnimationVariants) {
   }
 }
 
+TEST_F(AttackTest, ABurstStrikesOncePerIntervalUntilItsCountOrTheTargetIsGone) {
+  struct Case {
+    const char* what;
+    bool reloading;
+    bool loseTarget;
+    int strikes;
+  };
+  const Case cases[] = {
+      {"the whole burst", false, false, 3},
+      {"target lost after the first", false, true, 1},
+      {"reloading", true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    enemies::NpcSettings gunner;
+    gunner.melee = false;
+    gunner.strikeDamage = 5.0f;
+    gunner.strikeRate = 0.1f;
+    gunner.strikeRange = 60.0f;
+    gunner.burstShots = 3;
+    AI& ai = npc({-10, 0, -18}, 1, gunner);  // friendly: it strikes only when told to here
+    place(*player, {-10, 0, -8});
+    fps->hitPoints = 100.0f;
+    seconds(0.5f);
+    ai.target = player->ref();
+    ai.targetEyeHeight = 0.5f;
+    auto* attack = ai.object().getComponent<kit::NPCAttack>();
+    attack->reloading = c.reloading;
+    const std::size_t from = gw::logCount();
+    attack->Fire();
+    attack->Fire();  // within the fire interval: nothing
+    if (c.loseTarget) ai.target.reset();
+    seconds(0.6f);
+    EXPECT_EQ(attack->strikes(), c.strikes);
+    EXPECT_FLOAT_EQ(fps->hitPoints, 100.0f - 5.0f * float(c.strikes));
+    EXPECT_EQ(gw::logCountOf("fire", from), c.strikes > 0 ? 1u : 0u);
+    world.destroy(ai.object());
+    frame();
+  }
+}
+
 // --- Orders from the player ----------------------------------------------------------------------
 
 TEST_F(AiTest, UsesWithinHalfASecondChangeTheOrderOnce) {
