@@ -99,7 +99,7 @@ void Pilot::levelView(const Senses& s, float heading, float dt, float lookScale,
   out.look += glm::vec2(turnStep(ey, dt), turnStep(ep, dt)) * lookScale;
 }
 
-bool Pilot::walkTo(World& world, const Senses& s, glm::vec3 goal, float /*dt*/, glm::vec3* dirOut) {
+bool Pilot::walkTo(World& world, const Senses& s, glm::vec3 goal, glm::vec3* dirOut) {
   if (flat(goal, pathGoal_) > 1.5f || clock_ >= replanAt_ || corner_ >= path_.size()) {
     path_.clear();
     corner_ = 0;
@@ -199,7 +199,7 @@ void Pilot::drive(World& world, const Senses& s, float dt, float lookScale, Inte
       moveDir = -toward + side * 0.5f;
       moving = true;
     } else if (target->distance > kAdvanceDistance) {
-      moving = walkTo(world, s, target->feet, dt, &moveDir);
+      moving = walkTo(world, s, target->feet, &moveDir);
     } else {
       moveDir = side * 0.35f;
       moving = true;
@@ -274,7 +274,7 @@ void Pilot::drive(World& world, const Senses& s, float dt, float lookScale, Inte
       goal = roam_;
       hasGoal = roaming = true;
     }
-    moving = walkTo(world, s, goal, dt, &moveDir);
+    moving = walkTo(world, s, goal, &moveDir);
     // The path ran out short of the goal (it cannot be reached): give that goal up.
     if (!moving && searching) lastSeen_.seenAt = -1e9;
     if (!moving && roaming) hasRoam_ = false;

@@ -80,7 +80,8 @@ class Pilot {
   };
   void aimAt(glm::vec3 eye, glm::vec3 forward, glm::vec3 point, float dt, float lookScale, float extraPitch,
              Intent& out, float* yawErr, float* pitchErr);
-  bool walkTo(World& world, const Senses& s, glm::vec3 goal, float dt, glm::vec3* dirOut);
+  // The way along the navmesh toward `goal` this frame; false once the path has run out.
+  bool walkTo(World& world, const Senses& s, glm::vec3 goal, glm::vec3* dirOut);
   void levelView(const Senses& s, float heading, float dt, float lookScale, Intent& out);
 
   Random random_;
