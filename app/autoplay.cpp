@@ -66,6 +66,11 @@ class Autoplay {
     int completed = 0, failed = 0, unfinished = 0, kills = 0;
     std::uint64_t frames = 0;
     long rssFirst = 0, rssLast = 0;
+    if (world_.activeScene() != kGameplayScene) {
+      // The menu has no mission list to walk through yet: go straight to the mission.
+      logLine("autoplay: starting in \"" + std::string(kGameplayScene) + "\" instead of \"" + world_.activeScene() + "\"");
+      world_.loadSceneNow(kGameplayScene);
+    }
     reseed(1);
     for (int k = 1; k <= options_.missions; ++k) {
       const auto missionStart = std::chrono::steady_clock::now();
