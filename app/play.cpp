@@ -52,7 +52,8 @@ struct FpsCounter {
 };
 
 void drawFps(render::Canvas2D& ui, const FpsCounter& fps, const render::FrameStats& stats) {
-  const render::Rect plate{ui.size().x - 232.0f, 12.0f, 220.0f, 58.0f};
+  // Left, at mid height: the corners belong to the HUD, and the middle to the crosshair.
+  const render::Rect plate{12.0f, ui.size().y * 0.36f, 220.0f, 58.0f};
   ui.roundedRect(plate, 8.0f, {0.03f, 0.03f, 0.05f, 0.72f});
   render::TextStyle style;
   style.size = 22.0f;
@@ -61,7 +62,7 @@ void drawFps(render::Canvas2D& ui, const FpsCounter& fps, const render::FrameSta
   style.hAlign = render::HAlign::Center;
   ui.text({plate.x, plate.y + 6.0f, plate.w, 26.0f}, fps.text, style);
   char detail[64];
-  std::snprintf(detail, sizeof detail, "worst %.1f ms · %d draws", fps.worstMs, stats.drawCalls);
+  std::snprintf(detail, sizeof detail, "worst %.1f ms | %d draws", fps.worstMs, stats.drawCalls);
   style.size = 15.0f;
   style.bold = false;
   style.color = {0.75f, 0.73f, 0.7f, 1.0f};
