@@ -9,6 +9,7 @@ const TypeInfo& Component::staticType() {
   static const TypeInfo* t = [] {
     auto* info = new TypeInfo;
     info->name = "Component";
+    info->cppType = &typeid(Component);
     return info;
   }();
   return *t;

@@ -4,6 +4,8 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
@@ -38,6 +40,27 @@ class Component {
   Object* object_ = nullptr;
   Handle handle_;
 };
+
+// Component types declared with GW_COMPONENT are cast by walking their type records' base chain
+// (a few pointer compares) instead of the C++ run-time type search, which compares type names
+// across shared libraries and shows up in every frame's profile. A class derived without its own
+// GW_COMPONENT, or an interface a component implements, takes dynamic_cast.
+template <class T>
+T* componentCast(Component* c) {
+  if (!c) return nullptr;
+  if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+    return c;
+  } else if constexpr (std::is_base_of_v<Component, T> && requires { T::staticType(); }) {
+    static const bool declared = *T::staticType().cppType == typeid(T);
+    if (!declared) return dynamic_cast<T*>(c);
+    const TypeInfo* want = &T::staticType();
+    for (const TypeInfo* t = &c->type(); t; t = t->base)
+      if (t == want) return static_cast<T*>(c);
+    return nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 
 }  // namespace gw
 

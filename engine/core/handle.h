@@ -18,6 +18,10 @@ struct Handle {
 class Object;
 class Component;
 
+// Down-casts a component to T, or null (component.h).
+template <class T>
+T* componentCast(Component* c);
+
 // The process-wide slot table behind every handle.
 class SlotTable {
  public:
@@ -68,7 +72,7 @@ class Ref {
       if constexpr (std::is_same_v<T, Component>) {
         return c;
       } else {
-        return dynamic_cast<T*>(c);
+        return componentCast<T>(c);
       }
     }
   }

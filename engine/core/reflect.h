@@ -3,6 +3,7 @@
 // animation callbacks, the test driver) and its named fields. A mistyped name fails loudly where
 // it is bound (scene build), not silently when it is used.
 #pragma once
+#include <typeinfo>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,6 +68,7 @@ struct FieldInfo {
 struct TypeInfo {
   std::string name;
   const TypeInfo* base = nullptr;
+  const std::type_info* cppType = nullptr;  // the class this record was made for
   std::map<std::string, OpInfo, std::less<>> ops;
   std::map<std::string, FieldInfo, std::less<>> fields;
 
@@ -259,6 +261,7 @@ TypeInfo* makeType(const char* name, const TypeInfo* base) {
   auto* t = new TypeInfo;  // lives for the process, like the class itself
   t->name = name;
   t->base = base;
+  t->cppType = &typeid(T);
   if constexpr (HasBind<T>) {
     Binder<T> b(*t);
     T::bind(b);

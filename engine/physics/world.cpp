@@ -120,7 +120,11 @@ const char* kindName(ShapeKind k) {
 World::Impl::Impl() {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
-  broadphase = std::make_unique<btDbvtBroadphase>();
+  auto dbvt = std::make_unique<btDbvtBroadphase>();
+  // New pairs are found once per step, tree against tree, instead of one tree query per moved
+  // collider as it is posed: a horde re-poses hundreds of hit zones every step.
+  dbvt->m_deferedcollide = true;
+  broadphase = std::move(dbvt);
   pairFilter = std::make_unique<PairFilter>();
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter.get());
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
