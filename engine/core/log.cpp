@@ -1,14 +1,23 @@
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 
 namespace gw {
 namespace {
+// A long run logs without end (enemies report their stand passes): memory keeps the newest lines.
+constexpr std::size_t kKeptLines = 50000;
+
 struct LogState {
   std::mutex mutex;
-  std::vector<std::string> lines;
+  std::deque<std::string> lines;
+  std::size_t first = 0;  // index of lines.front() since start
   bool echo = true;
+  std::size_t end() const { return first + lines.size(); }
+  // Position in `lines` of absolute index `i` (clamped to what is kept).
+  std::size_t at(std::size_t i) const { return i <= first ? 0 : std::min(i - first, lines.size()); }
 };
 LogState& state() {
   static LogState s;
@@ -20,6 +29,10 @@ void logLine(std::string_view line) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.lines.emplace_back(line);
+  if (s.lines.size() > kKeptLines) {
+    s.lines.pop_front();
+    ++s.first;
+  }
   if (s.echo) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
@@ -29,21 +42,20 @@ void logLine(std::string_view line) {
 std::size_t logCount() {
   auto& s = state();
   std::lock_guard lock(s.mutex);
-  return s.lines.size();
+  return s.end();
 }
 
 std::vector<std::string> logSince(std::size_t since) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
-  if (since >= s.lines.size()) return {};
-  return {s.lines.begin() + static_cast<std::ptrdiff_t>(since), s.lines.end()};
+  return {s.lines.begin() + static_cast<std::ptrdiff_t>(s.at(since)), s.lines.end()};
 }
 
 std::size_t logCountOf(std::string_view line, std::size_t since) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   std::size_t n = 0;
-  for (std::size_t i = since; i < s.lines.size(); ++i) n += s.lines[i] == line;
+  for (std::size_t i = s.at(since); i < s.lines.size(); ++i) n += s.lines[i] == line;
   return n;
 }
 
@@ -53,6 +65,7 @@ void logClear() {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.lines.clear();
+  s.first = 0;
 }
 
 void setLogEcho(bool on) {

@@ -1,5 +1,7 @@
 // The engine log: plain lines, kept in memory (for tests and the driver) and echoed to standard
-// error. Safe to call from any thread (the ads SDK reports from a worker thread).
+// error. Safe to call from any thread (the ads SDK reports from a worker thread). Memory keeps the
+// newest 50,000 lines; indices count every line since start, so a reader's `since` stays valid and
+// lines that were dropped are simply not returned.
 #pragma once
 #include <cstddef>
 #include <string>

@@ -206,3 +206,21 @@ TEST(Random, IntegerRangeExcludesMaxFloatRangeIncludesEnds) {
   Random a(7), b(7);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(a.next(), b.next());
 }
+
+// A long run keeps only the newest lines in memory, while indices keep counting every line.
+TEST(Log, KeepsTheNewestLinesWithIndicesThatCountEveryLine) {
+  gw::logClear();
+  gw::setLogEcho(false);
+  for (int i = 0; i < 50010; ++i) gw::logLine("line " + std::to_string(i));
+  gw::setLogEcho(true);
+  EXPECT_EQ(gw::logCount(), 50010u);
+  EXPECT_FALSE(gw::logContains("line 9"));
+  EXPECT_TRUE(gw::logContains("line 10"));
+  const auto tail = gw::logSince(50008);
+  ASSERT_EQ(tail.size(), 2u);
+  EXPECT_EQ(tail[0], "line 50008");
+  EXPECT_EQ(gw::logSince(0).size(), 50000u);  // what was dropped is simply not returned
+  EXPECT_EQ(gw::logCountOf("line 50009", 50009), 1u);
+  gw::logClear();
+  EXPECT_EQ(gw::logCount(), 0u);
+}
