@@ -173,6 +173,17 @@ void Canvas2D::roundedRect(const Rect& r, float radius, glm::vec4 color) {
   fillConvex(path_, color);
 }
 
+void Canvas2D::line(glm::vec2 a, glm::vec2 b, float thickness, glm::vec4 color) {
+  const glm::vec2 d = b - a;
+  const float len = glm::length(d);
+  if (len < 1e-4f || color.w <= 0.0f || thickness <= 0.0f) return;
+  // A thin convex outline of the stroke, ends pushed out by half the width so joints overlap.
+  const glm::vec2 u = d / len, n{-u.y, u.x};
+  const float h = thickness * 0.5f;
+  path_.assign({a - u * h * 0.6f + n * h, b + u * h * 0.6f + n * h, b + u * h * 0.6f - n * h, a - u * h * 0.6f - n * h});
+  fillConvex(path_, color);
+}
+
 void Canvas2D::roundedGradient(const Rect& r, float radius, glm::vec4 top, glm::vec4 bottom) {
   if ((top.w <= 0.0f && bottom.w <= 0.0f) || r.w <= 0.0f || r.h <= 0.0f) return;
   radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);

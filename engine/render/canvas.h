@@ -74,6 +74,8 @@ class Canvas2D {
   void outline(const Rect& r, float thickness, glm::vec4 color);
   // An outline that follows roundedRect(r, radius) and lies inside it.
   void roundedOutline(const Rect& r, float radius, float thickness, glm::vec4 color);
+  // A straight stroke from `a` to `b`, `thickness` wide, with round-ish soft ends (check marks).
+  void line(glm::vec2 a, glm::vec2 b, float thickness, glm::vec4 color);
   // A rounded rectangle shaded from `top` to `bottom` (buttons that look pressable).
   void roundedGradient(const Rect& r, float radius, glm::vec4 top, glm::vec4 bottom);
   // A soft shadow of roundedRect(r, radius), its edge blurred over `blur` reference units.

@@ -106,8 +106,16 @@ void drawToggle(render::Canvas2D& c, const Toggle& t, const Visual& v) {
   const float side = std::min(r.h, r.w) * 0.8f;
   const Rect box{r.x + (r.h - side) * 0.5f, r.y + (r.h - side) * 0.5f, side, side};
   c.roundedRect(box, side * 0.18f, shade(t.boxColor, v));
-  c.outline(box, std::max(1.0f, 2.0f * v.scale), shade(t.checkColor, v));
-  if (t.isOn()) c.roundedRect(grow(box, -side * 0.22f), side * 0.1f, shade(t.checkColor, v));
+  c.roundedOutline(box, side * 0.18f, std::max(1.0f, 2.0f * v.scale), shade(t.checkColor, v));
+  if (!t.isOn()) return;
+  // A check mark reads as "on" at a glance, where a filled square could be a button.
+  const glm::vec4 ink = shade(t.checkColor, v);
+  c.roundedRect(grow(box, -side * 0.2f), side * 0.1f, {glm::vec3(ink) * 0.35f, ink.w * 0.6f});
+  const float w = std::max(2.0f, side * 0.13f);
+  const glm::vec2 a{box.x + side * 0.24f, box.y + side * 0.52f}, b{box.x + side * 0.43f, box.y + side * 0.71f},
+      e{box.x + side * 0.78f, box.y + side * 0.3f};
+  c.line(a, b, w, {1.0f, 1.0f, 1.0f, ink.w});
+  c.line(b, e, w, {1.0f, 1.0f, 1.0f, ink.w});
 }
 
 void drawText(render::Canvas2D& c, const Text& t, const Visual& v) {
