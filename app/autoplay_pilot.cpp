@@ -20,6 +20,7 @@ constexpr float kReaction = 0.25f;       // seconds before a new target draws fi
 constexpr float kBackOffDistance = 4.0f;  // zombies strike at arm's length: keep them further
 constexpr float kAdvanceDistance = 14.0f;  // closer than this a burst lands; further, walk in
 constexpr float kFireDistance = 20.0f;  // further off, most of a burst misses: close in first
+constexpr float kHeadShotDistance = 8.0f;
 constexpr float kCornerReached = 0.7f;
 constexpr float kReplanSeconds = 0.5f;
 constexpr float kMemorySeconds = 15.0f;
@@ -171,7 +172,9 @@ void Pilot::drive(World& world, const Senses& s, float dt, float lookScale, Inte
     if (group >= 3 && lobRange && s.grenades > 0 && clock_ >= nextGrenade_ && lobUntil_ < clock_) lobUntil_ = clock_ + 1.0;
     const bool lobbing = lobUntil_ >= clock_ && s.grenades > 0;
     float ey = 0.0f, ep = 0.0f;
-    aimAt(s.eye, s.forward, target->aim, dt, lookScale, lobbing ? target->distance * 0.6f : 0.0f, out, &ey, &ep);
+    // Close by, a head is a big enough mark and takes a burst's worth of hits in one.
+    const glm::vec3 mark = target->distance < kHeadShotDistance ? target->head : target->aim;
+    aimAt(s.eye, s.forward, mark, dt, lookScale, lobbing ? target->distance * 0.6f : 0.0f, out, &ey, &ep);
     const float tolerance = std::max(1.0f, glm::degrees(std::atan(0.3f / std::max(target->distance, 0.5f))));
     const bool onTarget = std::abs(ey) < tolerance && std::abs(ep) < tolerance;
     if (lobbing) {

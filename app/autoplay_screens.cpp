@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "app/autoplay_senses.h"
 #include "engine/core/log.h"
@@ -95,15 +96,27 @@ Object* findButtonAnywhere(const World& world, Words words) {
   return nullptr;
 }
 
-bool touch(World& world, Object& button) {
+namespace {
+// Where a finger lands on `button`: its centre, when a press there reaches it.
+std::optional<glm::vec2> landing(const World& world, const Object& button) {
   auto* ui = world.service<ui::UiService>();
   auto* sel = button.getComponent<ui::Selectable>();
-  if (!ui || !sel) return false;
+  if (!ui || !sel) return std::nullopt;
   const ui::Rect r = ui::layoutRect(button, ui->screenSize());
   const glm::vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-  if (ui->hitTest(world, centre) != sel) return false;
-  ui->pressAt(world, kFinger, centre);
-  ui->releaseAt(world, kFinger, centre);
+  if (ui->hitTest(world, centre) != sel) return std::nullopt;
+  return centre;
+}
+}  // namespace
+
+bool touchable(const World& world, const Object& button) { return landing(world, button).has_value(); }
+
+bool touch(World& world, Object& button) {
+  const auto centre = landing(world, button);
+  if (!centre) return false;
+  auto* ui = world.service<ui::UiService>();
+  ui->pressAt(world, kFinger, *centre);
+  ui->releaseAt(world, kFinger, *centre);
   return true;
 }
 
@@ -164,53 +177,52 @@ Screen Screens::look(World& world, const Senses& senses) {
   Object* managerObject = world.find(kManagerObject);
   Component* panel = managerObject ? managerObject->getComponentByTypeName("ExtraItemADs") : nullptr;
   const int cash = senses.cash;
+
+  // Every popup that is up, each with the answer a thrifty player gives it, in the order they are
+  // read. Two can be up at once (the bullet offer over the health offer): the answer given is the
+  // first whose button a finger can reach.
+  struct Answer {
+    const char* what;
+    Object* button;
+    int* count;
+  };
+  std::vector<Answer> answers;
+  auto offer = [&](const char* what, Object* popup, bool buy, int* bought) {
+    if (!objectUp(popup)) return;
+    if (Object* b = buy ? findButton(*popup, kBuyWords) : nullptr) answers.push_back({what, b, bought});
+    answers.push_back({what, findButton(*popup, kCloseWords), &closed_});
+  };
   if (panel) {
-    if (Object* notice = objectField(*panel, "Lackofcash"); objectUp(notice)) {
-      if (press(world, findButton(*notice, kCloseWords))) ++closed_;
-      what_ = "not enough cash";
-      return Screen::Busy;
-    }
-    if (Object* offer = objectField(*panel, "health"); objectUp(offer)) {
-      what_ = "health offer";
-      Object* buy = cash >= kHealthPrice && senses.health < 100.0f ? findButton(*offer, kBuyWords) : nullptr;
-      if (buy) {
-        if (press(world, buy)) ++healthBought_;
-      } else if (press(world, findButton(*offer, kCloseWords))) {
-        ++closed_;
-      }
-      return Screen::Busy;
-    }
-    if (Object* offer = objectField(*panel, "bullets"); objectUp(offer)) {
-      what_ = "bullet offer";
-      Object* buy = cash >= kBulletPrice ? findButton(*offer, kBuyWords) : nullptr;
-      if (buy) {
-        if (press(world, buy)) ++bulletsBought_;
-      } else if (press(world, findButton(*offer, kCloseWords))) {
-        ++closed_;
-      }
-      return Screen::Busy;
-    }
+    offer("not enough cash", objectField(*panel, "Lackofcash"), false, nullptr);
+    offer("health offer", objectField(*panel, "health"), cash >= kHealthPrice && senses.health < 100.0f, &healthBought_);
+    offer("bullet offer", objectField(*panel, "bullets"), cash >= kBulletPrice, &bulletsBought_);
   }
+  Object* pauseShown = nullptr;
   if (m) {
     if (Component* popup = Ref<Component>::fromHandle(readField(*m, "rewardedAd").value_or(Value{}).ref).get()) {
       if (Object* shown = objectField(*popup, "rewardedPanel"); objectUp(shown)) {
         Object* close = objectField(*popup, "closeButton");
-        if (!objectUp(close)) close = findButton(*shown, kCloseWords);
-        if (press(world, close)) ++closed_;
-        what_ = "rewarded offer";
-        return Screen::Busy;
+        answers.push_back({"rewarded offer", objectUp(close) ? close : findButton(*shown, kCloseWords), &closed_});
       }
     }
     // The pause screen shows its "Panel/BOTTOM" part; the object above it may stay up.
     Object* pause = objectField(*m, "GPGamePause.Pause");
-    Object* shown = pause ? pause->findChild("Panel/BOTTOM") : nullptr;
-    if (objectUp(shown) || PlayerPref::IsGamePause) {
-      Object* resume = objectUp(shown) ? findButton(*shown, kResumeWords) : nullptr;
-      if (!resume) resume = findButtonAnywhere(world, kResumeWords);
-      press(world, resume);
-      what_ = "pause";
-      return Screen::Busy;
+    pauseShown = pause ? pause->findChild("Panel/BOTTOM") : nullptr;
+    if (objectUp(pauseShown) || PlayerPref::IsGamePause) {
+      Object* resume = objectUp(pauseShown) ? findButton(*pauseShown, kResumeWords) : nullptr;
+      answers.push_back({"pause", resume ? resume : findButtonAnywhere(world, kResumeWords), nullptr});
     }
+  }
+  if (!answers.empty()) {
+    const Answer* chosen = nullptr;
+    for (const Answer& a : answers)
+      if (a.button && touchable(world, *a.button)) {
+        chosen = &a;
+        break;
+      }
+    what_ = chosen ? chosen->what : answers.front().what;
+    if (chosen && press(world, chosen->button) && chosen->count) ++*chosen->count;
+    return Screen::Busy;
   }
   // Time stopped with nothing known on screen: whatever is up, close it the way a player would.
   if (world.time().timeScale == 0.0f) {

@@ -30,7 +30,9 @@ std::vector<std::string> labelWords(const Object& button);
 Object* findButton(const Object& root, Words words);
 // The same over every canvas of the scene.
 Object* findButtonAnywhere(const World& world, Words words);
-// A touch at the centre of `button`: true when the touch reached it (nothing covers it).
+// Whether a touch at the centre of `button` would reach it (nothing covers it).
+bool touchable(const World& world, const Object& button);
+// A touch at the centre of `button`: true when the touch reached it.
 bool touch(World& world, Object& button);
 
 enum class Screen {

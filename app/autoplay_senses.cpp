@@ -191,6 +191,9 @@ void sense(World& world, Senses& out, bool slowScan) {
     e.object = o.ref();
     e.feet = o.transform().position();
     e.aim = aimPointOf(o, true);
+    e.head = e.aim;
+    if (Object* head = o.findChild("Head"))
+      if (auto* c = head->getComponent<physics::Collider>()) e.head = head->transform().transformPoint(c->center);
     e.distance = glm::length(e.aim - out.eye);
     out.enemies.push_back(e);
   });

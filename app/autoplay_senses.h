@@ -36,7 +36,8 @@ std::vector<Component*> componentsNamed(const World& world, std::string_view typ
 struct Enemy {
   ObjectRef object;
   glm::vec3 feet{0.0f};
-  glm::vec3 aim{0.0f};  // centre of its body colliders
+  glm::vec3 aim{0.0f};   // centre of its body colliders
+  glm::vec3 head{0.0f};  // its head collider's centre, or `aim` when it has none
   float distance = 0.0f;
   bool visible = false;
 };

@@ -83,6 +83,19 @@ TEST_F(BotOnLevel, ClosesTheHealthOfferItCannotPayFor) {
   EXPECT_EQ(world.time().timeScale, 1.0f);
 }
 
+TEST_F(BotOnLevel, AnswersTheOfferOnTopFirst) {
+  // The bullet offer opened over the health offer: its buttons are the ones a finger reaches.
+  start(174);
+  hurtTo15();
+  items().BulletAnimate_in();
+  frames(1);
+  EXPECT_TRUE(lookUntil([&] {
+    return !items().health.get()->activeInHierarchy() && !items().bullets.get()->activeInHierarchy();
+  }));
+  EXPECT_EQ(gw::prefs().getInt("TotalDoller"), 74);  // health bought, bullets out of reach at 300
+  EXPECT_EQ(PlayerPref::Health, 35);
+}
+
 TEST_F(BotOnLevel, LeavesACompletedMissionForTheNextOne) {
   start(0);
   const int mission = PlayerPref::MissionNo;
