@@ -111,6 +111,24 @@ std::optional<glm::vec2> landing(const World& world, const Object& button) {
 
 bool touchable(const World& world, const Object& button) { return landing(world, button).has_value(); }
 
+namespace {
+// The first button with one of `words` that a finger can reach, top-most canvas first.
+Object* findTouchable(const World& world, Words words) {
+  std::vector<ui::Canvas*> canvases = world.findObjectsOfType<ui::Canvas>();
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const ui::Canvas* a, const ui::Canvas* b) { return a->sortOrder > b->sortOrder; });
+  for (std::string_view w : words)
+    for (ui::Canvas* c : canvases)
+      for (ui::Button* b : c->object().getComponentsInChildren<ui::Button>()) {
+        Object& o = b->object();
+        if (!usable(o) || !touchable(world, o)) continue;
+        const auto label = labelWords(o);
+        if (std::find(label.begin(), label.end(), w) != label.end()) return &o;
+      }
+  return nullptr;
+}
+}  // namespace
+
 bool touch(World& world, Object& button) {
   const auto centre = landing(world, button);
   if (!centre) return false;
@@ -221,15 +239,19 @@ Screen Screens::look(World& world, const Senses& senses) {
         break;
       }
     what_ = chosen ? chosen->what : answers.front().what;
-    if (chosen && press(world, chosen->button) && chosen->count) ++*chosen->count;
-    return Screen::Busy;
+    if (chosen) {
+      frozenFrames_ = 0;
+      if (press(world, chosen->button) && chosen->count) ++*chosen->count;
+      return Screen::Busy;
+    }
+    // None of their buttons can be reached: something unknown covers them; treat it below.
   }
   // Time stopped with nothing known on screen: whatever is up, close it the way a player would.
-  if (world.time().timeScale == 0.0f) {
-    what_ = "time stopped";
+  if (world.time().timeScale == 0.0f || !answers.empty()) {
+    if (answers.empty()) what_ = "time stopped";
     if (++frozenFrames_ > kFrozenFrames) {
-      Object* any = findButtonAnywhere(world, kCloseWords);
-      if (!any) any = findButtonAnywhere(world, kResumeWords);
+      Object* any = findTouchable(world, kCloseWords);
+      if (!any) any = findTouchable(world, kResumeWords);
       if (press(world, any)) {
         ++closed_;
         frozenFrames_ = 0;
