@@ -55,11 +55,24 @@ gw::Object& part(gw::World& w, gw::Object& gun, const char* name, const MeshDesc
   return o;
 }
 
+// Gloved hands and sleeved forearms holding a gun: what makes a view model read as carried
+// rather than floating. `grip` is where the right hand closes, `support` the left hand.
+void addHands(gw::World& w, gw::Object& gun, glm::vec3 grip, glm::vec3 support) {
+  const glm::vec4 glove = rgb(0.07f, 0.065f, 0.06f), sleeve = rgb(0.16f, 0.18f, 0.13f);
+  part(w, gun, "Right Hand", MeshDesc::box({0.075f, 0.085f, 0.1f}, glove), grip);
+  part(w, gun, "Right Arm", MeshDesc::box({0.09f, 0.09f, 0.42f}, sleeve), grip + glm::vec3(0.07f, -0.1f, 0.2f),
+       {28, -14, 0});
+  part(w, gun, "Left Hand", MeshDesc::box({0.08f, 0.06f, 0.11f}, glove), support);
+  part(w, gun, "Left Arm", MeshDesc::box({0.09f, 0.09f, 0.45f}, sleeve),
+       support + glm::vec3(-0.11f, -0.12f, 0.2f), {22, 24, 0});
+}
+
 // Low-poly models along -Z; returns the muzzle's local position.
 glm::vec3 buildModel(gw::World& w, gw::Object& gun, const std::string& name) {
   const glm::vec4 black = rgb(0.09f, 0.09f, 0.1f), steel = rgb(0.26f, 0.27f, 0.3f);
   const glm::vec4 wood = rgb(0.42f, 0.25f, 0.13f), olive = rgb(0.24f, 0.27f, 0.17f);
   if (name == "M1911" || name == "FNP") {
+    addHands(w, gun, {0.0f, -0.085f, 0.0f}, {-0.01f, -0.1f, 0.03f});
     const glm::vec4 slide = name == "M1911" ? steel : black;
     const glm::vec4 grip = name == "M1911" ? wood : black;
     part(w, gun, "Slide", MeshDesc::box({0.035f, 0.04f, 0.2f}, slide), {0, 0.02f, -0.1f});
@@ -75,6 +88,7 @@ glm::vec3 buildModel(gw::World& w, gw::Object& gun, const std::string& name) {
   if (name == "MP5") scale = 0.75f;
   gw::Object& body = part(w, gun, "Body", MeshDesc::rifle(stock, metal), {0, 0, 0});
   body.transform().localScale = glm::vec3(scale);
+  addHands(w, gun, glm::vec3(0.0f, -0.1f, -0.04f) * scale, glm::vec3(0.0f, -0.07f, -0.52f) * scale);
   if (name == "Sniper") {
     part(w, gun, "Scope", MeshDesc::cylinder(0.028f, 0.3f, black), {0, 0.1f, -0.25f}, {90, 0, 0});
     part(w, gun, "Barrel", MeshDesc::cylinder(0.014f, 0.35f, black), {0, 0.02f, -1.05f}, {90, 0, 0});
