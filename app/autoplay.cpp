@@ -106,6 +106,11 @@ class Autoplay {
                       {"rssKiB", rss},
                       {"objects", world_.objectCount()}};
       out_ << line.dump() << '\n' << std::flush;
+      if (trace_) {
+        const PilotStats& st = pilot_.stats();
+        logLine("autoplay: so far " + std::to_string(st.reloads) + " reloads, " + std::to_string(st.grenadesThrown) +
+                " grenades, " + std::to_string(st.unstucks) + " times stuck");
+      }
       frames += static_cast<std::uint64_t>(missionFrames);
       kills += missionKills;
       if (r.result == "completed") ++completed;
