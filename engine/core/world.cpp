@@ -471,6 +471,10 @@ void World::switchScene(const std::string& name) {
   std::vector<Object*> doomed;
   for (auto* r : roots_)
     if (!r->persistent_) doomed.push_back(r);
+  // Templates belong to the scene that made them (its zombies, rooms, props): a scene that makes
+  // its own again on every load would otherwise pile them up.
+  for (auto& o : objects_)
+    if (o->template_ && !o->parent_ && !o->persistent_ && !o->destroying_) doomed.push_back(o.get());
   for (auto* r : doomed) {
     if (!r->destroying_) destroy(*r);
   }

@@ -42,6 +42,8 @@ class Service {
 
 // A recipe for an object tree: an inactive prototype kept out of the scene. Its settings can be
 // read before copying; World::instantiate makes independent copies with inner references remapped.
+// A template belongs to the scene loaded when it was made and goes with it at the next switch,
+// unless its root is kept across loads (keepAcrossLoads).
 class Template {
  public:
   Template() = default;

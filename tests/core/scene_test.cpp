@@ -129,3 +129,22 @@ TEST(Scenes, AsyncLoadReportsProgressAndSwitchesAtItsEnd) {
   EXPECT_EQ(w.activeScene(), "ZombieLevel_3");
   EXPECT_EQ(w.find("MenuManager"), nullptr);
 }
+
+TEST(Scenes, TemplatesGoWithTheirSceneUnlessKept) {
+  World w;
+  w.registerScene("ZombieMenu", 0, buildMenu);
+  w.registerScene("ZombieLevel_3", 1, [](World& world) {
+    buildLevel(world);
+    world.makeTemplate("Zombie", [](Object& root) { root.addComponent<Probe>(); });
+  });
+  ASSERT_TRUE(w.loadSceneNow("ZombieLevel_3"));
+  Template kept = w.makeTemplate("Crate", {});
+  w.keepAcrossLoads(*kept.root());
+  const std::size_t objects = w.objectCount();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.loadSceneNow("ZombieLevel_3"));
+  EXPECT_EQ(w.objectCount(), objects) << "each load brings its own template and drops the last";
+  EXPECT_TRUE(kept);
+  ASSERT_TRUE(w.loadSceneNow("ZombieMenu"));
+  EXPECT_TRUE(kept);
+  EXPECT_LT(w.objectCount(), objects);
+}
