@@ -6,7 +6,7 @@
 #
 # Usage: tools/soak.sh [--exe PATH] [--missions N] [--seed S] [--mission-minutes M]
 #                      [--bound-kib K] [--out FILE]
-#   --exe      the gravewick to run (default: build/h-auto-asan/app/gravewick, built if missing)
+#   --exe      the gravewick to run (default: the asan preset's, built if missing)
 #   --missions missions to play (default 50)
 #   --bound-kib allowed growth of resident memory from mission 1 to the last (default 32768)
 #   --out      where the bot's JSON lines go (default: a temporary file, kept on failure)
@@ -28,11 +28,9 @@ while [ $# -gt 0 ]; do
 done
 
 if [ -z "$exe" ]; then
-  tree="$root/build/h-auto-asan"
-  exe="$tree/app/gravewick"
+  exe="$root/build/asan/app/gravewick"
   if [ ! -x "$exe" ]; then
-    cmake -S "$root" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGW_SANITIZE=ON -DGW_BENCH=OFF >/dev/null
-    cmake --build "$tree" -j4 --target gravewick >/dev/null
+    (cd "$root" && cmake --preset asan >/dev/null && cmake --build --preset asan --target gravewick >/dev/null)
   fi
 fi
 [ -x "$exe" ] || { echo "soak: no executable at $exe" >&2; exit 2; }
@@ -41,8 +39,9 @@ work="$(mktemp -d /tmp/gravewick-soak-XXXXXX)"
 [ -n "$out" ] || out="$work/lines.jsonl"
 errors="$work/stderr.log"
 
-# A small quarantine: the sanitizer's own hold on freed memory must not read as growth.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16:detect_leaks=1:abort_on_error=0}"
+# A small quarantine: the sanitizer's own hold on freed memory must not read as growth. It comes
+# last so that it wins over the test preset's options.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}:quarantine_size_mb=16"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 status=0
