@@ -70,31 +70,7 @@ glm::vec3 aimPointOf(Object& npc, bool bodyOnly) {
 
 }  // namespace
 
-std::optional<Value> readField(const Component& c, std::string_view path) {
-  const TypeInfo* type = &c.type();
-  void* self = const_cast<Component*>(&c);
-  std::size_t start = 0;
-  while (true) {
-    const auto dot = path.find('.', start);
-    const std::string_view part = path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-    const FieldInfo* f = type ? type->findField(part) : nullptr;
-    if (!f || !f->get) return std::nullopt;
-    Value v = f->get(self);
-    if (dot == std::string_view::npos) return v;
-    start = dot + 1;
-    if (v.kind == Value::Kind::Record) {
-      type = v.recordType;
-      self = v.record;
-    } else if (v.kind == Value::Kind::Component) {
-      Component* inner = Ref<Component>::fromHandle(v.ref).get();
-      if (!inner) return std::nullopt;
-      type = &inner->type();
-      self = inner;
-    } else {
-      return std::nullopt;
-    }
-  }
-}
+std::optional<Value> readField(const Component& c, std::string_view path) { return readFieldPath(c, path); }
 
 Object* objectField(const Component& c, std::string_view path) {
   auto v = readField(c, path);

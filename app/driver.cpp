@@ -53,32 +53,10 @@ Driver::Driver(World& world, float frameDelta) : world_(world), frameDelta_(fram
   addOp("get", [this, findComponent](const json& r) {
     Component* c = nullptr;
     if (json e = findComponent(r, c); !e.is_null()) return e;
-    std::string field = r.value("field", "");
-    const TypeInfo* type = &c->type();
-    void* self = c;
-    Value v;
-    std::size_t start = 0;
-    while (true) {
-      auto dot = field.find('.', start);
-      std::string part = field.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-      const FieldInfo* f = type ? type->findField(part) : nullptr;
-      if (!f) return driverError("no field " + field + " on " + c->type().name);
-      v = f->get(self);
-      if (dot == std::string::npos) break;
-      start = dot + 1;
-      if (v.kind == Value::Kind::Record) {
-        type = v.recordType;
-        self = v.record;
-      } else if (v.kind == Value::Kind::Component) {
-        Component* inner = Ref<Component>::fromHandle(v.ref).get();
-        if (!inner) return driverError("field " + part + " is an empty reference");
-        type = &inner->type();
-        self = inner;
-      } else {
-        return driverError("field " + part + " has no fields");
-      }
-    }
-    return json{{"ok", true}, {"value", toJson(v)}};
+    std::string error;
+    std::optional<Value> v = readFieldPath(*c, r.value("field", ""), &error);
+    if (!v) return driverError(error);
+    return json{{"ok", true}, {"value", toJson(*v)}};
   });
   addOp("set", [this, findComponent](const json& r) {
     Component* c = nullptr;

@@ -4,6 +4,8 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 
@@ -40,6 +42,11 @@ class Component {
   Object* object_ = nullptr;
   Handle handle_;
 };
+
+// Reads a field by a dotted path through records and component references ("GPMain.TxtKill").
+// Empty when a part is missing, a reference is empty or a plain value is dotted into; `error`
+// (if given) then says which.
+std::optional<Value> readFieldPath(const Component& c, std::string_view path, std::string* error = nullptr);
 
 // Component types declared with GW_COMPONENT are cast by walking their type records' base chain
 // (a few pointer compares) instead of the C++ run-time type search, which compares type names
