@@ -8,20 +8,23 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/components.h"
+#include "engine/physics/layers.h"
 #include "engine/physics/physics_service.h"
 #include "game/state/PlayerPref.h"
+#include "kit/character_damage.h"
+#include "kit/npc_registry.h"
 
 namespace gw::app::autoplay {
 
 namespace {
 
-constexpr const char* kPlayerName = "FPS Player";
+using kit::kDeadBodyName;
+using kit::kPlayerName;
 constexpr const char* kCameraName = "Main Camera";
-constexpr const char* kDeadBodyName = "Deadbody";
-constexpr int kWeaponLayer = 8;
-constexpr int kPlayerLayer = 11;
-constexpr int kNpcLayer = 13;
-constexpr int kScopedWeaponLayer = 22;
+constexpr int kWeaponLayer = physics::layer::kWeaponInHand;
+constexpr int kPlayerLayer = physics::layer::kPlayer;
+constexpr int kNpcLayer = physics::layer::kNpcBody;
+constexpr int kScopedWeaponLayer = physics::layer::kWeaponUnderScope;
 
 // What the eye's rays stop at: everything but the player's own body and the gun in hand.
 constexpr physics::LayerMask kSightMask =
