@@ -2,6 +2,8 @@
 // one; CTest runs it again under a virtual display through tools/screenshot.sh.
 #include <gtest/gtest.h>
 
+#include "tests/render/gl_target.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -13,14 +15,12 @@
 using namespace gw;
 
 TEST(RenderWindow, DemoSceneRendersAPictureAndAPng) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  std::string error;
-  auto window = platform::Window::open({}, &error);
-  if (!window) GTEST_SKIP() << error;
-  auto font = render::FontAtlas::load("", &error);
-  ASSERT_TRUE(font) << error;
-  auto renderer = render::Renderer::create({window->isGles(), font.get()}, &error);
-  ASSERT_TRUE(renderer) << error;
+  gw::testing::GlTarget gl = gw::testing::openGlTarget();
+  if (!gl.window) GTEST_SKIP() << gl.skip;
+  ASSERT_TRUE(gl.renderer) << gl.error;
+  auto& window = gl.window;
+  auto& font = gl.font;
+  auto& renderer = gl.renderer;
 
   render::demo::DemoScene scene(*renderer, 50);
   render::Canvas2D ui(font.get());

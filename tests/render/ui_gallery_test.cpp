@@ -4,6 +4,8 @@
 // overlay. Needs a display (CTest runs it under Xvfb); the picture is kept as a test artifact.
 #include <gtest/gtest.h>
 
+#include "tests/render/gl_target.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -97,14 +99,12 @@ void buildHud(World& w) {
 }  // namespace
 
 TEST(UiGallery, EveryElementDrawsReadablyOverTheScene) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  std::string error;
-  auto window = platform::Window::open({}, &error);
-  if (!window) GTEST_SKIP() << error;
-  auto font = render::FontAtlas::load("", &error);
-  ASSERT_TRUE(font) << error;
-  auto renderer = render::Renderer::create({window->isGles(), font.get()}, &error);
-  ASSERT_TRUE(renderer) << error;
+  gw::testing::GlTarget gl = gw::testing::openGlTarget();
+  if (!gl.window) GTEST_SKIP() << gl.skip;
+  ASSERT_TRUE(gl.renderer) << gl.error;
+  auto& window = gl.window;
+  auto& font = gl.font;
+  auto& renderer = gl.renderer;
 
   World w;
   UiService& service = installUi(w);
