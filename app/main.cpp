@@ -16,6 +16,7 @@
 #include "app/profile_ops.h"
 #include "app/services.h"
 #include "content/scenes.h"
+#include "engine/audio/audio_components.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
     rc = *played;
   } else if (!opts->headless) {
     // No window on this machine (said in one line): show the game working the headless way.
+    if (auto* audio = world.service<gw::audio::AudioService>()) audio->silence();
     if (world.activeScene() != "ZombieLevel_3") world.loadSceneNow("ZombieLevel_3");
     opts->bot.seed = opts->seed;
     rc = gw::app::runAutoplay(world, opts->bot, std::cout);

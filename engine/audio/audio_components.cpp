@@ -17,6 +17,12 @@ AudioService::AudioService(bool headless) : mixer_(std::make_unique<Mixer>()) {
   }
 }
 
+void AudioService::silence() {
+  if (dynamic_cast<NullOutput*>(output_.get())) return;
+  output_.reset();  // stops the device callback before its replacement reads the mixer
+  output_ = std::make_unique<NullOutput>(*mixer_);
+}
+
 AudioService::~AudioService() {
   output_.reset();  // stops the device callback before the mixer goes
 }

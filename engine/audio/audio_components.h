@@ -53,6 +53,9 @@ class AudioService : public Service {
   void setVolume(float volume) { mixer_->setMasterVolume(volume); }
   float volume() const { return mixer_->masterVolume(); }
   void setPaused(bool paused) { mixer_->setPaused(paused); }
+  // Plays through the null output from now on, closing any device (a run that found no window
+  // and goes on headless must not wake the sound system).
+  void silence();
   bool paused() const { return mixer_->isPaused(); }
 
   // The Late system's body: frees the voices of gone or switched-off sources, copies settings,

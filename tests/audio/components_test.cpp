@@ -156,3 +156,13 @@ TEST_F(AudioComponents, DriverPlaysAndSetsFieldsByName) {
 
 }  // namespace
 }  // namespace gw::audio
+
+// A run that asked for sound and then found no window goes on silently without a device.
+TEST(AudioService, SilenceSwapsToTheNullOutput) {
+  gw::audio::AudioService service(false);
+  service.silence();
+  EXPECT_FALSE(service.output().isDevice());
+  service.step(0.5f);  // the null output advances playback by itself
+  service.silence();   // a second call changes nothing
+  EXPECT_FALSE(service.output().isDevice());
+}
