@@ -61,8 +61,7 @@ bool FPSPlayer::UseObject() {
                                   kPlayerBlockMask, true);
   gw::Object* o = hit ? hit->object.get() : nullptr;
   if (!o) return false;
-  if (auto* h = o->getComponentInParent<HealthPickup>()) return h->PickUpItem(object());
-  if (auto* a = o->getComponentInParent<AmmoPickup>()) return a->PickUpItem(object());
+  if (auto* pickup = o->getComponentInParent<Pickup>()) return pickup->PickUpItem(object());
   for (gw::Object* p = o; p; p = p->parent())
     if (callByName(*p, "AI", "CommandNPC")) return true;
   return false;

@@ -9,20 +9,9 @@
 
 namespace kit {
 
-void HealthPickup::bind(gw::Binder<HealthPickup>& b) {
-  b.field("healAmount", &HealthPickup::healAmount);
-  b.field("pickupSound", &HealthPickup::pickupSound);
-  b.field("removeOnUse", &HealthPickup::removeOnUse);
-}
-
-bool HealthPickup::PickUpItem(gw::Object& player) {
-  auto* p = player.getComponentInChildren<FPSPlayer>();
-  if (!p || p->dead() || p->hitPoints >= p->maxHitPoints) return false;
-  p->HealPlayer(healAmount);
-  mission_.call(&MissionHooks::healthTextanimate);
-  playSound(object(), pickupSound);
-  if (removeOnUse) world().destroy(object());
-  return true;
+void Pickup::bind(gw::Binder<Pickup>& b) {
+  b.field("pickupSound", &Pickup::pickupSound);
+  b.field("removeOnUse", &Pickup::removeOnUse);
 }
 
 namespace {
@@ -33,17 +22,24 @@ gw::Object* playerOf(gw::Component& collider) {
 }
 }  // namespace
 
-void HealthPickup::onTriggerEnter(gw::Component& other) {
+void Pickup::onTriggerEnter(gw::Component& other) {
   if (gw::Object* p = playerOf(other)) PickUpItem(*p);
 }
 
-void AmmoPickup::onTriggerEnter(gw::Component& other) {
-  if (gw::Object* p = playerOf(other)) PickUpItem(*p);
+void Pickup::taken() {
+  playSound(object(), pickupSound);
+  if (removeOnUse) world().destroy(object());
 }
 
-void AmmoPickup::bind(gw::Binder<AmmoPickup>& b) {
-  b.field("pickupSound", &AmmoPickup::pickupSound);
-  b.field("removeOnUse", &AmmoPickup::removeOnUse);
+void HealthPickup::bind(gw::Binder<HealthPickup>& b) { b.field("healAmount", &HealthPickup::healAmount); }
+
+bool HealthPickup::PickUpItem(gw::Object& player) {
+  auto* p = player.getComponentInChildren<FPSPlayer>();
+  if (!p || p->dead() || p->hitPoints >= p->maxHitPoints) return false;
+  p->HealPlayer(healAmount);
+  mission_.call(&MissionHooks::healthTextanimate);
+  taken();
+  return true;
 }
 
 bool AmmoPickup::PickUpItem(gw::Object& player) {
@@ -52,8 +48,7 @@ bool AmmoPickup::PickUpItem(gw::Object& player) {
   if (!w) return false;
   w->fillAmmo();
   mission_.call(&MissionHooks::magzinefullanimation);
-  playSound(object(), pickupSound);
-  if (removeOnUse) world().destroy(object());
+  taken();
   return true;
 }
 

@@ -11,17 +11,17 @@
 
 namespace kit {
 
-class HealthPickup : public gw::Behaviour {
-  GW_COMPONENT(HealthPickup, gw::Behaviour)
+// What both pick-ups share: being touched or used, the sound, the removal and the manager link.
+class Pickup : public gw::Behaviour {
+  GW_COMPONENT(Pickup, gw::Behaviour)
 
  public:
-  static void bind(gw::Binder<HealthPickup>& b);
-  float healAmount = 50.0f;
+  static void bind(gw::Binder<Pickup>& b);
   std::string pickupSound;
   bool removeOnUse = true;
 
   // True when taken.
-  bool PickUpItem(gw::Object& player);
+  virtual bool PickUpItem(gw::Object& player) = 0;
   void onTriggerEnter(gw::Component& other) override;
 
  protected:
@@ -29,30 +29,27 @@ class HealthPickup : public gw::Behaviour {
   void start() override {
     if (!mission_) mission_.connect(world());
   }
+  // The taken pick-up's sound and removal.
+  void taken();
 
- private:
   MissionLink mission_;
 };
 
-class AmmoPickup : public gw::Behaviour {
-  GW_COMPONENT(AmmoPickup, gw::Behaviour)
+class HealthPickup : public Pickup {
+  GW_COMPONENT(HealthPickup, Pickup)
 
  public:
-  static void bind(gw::Binder<AmmoPickup>& b);
-  std::string pickupSound;
-  bool removeOnUse = true;
+  static void bind(gw::Binder<HealthPickup>& b);
+  float healAmount = 50.0f;
 
-  bool PickUpItem(gw::Object& player);
-  void onTriggerEnter(gw::Component& other) override;
+  bool PickUpItem(gw::Object& player) override;
+};
 
- protected:
-  void onEnable() override { mission_.connect(world()); }
-  void start() override {
-    if (!mission_) mission_.connect(world());
-  }
+class AmmoPickup : public Pickup {
+  GW_COMPONENT(AmmoPickup, Pickup)
 
- private:
-  MissionLink mission_;
+ public:
+  bool PickUpItem(gw::Object& player) override;
 };
 
 }  // namespace kit
