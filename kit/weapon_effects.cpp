@@ -9,7 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/components.h"
 #include "engine/render/scene_components.h"
-#include "engine/render/scene_renderer.h"
+#include "engine/render/effects_service.h"
 #include "game/state/PlayerPref.h"
 #include "kit/sound.h"
 
@@ -26,7 +26,7 @@ void WeaponEffects::bind(gw::Binder<WeaponEffects>& b) {
 
 gw::Object& WeaponEffects::ExplosionEffect(glm::vec3 position) {
   PlayerPref::isGarnadeThrough = false;
-  if (auto* r = world().service<gw::render::SceneRenderer>()) r->effects.explosion(position, explosionRadius);
+  gw::render::spawnExplosion(world(), position, explosionRadius);
 
   // The time-over blast is asked for every frame while the shield holds: one that is still
   // flashing at the same spot is lit up again instead of piling up lights, debris and sounds.
@@ -80,18 +80,16 @@ gw::Object& WeaponEffects::ExplosionEffect(glm::vec3 position) {
 }
 
 void WeaponEffects::MuzzleFlash(glm::vec3 position, glm::vec3 direction) {
-  if (auto* r = world().service<gw::render::SceneRenderer>()) r->effects.muzzleFlash(position, direction, 8);
+  gw::render::spawnMuzzleFlash(world(), position, direction, 8);
 }
 
 void WeaponEffects::Tracer(glm::vec3 from, glm::vec3 to) {
-  if (auto* r = world().service<gw::render::SceneRenderer>()) r->effects.tracer(from, to);
+  gw::render::spawnTracer(world(), from, to);
 }
 
 void WeaponEffects::Impact(glm::vec3 point, glm::vec3 normal, bool flesh) {
-  auto* r = world().service<gw::render::SceneRenderer>();
-  if (!r) return;
-  if (flesh) r->effects.blood(point, normal);
-  else r->effects.sparks(point, normal);
+  if (flesh) gw::render::spawnBloodPuff(world(), point, normal);
+  else gw::render::spawnHitSpark(world(), point, normal);
 }
 
 void FadingLight::restart() {

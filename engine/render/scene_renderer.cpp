@@ -139,8 +139,6 @@ void SceneRenderer::build(World& world) {
   std::stable_sort(cams.begin(), cams.end(), [](const CamEntry& a, const CamEntry& b) { return a.depth < b.depth; });
   for (auto& c : cams) frame_.cameras.push_back(c.camera);
 
-  effects.update(world.time().deltaTime);
-  effects.appendTo(frame_);
   if (auto* fx = world.service<EffectService>()) fx->system.appendTo(frame_);
   for (auto& fn : contributors) fn(world, frame_);
   if (frameNo_ % 60 == 0) evict();

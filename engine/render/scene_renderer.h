@@ -56,9 +56,6 @@ class SceneRenderer : public Service {
 
   // Night settings copied into every frame.
   Environment environment;
-  // Effects owned by this renderer, advanced by the frame's scaled delta. Game code should rather
-  // use the spawn*() calls of effects_service.h, which also work (and count) without a renderer.
-  EffectSystem effects;
   std::vector<std::function<void(World&, RenderFrame&)>> contributors;
 
   std::size_t cachedMeshCount() const { return meshes_.size(); }
