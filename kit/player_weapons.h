@@ -33,8 +33,6 @@ class PlayerWeapons : public gw::Behaviour {
  public:
   static void bind(gw::Binder<PlayerWeapons>& b);
 
-  // The weapon object in hand: another name for PlayerPref::CurrentGun (one value, not a copy).
-  static inline gw::ObjectRef& CurrentGun = PlayerPref::CurrentGun;
 
   std::vector<gw::ObjectRef> weaponOrder;
   int currentWeapon = 0;  // position in weaponOrder

@@ -10,7 +10,7 @@ namespace gw {
 
 namespace {
 Behaviour* liveTarget(Handle h) {
-  auto* b = dynamic_cast<Behaviour*>(Ref<Component>::fromHandle(h).get());
+  auto* b = Ref<Behaviour>::fromHandle(h).get();
   if (!b || b->object().destroying()) return nullptr;
   return b;
 }

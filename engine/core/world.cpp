@@ -45,7 +45,7 @@ Object& World::createObject(std::string name, Object* parent) {
 
 void World::registerComponent(Object& o, Component& c) {
   c.handle_ = slotTable().add(&c, SlotTable::Kind::Component);
-  auto* b = dynamic_cast<Behaviour*>(&c);
+  auto* b = componentCast<Behaviour>(&c);
   if (!b || o.template_) return;
   b->registryIndex_ = behaviours_.size();
   behaviours_.push_back(b);
@@ -67,7 +67,7 @@ template <class F>
 void forEachBehaviour(const std::vector<Object*>& objs, F&& fn) {
   for (auto* o : objs)
     for (auto& c : o->components())
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) fn(*b);
+      if (auto* b = componentCast<Behaviour>(c.get())) fn(*b);
 }
 }  // namespace
 
@@ -115,7 +115,7 @@ void World::destroy(Object& object, float delay) {
 }
 
 void World::destroy(Component& component) {
-  if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+  if (auto* b = componentCast<Behaviour>(&component)) {
     scheduler_.cancel(b->handle(), {});
     scheduler_.stopAll(b->handle());
   }
@@ -372,7 +372,7 @@ void World::endOfFrame() {
     Component* c = componentDestroyQueue_[i].get();
     if (!c) continue;
     Object& o = c->object();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = componentCast<Behaviour>(c)) {
       if (b->enableCalled_) {
         b->enableCalled_ = false;
         b->onDisable();

@@ -20,7 +20,7 @@ void deliver(const gw::Ref<gw::Component>& to, const gw::Ref<gw::Component>& abo
   if (!target || target->object().destroying()) return;
   std::vector<gw::Ref<gw::Behaviour>> behaviours;
   for (auto& c : target->object().components())
-    if (auto* b = dynamic_cast<gw::Behaviour*>(c.get())) behaviours.emplace_back(b);
+    if (auto* b = gw::componentCast<gw::Behaviour>(c.get())) behaviours.emplace_back(b);
   for (auto& ref : behaviours) {
     gw::Behaviour* b = ref.get();
     gw::Component* other = about.get();

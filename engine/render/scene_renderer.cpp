@@ -106,7 +106,7 @@ void SceneRenderer::build(World& world) {
     for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
     const auto layer = static_cast<std::uint8_t>(o->layer());
     for (const auto& c : o->components()) {
-      if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) {
+      if (auto* mr = componentCast<MeshRenderer>(c.get())) {
         if (!mr->enabled) continue;
         bool empty = false;
         DrawItem item;
@@ -117,16 +117,16 @@ void SceneRenderer::build(World& world) {
         item.tint = mr->tint;
         item.layer = layer;
         frame_.items.push_back(item);
-      } else if (auto* cam = dynamic_cast<CameraComponent*>(c.get())) {
+      } else if (auto* cam = componentCast<CameraComponent>(c.get())) {
         if (cam->enabled) cams.push_back({cam->depth, cams.size(), cam->toCamera()});
-      } else if (auto* light = dynamic_cast<LightComponent*>(c.get())) {
+      } else if (auto* light = componentCast<LightComponent>(c.get())) {
         if (light->enabled && light->intensity > 0.0f)
           frame_.lights.push_back({o->transform().position(), light->color, light->intensity, light->range});
-      } else if (auto* fig = dynamic_cast<CharacterFigure*>(c.get())) {
+      } else if (auto* fig = componentCast<CharacterFigure>(c.get())) {
         if (!fig->enabled) continue;
         appendCharacter(frame_, fig->worldBones(), characterMeshes(), layer);
         appendBlobShadow(frame_, o->transform().position(), 0.45f, characterMeshes(), layer);
-      } else if (auto* bar = dynamic_cast<HealthBarDisplay*>(c.get())) {
+      } else if (auto* bar = componentCast<HealthBarDisplay>(c.get())) {
         if (!bar->enabled) continue;
         const glm::vec3 at = o->transform().position() + bar->offset;
         appendHealthBar(frame_, at, bar->fraction, bar->width, layer);
