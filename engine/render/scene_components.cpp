@@ -372,6 +372,11 @@ void HealthBarDisplay::bind(Binder<HealthBarDisplay>& b) {
   b.field("enabled", &HealthBarDisplay::enabled);
 }
 
+void WorldText::bind(Binder<WorldText>& b) {
+  b.field("text", &WorldText::text);
+  b.field("size", &WorldText::size);
+}
+
 void CharacterFigure::bind(Binder<CharacterFigure>& b) {
   b.field("pose", &CharacterFigure::pose);
   b.field("phase", &CharacterFigure::phase);

@@ -152,6 +152,20 @@ class HealthBarDisplay : public Component {
   static void bind(Binder<HealthBarDisplay>& b);
 };
 
+// A small text at its object's position (an enemy bar's number), drawn in the 2D layer over
+// where the first camera sees that point, so it stays crisp at any distance. Empty draws nothing.
+class WorldText : public Component {
+  GW_COMPONENT(WorldText, Component)
+
+ public:
+  std::string text;
+  float size = 13.0f;  // reference units at 1280x720
+  glm::vec4 color{0.95f, 0.93f, 0.9f, 0.95f};
+
+  static void bind(Binder<WorldText>& b);
+  std::optional<Value> displayValue() const override { return Value::ofString(text); }
+};
+
 // A jointed figure. With an Animator on the same object the figure follows its pose; without one
 // it stands in the named procedural state (`pose` at `phase`).
 class CharacterFigure : public Component {

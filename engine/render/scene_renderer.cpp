@@ -133,6 +133,9 @@ void SceneRenderer::build(World& world) {
         if (!bar->label.empty())
           frame_.labels.push_back({at + glm::vec3(0.0f, bar->width * 0.16f, 0.0f), bar->label, 13.0f,
                                    {0.95f, 0.93f, 0.9f, 0.95f}});
+      } else if (auto* label = componentCast<WorldText>(c.get())) {
+        if (!label->text.empty())
+          frame_.labels.push_back({o->transform().position(), label->text, label->size, label->color});
       }
     }
   }

@@ -7,7 +7,6 @@
 
 #include "engine/core/world.h"
 
-void WorldText::bind(gw::Binder<WorldText>& b) { b.field("text", &WorldText::text); }
 
 void FacingtoCanera::bind(gw::Binder<FacingtoCanera>& b) {
   b.field("power", &FacingtoCanera::power);
@@ -26,7 +25,7 @@ std::string FacingtoCanera::decimal(float v) {
 
 void FacingtoCanera::powerbarset(float f_hitpoint) {
   hitpoint = f_hitpoint;
-  if (WorldText* t = TextPower.get()) t->text = hitpoint == 0.0f ? std::string() : decimal(hitpoint) + "/" + decimal(TotalPoint);
+  if (gw::render::WorldText* t = TextPower.get()) t->text = hitpoint == 0.0f ? std::string() : decimal(hitpoint) + "/" + decimal(TotalPoint);
   power = TotalPoint != 0.0f ? hitpoint / TotalPoint : 0.0f;
 }
 
@@ -48,5 +47,5 @@ void FacingtoCanera::update() {
   const glm::vec3 z = -camRight, y = -camForward, x = glm::cross(y, z);
   t.setRotation(glm::quat_cast(glm::mat3(x, y, z)));
   // The text faces the way the camera looks, so it reads the right way round.
-  if (WorldText* text = TextPower.get()) text->object().transform().setRotation(cr);
+  if (gw::render::WorldText* text = TextPower.get()) text->object().transform().setRotation(cr);
 }

@@ -7,17 +7,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
-
-// A text placed in the world (the bar's number). The scene renderer does not draw text in the
-// world; the driver and tests read it.
-class WorldText : public gw::Component {
-  GW_COMPONENT(WorldText, gw::Component)
-
- public:
-  static void bind(gw::Binder<WorldText>& b);
-  std::string text;
-  std::optional<gw::Value> displayValue() const override { return gw::Value::ofString(text); }
-};
+#include "engine/render/scene_components.h"
 
 class FacingtoCanera : public gw::Behaviour {
   GW_COMPONENT(FacingtoCanera, gw::Behaviour)
@@ -28,7 +18,7 @@ class FacingtoCanera : public gw::Behaviour {
   float power = 1.0f;
   float TotalPoint = 200.0f;
   float hitpoint = 200.0f;
-  gw::Ref<WorldText> TextPower;
+  gw::Ref<gw::render::WorldText> TextPower;
   // The camera it faces; the object "Main Camera" when empty.
   gw::ObjectRef mainCamera;
 

@@ -69,7 +69,7 @@ void addHealthBar(gw::World& w, gw::Object& root, float hitPoints) {
   red.addComponent<gw::render::MeshRenderer>(gw::render::MeshDesc::box({0.07f, 0.012f, 0.7f}), m);
   gw::Object& text = w.createObject("Text", &bar);
   text.transform().localPosition = {0.0f, 0.12f, 0.0f};
-  auto& label = text.addComponent<WorldText>();
+  auto& label = text.addComponent<gw::render::WorldText>();
   auto& facing = red.addComponent<FacingtoCanera>();
   facing.TextPower = &label;
   facing.TotalPoint = facing.hitpoint = hitPoints;

@@ -268,3 +268,20 @@ TEST(HealthBarDisplay, FloatsOverItsObjectWithAFillAndALabel) {
     }
   }
 }
+
+// An enemy bar's number: drawn where its object stands, and not at all once emptied.
+TEST(WorldText, IsALabelAtItsObjectUntilEmptied) {
+  World w;
+  SceneRenderer sr;
+  Object& text = w.createObject("Text");
+  text.transform().localPosition = {1, 2.3f, -4};
+  auto& label = text.addComponent<WorldText>();
+  label.text = "70/100";
+  sr.build(w);
+  ASSERT_EQ(sr.frame().labels.size(), 1u);
+  EXPECT_EQ(sr.frame().labels[0].text, "70/100");
+  EXPECT_EQ(sr.frame().labels[0].position, glm::vec3(1, 2.3f, -4));
+  label.text.clear();
+  sr.build(w);
+  EXPECT_TRUE(sr.frame().labels.empty());
+}
