@@ -21,7 +21,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/actions.h"
 #include "engine/prefs/prefs.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 
 namespace gw::app {
 

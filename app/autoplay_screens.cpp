@@ -10,7 +10,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_service.h"
 #include "engine/ui/widgets.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 
 namespace gw::app::autoplay {
 

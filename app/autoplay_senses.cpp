@@ -10,7 +10,7 @@
 #include "engine/physics/components.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_service.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 #include "kit/character_damage.h"
 #include "kit/npc_registry.h"
 

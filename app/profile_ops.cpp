@@ -4,7 +4,7 @@
 
 #include "app/driver.h"
 #include "engine/prefs/prefs.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 
 namespace gw::app {
 

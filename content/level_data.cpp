@@ -8,7 +8,7 @@
 #include "engine/core/data_path.h"
 #include "engine/core/log.h"
 #include "game/mission/AllMissionInfo.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 
 namespace content {
 

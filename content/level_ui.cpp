@@ -7,7 +7,7 @@
 #include "content/touch_controls.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/builders.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 
 namespace content {
 

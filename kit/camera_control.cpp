@@ -5,7 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/scene_components.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 #include "kit/smooth_mouse_look.h"
 
 namespace kit {

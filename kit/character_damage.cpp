@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/components.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 #include "kit/by_name.h"
 #include "kit/npc_agent.h"
 #include "kit/npc_registry.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics_service.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 #include "kit/by_name.h"
 #include "kit/camera_control.h"
 #include "kit/input_control.h"

@@ -10,7 +10,7 @@
 #include "engine/physics/physics_service.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/scene_components.h"
-#include "game/state/PrefKeys.h"
+#include "state/PrefKeys.h"
 #include "kit/camera_control.h"
 #include "kit/character_damage.h"
 #include "kit/npc_registry.h"

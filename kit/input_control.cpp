@@ -4,7 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/actions.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 
 namespace kit {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 
 namespace kit {
 

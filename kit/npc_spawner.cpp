@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 #include "kit/by_name.h"
 #include "kit/character_damage.h"
 #include "kit/npc_agent.h"

@@ -1,7 +1,7 @@
 #include "kit/pickups.h"
 
 #include "engine/core/world.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 #include "kit/fps_player.h"
 #include "kit/player_weapons.h"
 #include "kit/sound.h"

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/components.h"
 #include "engine/physics/layers.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 #include "kit/character_damage.h"
 #include "kit/fps_rigid_body_walker.h"
 #include "kit/grenade.h"

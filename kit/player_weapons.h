@@ -20,7 +20,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/world.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 #include "kit/mission_hooks.h"
 
 namespace kit {

@@ -2,7 +2,7 @@
 
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_service.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 #include "kit/by_name.h"
 #include "kit/character_damage.h"
 #include "kit/location_damage.h"

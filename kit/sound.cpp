@@ -1,7 +1,7 @@
 #include "kit/sound.h"
 
 #include "engine/audio/audio_components.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 
 namespace kit {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/physics/components.h"
 #include "engine/render/scene_components.h"
 #include "engine/render/effects_service.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 #include "kit/sound.h"
 
 namespace kit {

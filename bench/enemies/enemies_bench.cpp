@@ -29,7 +29,7 @@
 #include "engine/render/scene_components.h"
 #include "game/enemies/AI.h"
 #include "game/enemies/enemy_build.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 #include "kit/fps_rigid_body_walker.h"
 
 namespace {

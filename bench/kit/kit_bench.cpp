@@ -8,7 +8,7 @@
 #include "engine/physics/components.h"
 #include "engine/physics/physics_service.h"
 #include "engine/platform/actions.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 #include "kit/character_damage.h"
 #include "kit/mission_hooks.h"
 #include "kit/player_rig.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/visual.h"
 #include "game/enemies/AI.h"
 #include "game/enemies/enemy_build.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 #include "kit/fps_player.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "engine/core/log.h"
 #include "kit/camera_control.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 
 namespace {
 

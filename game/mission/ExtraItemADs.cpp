@@ -9,8 +9,8 @@
 #include "engine/tween/tween_service.h"
 #include "engine/ui/ui_service.h"
 #include "game/mission/ExtraItemADs_banner.h"
-#include "game/state/PlayerPref.h"
-#include "game/state/PrefKeys.h"
+#include "state/PlayerPref.h"
+#include "state/PrefKeys.h"
 #include "kit/camera_control.h"
 
 namespace {

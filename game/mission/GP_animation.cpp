@@ -3,7 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui_service.h"
 #include "game/mission/ExtraItemADs_banner.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 
 namespace {
 constexpr float kTaskBannerSeconds = 10.0f;

@@ -11,7 +11,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/mission/ExtraItemADs.h"
 #include "game/mission/GP_manager.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 #include "kit/fps_player.h"
 
 namespace gw::app::autoplay {

@@ -22,7 +22,7 @@
 #include "game/mission/ExtraItemADs.h"
 #include "game/mission/GP_animation.h"
 #include "game/mission/GP_manager.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 #include "kit/fps_player.h"
 #include "kit/npc_registry.h"
 

@@ -18,7 +18,7 @@
 #include "game/enemies/AI.h"
 #include "game/enemies/FacingtoCanera.h"
 #include "game/enemies/enemy_build.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 #include "kit/fps_player.h"
 #include "kit/mission_hooks.h"
 #include "kit/sound.h"

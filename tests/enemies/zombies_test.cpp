@@ -10,7 +10,7 @@
 #include "engine/render/scene_components.h"
 #include "game/enemies/AI.h"
 #include "game/enemies/FacingtoCanera.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 #include "kit/location_damage.h"
 #include "kit/npc_spawner.h"
 #include "kit/player_rig.h"

@@ -3,7 +3,7 @@
 
 #include "engine/prefs/prefs.h"
 #include "engine/render/scene_components.h"
-#include "game/state/PrefKeys.h"
+#include "state/PrefKeys.h"
 #include "kit/camera_control.h"
 #include "kit/grenade.h"
 #include "kit/input_control.h"

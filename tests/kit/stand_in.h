@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 #include "kit/mission_hooks.h"
 
 struct StandInManager : gw::Behaviour, kit::MissionHooks {

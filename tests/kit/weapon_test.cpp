@@ -1,5 +1,5 @@
 #include "engine/prefs/prefs.h"
-#include "game/state/PrefKeys.h"
+#include "state/PrefKeys.h"
 #include "kit/character_damage.h"
 #include "kit/input_control.h"
 #include "kit/location_damage.h"

@@ -24,8 +24,8 @@
 #include "game/mission/ExtraItemADs.h"
 #include "game/mission/GP_animation.h"
 #include "game/mission/GP_manager.h"
-#include "game/state/PlayerPref.h"
-#include "game/state/PrefKeys.h"
+#include "state/PlayerPref.h"
+#include "state/PrefKeys.h"
 #include "kit/fps_player.h"
 #include "kit/weapon_effects.h"
 

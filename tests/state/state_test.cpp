@@ -3,8 +3,8 @@
 #include <string>
 #include <variant>
 
-#include "game/state/PlayerPref.h"
-#include "game/state/PrefKeys.h"
+#include "state/PlayerPref.h"
+#include "state/PrefKeys.h"
 
 namespace {
 

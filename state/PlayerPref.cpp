@@ -1,4 +1,4 @@
-#include "game/state/PlayerPref.h"
+#include "state/PlayerPref.h"
 
 std::string rewardTypeUpper(std::string_view type) {
   std::string upper(type);

@@ -1,4 +1,4 @@
-#include "game/state/PrefKeys.h"
+#include "state/PrefKeys.h"
 
 namespace PrefKeys {
 namespace {

@@ -1,0 +1,27 @@
+// The scene contract's names: scenes, the objects that behaviours find each other by, and the
+// camera rig's parts. Every layer above the engine spells them from here; only content/ may also
+// write them out in data files.
+#pragma once
+
+namespace scene {
+
+// Scenes, by build index: the menu is 0, the gameplay scene 1.
+inline constexpr const char* kMenu = "ZombieMenu";
+inline constexpr const char* kLevel = "ZombieLevel_3";
+
+// Objects of the gameplay scene.
+inline constexpr const char* kMissionManager = "GP_Manager";
+inline constexpr const char* kPlayer = "FPS Player";
+inline constexpr const char* kNpcManager = "NPC Manager";
+inline constexpr const char* kMissionTables = "AllMissionInfo";
+inline constexpr const char* kMainCamera = "Main Camera";
+inline constexpr const char* kWeaponCamera = "Weapon Camera";
+inline constexpr const char* kFpsCamera = "FPS Camera";
+
+// Objects that live across scenes.
+inline constexpr const char* kAdManager = "AdManager";
+
+// The name a dead NPC takes.
+inline constexpr const char* kDeadBody = "Deadbody";
+
+}  // namespace scene
