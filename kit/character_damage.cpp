@@ -135,7 +135,7 @@ void CharacterDamage::setpowerbar() {
   if (gw::Component* bar = healthBar()) callByName(bar->object(), kBarType, "powerbarset", gw::Arg(hitPoints));
 }
 
-void CharacterDamage::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 /*attackerPos*/,
+void CharacterDamage::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 attackerPos,
                                   gw::ObjectRef attacker, bool isPlayer, bool isExplosion,
                                   gw::ObjectRef /*hitBody*/, float /*bodyForce*/) {
   setpowerbar();
@@ -194,6 +194,9 @@ void CharacterDamage::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 /
   }
   object().setName(kDeadBodyName);
   if (PlayerPref::is_apply_chang) {
+    // A killing shot (not a blast) reports how far it flew, for the distance statistics.
+    if (isPlayer && !isExplosion && attacker)
+      mission_.call(&MissionHooks::SaveTotalDistanceShot, glm::distance(attackerPos, object().transform().position()));
     PlayerPref::KillEnemy += 1;
     mission_.call(&MissionHooks::KillEnemy);
   }

@@ -21,6 +21,8 @@ class MissionHooks {
   virtual void Health(float /*hitPoints*/) {}
   virtual void Ammo() {}
   virtual void SaveTotalHeadShoot(const std::string& /*area*/) {}
+  // A shot of the player killed an NPC this far (metres from the shot's origin to the NPC).
+  virtual void SaveTotalDistanceShot(float /*metres*/) {}
   virtual void GameOver() {}
   virtual void StartArmor() {}
   virtual void CrossHairShow() {}

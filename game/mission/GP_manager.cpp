@@ -94,6 +94,7 @@ void GP_manager::bind(gw::Binder<GP_manager>& b) {
   b.op("Ammo", &GP_manager::Ammo);
   b.op("KillEnemy", &GP_manager::KillEnemy);
   b.op("SaveTotalHeadShoot", &GP_manager::SaveTotalHeadShoot);
+  b.op("SaveTotalDistanceShot", &GP_manager::SaveTotalDistanceShot);
   b.op("GameOver", &GP_manager::GameOver);
   b.op("Timeover", &GP_manager::TimeoverAtCamera);
   b.op("CheckMissionCompleteCondition", &GP_manager::CheckMissionCompleteCondition);
@@ -322,6 +323,13 @@ void GP_manager::SaveTotalHeadShoot(const std::string& shottype) {
   store.setInt(key, count + 1);
 }
 
+void GP_manager::SaveTotalDistanceShot(float metres) {
+  if (!(metres >= 1.0f)) return;  // point-blank (or a bad value): nothing to add
+  gw::Prefs& store = gw::prefs();
+  const int add = static_cast<int>(std::min(metres, 100000.0f));
+  store.setInt(PrefKeys::TotalDistanceShot, store.getInt(PrefKeys::TotalDistanceShot) + add);
+}
+
 void GP_manager::CheckMissionCompleteCondition() {
   if (PlayerPref::KillEnemy < PlayerPref::TotalEnemy) return;
   // Once the end is scheduled or a result screen is up, a later kill or task changes nothing.
@@ -406,7 +414,7 @@ void GP_manager::GameCompleted() {
   setActive(GPMain.Menu, false);
   setActive(GPMain.FPSMenu, false);
   showRandomHint(GPGameCompleted.Hint.get());
-  setText(GPGameCompleted.TxtQuest, std::to_string(PlayerPref::TotalQuest));
+  setText(GPGameCompleted.TxtQuest, twoDigits(PlayerPref::TotalQuest));
   payEndCash(GPGameCompleted.TxtCash.get());
   setTimeScale(0.0f);
 }
@@ -424,7 +432,7 @@ void GP_manager::GameOver() {
   setActive(GPMain.FPSMenu, false);
   setActive(GPGameOver.GameOver, true);
   showRandomHint(GPGameOver.Hint.get());
-  setText(GPGameOver.Quest, std::to_string(PlayerPref::TotalQuest));
+  setText(GPGameOver.Quest, twoDigits(PlayerPref::TotalQuest));
   payEndCash(GPGameOver.Cash.get());
   setTimeScale(0.0f);
   showGameoverADs();

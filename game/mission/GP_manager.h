@@ -68,6 +68,8 @@ class GP_manager : public gw::Behaviour, public kit::MissionHooks {
   void Ammo() override;
   void KillEnemy() override;
   void SaveTotalHeadShoot(const std::string& shottype) override;
+  // Adds the whole metres of a killing shot to "Total Distance Shot".
+  void SaveTotalDistanceShot(float metres) override;
   void GameOver() override;
   // The time limit ran out, or a suicide bomber struck at `point` (explosion position).
   void Timeover(glm::vec3 point);

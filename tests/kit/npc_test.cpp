@@ -90,6 +90,28 @@ TEST_F(NpcTest, ZoneHitOnDeadNpcReportsTheAreaWithoutASecondKill) {
   EXPECT_EQ(manager->count("KillEnemy"), 1);
 }
 
+TEST_F(NpcTest, OnlyAKillingShotReportsItsLength) {
+  auto& ai = makeNpc("zombie", {0, 0, 0}, 2);
+  auto& zone = world.createObject("chest", &ai.object()).addComponent<kit::LocationDamage>();
+  frame();
+  gw::Object& shooter = world.createObject("shooter");
+  const glm::vec3 from{0, 0, 23.5f};
+  zone.ApplyDamage(40.0f, {0, 0, -1}, from, shooter.ref(), true);
+  EXPECT_TRUE(manager->distances.empty()) << "a wound is no kill";
+  zone.ApplyDamage(80.0f, {0, 0, -1}, from, shooter.ref(), true);
+  ASSERT_EQ(manager->distances.size(), 1u);
+  EXPECT_NEAR(manager->distances[0], 23.5f, 0.01f);
+  zone.ApplyDamage(80.0f, {0, 0, -1}, from, shooter.ref(), true);
+  EXPECT_EQ(manager->distances.size(), 1u) << "shots at the body count nothing more";
+
+  // A blast kill reports no shot length.
+  auto& other = makeNpc("zombie2", {5, 0, 0}, 2);
+  frame();
+  other.object().getComponent<kit::CharacterDamage>()->ApplyDamage(500.0f, {}, from, shooter.ref(), true, true);
+  EXPECT_EQ(manager->distances.size(), 1u);
+  EXPECT_EQ(manager->count("KillEnemy"), 2);
+}
+
 TEST_F(NpcTest, HooksSilentWhenTheKitRunsOnItsOwn) {
   PlayerPref::is_apply_chang = false;
   auto& ai = makeNpc("zombie", {0, 0, 0}, 2);

@@ -16,6 +16,7 @@ struct StandInManager : gw::Behaviour, kit::MissionHooks {
   std::vector<std::string> calls;
   std::vector<float> health;
   std::vector<std::string> areas;
+  std::vector<float> distances;
 
   int count(const std::string& hook) const {
     int n = 0;
@@ -31,6 +32,10 @@ struct StandInManager : gw::Behaviour, kit::MissionHooks {
   void SaveTotalHeadShoot(const std::string& a) override {
     calls.push_back("SaveTotalHeadShoot");
     areas.push_back(a);
+  }
+  void SaveTotalDistanceShot(float m) override {
+    calls.push_back("SaveTotalDistanceShot");
+    distances.push_back(m);
   }
   void GameOver() override { calls.push_back("GameOver"); }
   void StartArmor() override { calls.push_back("StartArmor"); }

@@ -58,7 +58,7 @@ TEST_F(MissionTest, LastOfTenKillsCompletesTwoSecondsLaterAndPays32) {
   seconds(0.05f);
   EXPECT_TRUE(active(gm().GPGameCompleted.Gamecompleted));
   EXPECT_EQ(text(gm().GPGameCompleted.TxtCash), "+32");
-  EXPECT_EQ(text(gm().GPGameCompleted.TxtQuest), "4");
+  EXPECT_EQ(text(gm().GPGameCompleted.TxtQuest), "04");
   EXPECT_NE(text(gm().GPGameCompleted.Hint), "");
   EXPECT_EQ(store().getInt(PrefKeys::TotalDoller), 132);
   EXPECT_EQ(PlayerPref::TotalDoller, 132);
@@ -91,7 +91,7 @@ TEST_F(MissionTest, FailingWithNoKillsStillPays12) {
   gm().GameOver();
   EXPECT_TRUE(active(gm().GPGameOver.GameOver));
   EXPECT_EQ(text(gm().GPGameOver.Cash), "+12");
-  EXPECT_EQ(text(gm().GPGameOver.Quest), "4");
+  EXPECT_EQ(text(gm().GPGameOver.Quest), "04");
   EXPECT_EQ(store().getInt(PrefKeys::TotalDoller), 52);
   EXPECT_FLOAT_EQ(timeScale(), 0.0f);
   EXPECT_TRUE(PlayerPref::IsGameOver);
@@ -274,6 +274,12 @@ TEST_F(MissionTest, HitZoneReportsCount) {
   gm().SaveTotalHeadShoot("Chest");
   EXPECT_EQ(store().getInt(PrefKeys::Total("Chest")), 1);
   EXPECT_FALSE(panel->HeadShoot->object().activeSelf()) << "other zones only count";
+}
+
+TEST_F(MissionTest, KillingShotsAddTheirWholeMetresToTheDistanceTotal) {
+  startMission();
+  for (float m : {23.9f, 0.4f, 7.0f, -3.0f}) gm().SaveTotalDistanceShot(m);
+  EXPECT_EQ(store().getInt(PrefKeys::TotalDistanceShot), 30);
 }
 
 TEST_F(MissionTest, ResetRewritesTheCounters) {
