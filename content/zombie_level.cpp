@@ -2,8 +2,7 @@
 
 #include "content/level_data.h"
 #include "content/level_ui.h"
-#include "content/yard.h"
-#include "content/zombies.h"
+#include "content/mission_build.h"
 #include "engine/audio/audio_components.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
@@ -95,8 +94,6 @@ void wireManager(GP_manager& m, const LevelUi& ui, Object& player, gw::Ref<gw::a
   m.GPGameOver.Cash = ui.overCash;
   m.GPGameOver.Quest = ui.overQuest;
   m.GPGameOver.Hint = ui.overHint;
-  // The yard's missions have no extra tasks and no time limit; objectives bring their own.
-  m.GPMissionInfo = {};
   m.rewardedAd = ui.rewardedAd;
   m.hints.clear();
   for (const std::string& h : levelHints()) m.hints.push_back(wrapText(h, 50));
@@ -156,7 +153,13 @@ void wirePopup(RewardedAdTimer& t, const LevelUi& ui) {
 }  // namespace
 
 void buildZombieLevel(World& w) {
-  buildYardArea(w);
+  // The mission being played: LevelNo as the menu and the next-mission button set it; a game
+  // started straight into this scene has none yet and plays MissionNo.
+  const int mission = PlayerPref::LevelNo > 0 ? PlayerPref::LevelNo : PlayerPref::MissionNo;
+  Object* content = nullptr;
+  if (gw::Template t = missionTemplate(w, mission)) content = &w.instantiate(t);
+  else if (gw::Template first = missionTemplate(w, 1)) content = &w.instantiate(first);
+  Object* start = content ? content->findChild("PlayerPosition") : nullptr;
 
   Object& manager = w.createObject("GP_Manager");
   auto& gp = manager.addComponent<GP_manager>();
@@ -177,17 +180,22 @@ void buildZombieLevel(World& w) {
   const LevelUi ui = buildLevelUi(w, manager);
 
   kit::PlayerRigSettings rig;
-  rig.feet = yardPlayerStart();
-  rig.yaw = 0.0f;        // down the yard, towards the gate
+  rig.feet = start ? start->transform().position() : glm::vec3(0.0f);
+  rig.yaw = start ? start->transform().localEulerAngles().y : 0.0f;
   rig.lookReady = true;  // no intro hands the look over yet
   Object& player = kit::createPlayer(w, rig);
 
   Object& npcs = w.createObject(kit::kNpcManagerName);
   npcs.addComponent<kit::NPCRegistry>().playerObj = player.ref();
 
-  fillMissionTables(w.createObject("AllMissionInfo").addComponent<AllMissionInfo>());
+  auto& tables = w.createObject("AllMissionInfo").addComponent<AllMissionInfo>();
+  fillMissionTables(tables);
 
   wireManager(gp, ui, player, gw::Ref<gw::audio::AudioSource>(&music));
+  // The mission's time limit and extra tasks come from the tables.
+  gp.GPMissionInfo.TotalExtraItemTime = tables.timeLimitAt(mission - 1);
+  gp.GPMissionInfo.TotalExtraItemPick = tables.extraTasksAt(mission - 1);
+  gp.GPMissionInfo.IsExtraItemPick = gp.GPMissionInfo.TotalExtraItemPick > 0;
   ui.musicToggle.get()->addListener([source = gw::Ref<gw::audio::AudioSource>(&music)](bool on) {
     if (auto* s = source.get()) s->mute = !on;
   });
@@ -197,7 +205,6 @@ void buildZombieLevel(World& w) {
 
   // A new mission's spawner budget starts from nothing, also on a replay or the next mission.
   PlayerPref::Total_Enemy_Instantitale = 0;
-  addMissionEnemies(w);
 }
 
 }  // namespace content

@@ -128,7 +128,11 @@ gw::Template makeSoldier(gw::World& world) {
 
 gw::Object& placeZombie(gw::World& world, const gw::Template& t, glm::vec3 at, float yawDeg, int seed,
                         gw::Object* parent) {
-  const glm::vec3 feet{at.x, yardGroundHeight(at.x, at.z), at.z};
+  return placeZombieAt(world, t, {at.x, yardGroundHeight(at.x, at.z), at.z}, yawDeg, seed, parent);
+}
+
+gw::Object& placeZombieAt(gw::World& world, const gw::Template& t, glm::vec3 feet, float yawDeg, int seed,
+                          gw::Object* parent) {
   gw::Object& z = world.instantiate(t, feet, glm::angleAxis(glm::radians(yawDeg), glm::vec3(0, 1, 0)), parent);
   if (auto* fig = z.getComponent<gw::render::CharacterFigure>()) {
     fig->skin = glm::mix(glm::vec4(0.50f, 0.64f, 0.41f, 1), glm::vec4(0.66f, 0.73f, 0.55f, 1), unit(seed, 1));

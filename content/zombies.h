@@ -23,6 +23,9 @@ gw::Template makeSoldier(gw::World& world);
 // A copy of a zombie template at `at` (on the ground) facing `yawDeg`, its clothes varied by `seed`.
 gw::Object& placeZombie(gw::World& world, const gw::Template& t, glm::vec3 at, float yawDeg, int seed,
                         gw::Object* parent = nullptr);
+// The same with the feet given exactly (another area's ground).
+gw::Object& placeZombieAt(gw::World& world, const gw::Template& t, glm::vec3 feet, float yawDeg, int seed,
+                          gw::Object* parent = nullptr);
 
 // Puts the mission area's enemies into the loaded gameplay scene: a walker patrolling a route of
 // three waypoints across the yard, two watch posts (a walker and a runner) and a spawner of

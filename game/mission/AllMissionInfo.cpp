@@ -15,6 +15,16 @@ void AllMissionInfo::bind(gw::Binder<AllMissionInfo>& b) {
   b.field("MissionDate", &AllMissionInfo::MissionDate);
   b.field("MissionLocation", &AllMissionInfo::MissionLocation);
   b.field("TotalKillInMission", &AllMissionInfo::TotalKillInMission);
+  b.field("DefuseBombTime", &AllMissionInfo::DefuseBombTime);
+  b.field("TotalExtraTask", &AllMissionInfo::TotalExtraTask);
+}
+
+int AllMissionInfo::timeLimitAt(int index) const {
+  return index >= 0 && static_cast<std::size_t>(index) < DefuseBombTime.size() ? DefuseBombTime[std::size_t(index)] : 0;
+}
+
+int AllMissionInfo::extraTasksAt(int index) const {
+  return index >= 0 && static_cast<std::size_t>(index) < TotalExtraTask.size() ? TotalExtraTask[std::size_t(index)] : 0;
 }
 
 std::size_t AllMissionInfo::count() const {
@@ -73,11 +83,33 @@ bool AllMissionInfo::loadText(std::string_view json, std::string_view fileName) 
       return false;
     }
     t.TotalKillInMission.push_back(kills->get<int>());
+    // Optional: the time limit in minutes and the extra tasks required (0 when absent).
+    auto optional = [&](const char* field, std::vector<int>& out) {
+      auto it = e.find(field);
+      if (it == e.end()) {
+        out.push_back(0);
+        return true;
+      }
+      if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 1000) {
+        gw::logLine(entry + field + " not a whole number from 0 to 1000");
+        return false;
+      }
+      out.push_back(it->get<int>());
+      return true;
+    };
+    if (!optional("DefuseBombTime", t.DefuseBombTime) || !optional("TotalExtraTask", t.TotalExtraTask)) return false;
+    if (t.TotalExtraTask.back() > 0 && t.DefuseBombTime.back() == 0) {
+      // Extra tasks run against the clock: without a limit the mission would be over at once.
+      gw::logLine(entry + "DefuseBombTime must be above 0 when TotalExtraTask is");
+      return false;
+    }
   }
   MissionName = std::move(t.MissionName);
   MissionTask = std::move(t.MissionTask);
   MissionDate = std::move(t.MissionDate);
   MissionLocation = std::move(t.MissionLocation);
   TotalKillInMission = std::move(t.TotalKillInMission);
+  DefuseBombTime = std::move(t.DefuseBombTime);
+  TotalExtraTask = std::move(t.TotalExtraTask);
   return true;
 }

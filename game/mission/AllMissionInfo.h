@@ -4,7 +4,9 @@
 //
 // Data file (content/data/missions.json): a JSON array, one object per mission in order:
 //   [ { "MissionName": "SuicideFactory", "MissionTask": "Eleminate all Enemies ...",
-//       "MissionDate": "...", "MissionLocation": "...", "TotalKillInMission": 10 }, ... ]
+//       "MissionDate": "...", "MissionLocation": "...", "TotalKillInMission": 10,
+//       "DefuseBombTime": 5, "TotalExtraTask": 1 }, ... ]
+// DefuseBombTime (minutes) and TotalExtraTask are optional (0); extra tasks need a time limit.
 // The four texts are strings and TotalKillInMission a whole number. A file that cannot be read,
 // is not an array, or has a missing or mistyped field fails the load with one log line naming the
 // file and the field ("missions.json: entry 2: TotalKillInMission missing or not a whole number of 0 or more");
@@ -26,6 +28,14 @@ class AllMissionInfo : public gw::Component {
   std::vector<std::string> MissionDate;
   std::vector<std::string> MissionLocation;
   std::vector<int> TotalKillInMission;
+  // Per mission: the time limit in minutes and the extra tasks (computers, bombs) it requires;
+  // 0 for a mission without them. Missing in the file reads as 0.
+  std::vector<int> DefuseBombTime;
+  std::vector<int> TotalExtraTask;
+
+  // The mission's extra settings for entry `index` (zeros when it is not there).
+  int timeLimitAt(int index) const;
+  int extraTasksAt(int index) const;
 
   // Number of missions the tables describe (the shortest of the five arrays).
   std::size_t count() const;

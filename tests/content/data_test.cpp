@@ -71,6 +71,12 @@ TEST(LevelData, BrokenMissionTablesFailWithOneLineNamingFileAndField) {
        "TotalKillInMission"},
       {R"([{"MissionName":"n","MissionTask":"t","MissionDate":4,"MissionLocation":"l","TotalKillInMission":3}])",
        "MissionDate"},
+      {R"([{"MissionName":"n","MissionTask":"t","MissionDate":"d","MissionLocation":"l","TotalKillInMission":3,"DefuseBombTime":-1}])",
+       "DefuseBombTime"},
+      {R"([{"MissionName":"n","MissionTask":"t","MissionDate":"d","MissionLocation":"l","TotalKillInMission":3,"TotalExtraTask":2}])",
+       "DefuseBombTime"},
+      {R"([{"MissionName":"n","MissionTask":"t","MissionDate":"d","MissionLocation":"l","TotalKillInMission":3,"DefuseBombTime":5,"TotalExtraTask":1.5}])",
+       "TotalExtraTask"},
   };
   for (const Case& c : cases) {
     AllMissionInfo info;

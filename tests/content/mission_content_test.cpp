@@ -1,0 +1,125 @@
+// Mission content files: every shipped one loads, builds, bakes a navigation mesh on which the
+// player can reach every zombie and objective, and agrees with the mission tables; a broken file
+// fails with one line naming the file, the mission and the field.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/services.h"
+#include "content/mission_build.h"
+#include "content/mission_content.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/nav/nav_service.h"
+#include "game/mission/AllMissionInfo.h"
+
+namespace {
+
+std::filesystem::path dataDir() {
+  const char* root = std::getenv("GW_SOURCE_DIR");
+  return std::filesystem::path(root ? root : ".") / "content/data";
+}
+
+int shippedMissions() {
+  int n = 0;
+  while (std::filesystem::exists(dataDir() / "missions" / ("mission" + std::string(n + 1 < 9 ? "0" : "") +
+                                                          std::to_string(n + 1) + ".json")))
+    ++n;
+  return n;
+}
+
+TEST(MissionContent, EveryShippedMissionLoadsBuildsAndCanBePlayed) {
+  AllMissionInfo tables;
+  ASSERT_TRUE(tables.loadFile(dataDir() / "missions.json"));
+  const int count = shippedMissions();
+  ASSERT_GE(count, 1);
+  for (int n = 1; n <= count; ++n) {
+    SCOPED_TRACE("mission " + std::to_string(n));
+    const std::size_t before = gw::logCount();
+    const auto m = content::loadMission(content::missionFile(n));
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(m->mission, n);
+    ASSERT_TRUE(tables.has(n - 1)) << "the mission tables have no entry for it";
+    EXPECT_GE(m->extraTasks(), tables.extraTasksAt(n - 1)) << "fewer computers and bombs than extra tasks";
+
+    gw::World world;
+    gw::app::installEngineServices(world, true);
+    gw::Template t = content::makeMissionTemplate(world, *m);
+    ASSERT_TRUE(t);
+    gw::Object& root = world.instantiate(t);
+    auto* nav = world.service<gw::nav::NavService>();
+    ASSERT_EQ(nav->rebake(), gw::nav::BakeStatus::Ok);
+    for (const char* child : {"Environment", "PlayerPosition", "Enemies", "Set Pieces"})
+      EXPECT_NE(root.findChild(child), nullptr) << child;
+    EXPECT_EQ(root.findChild("FinalZombie") != nullptr, m->finalZombie.has_value());
+
+    // Everything the player must get to is on the mesh and reachable from the start.
+    const glm::vec3 start = root.findChild("PlayerPosition")->transform().position();
+    auto reachable = [&](glm::vec3 p, const std::string& what) {
+      p.y = content::groundHeight(*m, p.x, p.z);
+      const auto path = nav->mesh().findPath(start, p);
+      EXPECT_EQ(path.status, gw::nav::PathStatus::Complete) << what << " at " << p.x << ", " << p.z;
+    };
+    for (const auto& z : m->zombies) reachable(z.at, "zombie " + z.name);
+    for (const auto& area : m->areas)
+      for (const auto& z : area) reachable(z.at, "area zombie " + z.name);
+    for (const auto& s : m->spawners) reachable(s.at, "spawner");
+    for (const auto* list : {&m->computers, &m->bombs})
+      for (const auto& o : *list) reachable(o.at + glm::vec3(0.0f, 0.0f, 1.5f), o.name);
+    if (m->hostage) reachable(m->hostage->runTo, "the hostage's run target");
+    if (m->finalZombie) reachable(m->finalZombie->at, "the final zombie");
+
+    for (const std::string& line : gw::logSince(before))
+      EXPECT_EQ(line.find("mission content"), std::string::npos) << line;
+  }
+}
+
+TEST(MissionContent, ABrokenFileFailsWithOneLineNamingFileMissionAndField) {
+  // A small valid mission, broken one field at a time.
+  const std::string good = R"({"mission": 4, "area": {"kind": "open", "ground": {}},
+    "PlayerPosition": {"at": [0, 0]}, "FlyingCamera": {"movePath": [[0, 5, 0], [5, 5, 5]], "lookPath": [[0, 0], [1, 1]]},
+    "enemies": {"zombies": [{"type": "walker", "at": [3, 3]}]}})";
+  struct Case {
+    std::string from, to;  // replaced in the good text
+    const char* field;
+  };
+  const Case cases[] = {
+      {R"("mission": 4)", R"("mission": "four")", "\"mission\""},
+      {R"("kind": "open")", R"("kind": "cave")", "\"area.kind\""},
+      {R"("at": [0, 0]})", R"("at": [0]})", "\"PlayerPosition.at\""},
+      {R"([[0, 5, 0], [5, 5, 5]])", R"([[0, 5, 0]])", "\"FlyingCamera.movePath\""},
+      {R"("type": "walker")", R"("type": "dragon")", "\"enemies.zombies[0].type\""},
+      {R"("zombies": [)", R"("areas": [[]], "zombies": [)", "\"enemies.areas[0]\""},
+      {R"("enemies")", R"("parts": [{"kind": "castle", "at": [1, 1]}], "enemies")", "\"parts[0].kind\""},
+      {R"("enemies")", R"("parts": [{"kind": "crate", "at": [1, 1], "color": [2, 0, 0]}], "enemies")", "\"parts[0].color\""},
+      {R"("enemies")", R"("objectives": {"bombs": [{"yaw": 3}]}, "enemies")", "\"objectives.bombs[0].at\""},
+      {R"("enemies")", R"("objectives": {"hostage": {"at": [1, 1], "runTo": [2, 2]}}, "enemies")",
+       "\"objectives.hostage.RescueAfterKillEnemies\""},
+      {R"("enemies")", R"("otherobject": {"props": [], "deleteOnSkip": ["Dog"]}, "enemies")", "\"otherobject.deleteOnSkip[0]\""},
+      {R"("enemies")", R"("setPieces": [{"kind": "nothing like it"}], "enemies")", "\"setPieces[0].kind\""},
+  };
+  ASSERT_TRUE(content::parseMission(good, "mission04.json").has_value());
+  for (const Case& c : cases) {
+    std::string text = good;
+    const auto at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, c.from.size(), c.to);
+    const std::size_t before = gw::logCount();
+    EXPECT_FALSE(content::parseMission(text, "mission04.json").has_value()) << c.to;
+    const auto lines = gw::logSince(before);
+    ASSERT_EQ(lines.size(), 1u) << c.to;
+    EXPECT_NE(lines[0].find("mission04.json"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(c.field), std::string::npos) << lines[0];
+    if (std::string(c.field) != "\"mission\"") {
+      EXPECT_NE(lines[0].find("mission 4"), std::string::npos) << lines[0];
+    }
+  }
+  const std::size_t before = gw::logCount();
+  EXPECT_FALSE(content::parseMission("{ nope", "mission04.json").has_value());
+  ASSERT_EQ(gw::logSince(before).size(), 1u);
+  EXPECT_FALSE(content::loadMission("/nonexistent/mission09.json").has_value());
+}
+
+}  // namespace
