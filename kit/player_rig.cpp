@@ -68,11 +68,11 @@ void addHands(gw::World& w, gw::Object& gun, glm::vec3 grip, glm::vec3 support) 
 }
 
 // Low-poly models along -Z; returns the muzzle's local position.
-glm::vec3 buildModel(gw::World& w, gw::Object& gun, const std::string& name) {
+glm::vec3 buildModel(gw::World& w, gw::Object& gun, const std::string& name, bool hands = true) {
   const glm::vec4 black = rgb(0.09f, 0.09f, 0.1f), steel = rgb(0.26f, 0.27f, 0.3f);
   const glm::vec4 wood = rgb(0.42f, 0.25f, 0.13f), olive = rgb(0.24f, 0.27f, 0.17f);
   if (name == "M1911" || name == "FNP") {
-    addHands(w, gun, {0.0f, -0.085f, 0.0f}, {-0.01f, -0.1f, 0.03f});
+    if (hands) addHands(w, gun, {0.0f, -0.085f, 0.0f}, {-0.01f, -0.1f, 0.03f});
     const glm::vec4 slide = name == "M1911" ? steel : black;
     const glm::vec4 grip = name == "M1911" ? wood : black;
     part(w, gun, "Slide", MeshDesc::box({0.035f, 0.04f, 0.2f}, slide), {0, 0.02f, -0.1f});
@@ -88,7 +88,7 @@ glm::vec3 buildModel(gw::World& w, gw::Object& gun, const std::string& name) {
   if (name == "MP5") scale = 0.75f;
   gw::Object& body = part(w, gun, "Body", MeshDesc::rifle(stock, metal), {0, 0, 0});
   body.transform().localScale = glm::vec3(scale);
-  addHands(w, gun, glm::vec3(0.0f, -0.1f, -0.04f) * scale, glm::vec3(0.0f, -0.07f, -0.52f) * scale);
+  if (hands) addHands(w, gun, glm::vec3(0.0f, -0.1f, -0.04f) * scale, glm::vec3(0.0f, -0.07f, -0.52f) * scale);
   if (name == "Sniper") {
     part(w, gun, "Scope", MeshDesc::cylinder(0.028f, 0.3f, black), {0, 0.1f, -0.25f}, {90, 0, 0});
     part(w, gun, "Barrel", MeshDesc::cylinder(0.014f, 0.35f, black), {0, 0.02f, -1.05f}, {90, 0, 0});
@@ -141,6 +141,16 @@ const std::vector<std::string>& gunNames() {
     return n;
   }();
   return names;
+}
+
+gw::Object* createGunModel(gw::World& w, const std::string& name, gw::Object* parent) {
+  if (std::find(gunNames().begin(), gunNames().end(), name) == gunNames().end()) {
+    gw::logLine("createGunModel: no gun named \"" + name + "\"");
+    return nullptr;
+  }
+  gw::Object& gun = w.createObject(name, parent);
+  buildModel(w, gun, name, /*hands=*/false);
+  return &gun;
 }
 
 gw::Object& createPlayer(gw::World& w, const PlayerRigSettings& s) {

@@ -40,6 +40,10 @@ struct PlayerRigSettings {
 // The seven gun names in kit weapon order (weapon number = index + 2).
 const std::vector<std::string>& gunNames();
 
+// The low-poly model of the kit's gun `name` alone (no hands, no behaviour), along -Z with the grip
+// at the origin, e.g. to show it on a stand. Null (one log line) for a name the kit has no gun of.
+gw::Object* createGunModel(gw::World& world, const std::string& name, gw::Object* parent = nullptr);
+
 // Builds the rig as a root object and returns "FPS Player".
 gw::Object& createPlayer(gw::World& world, const PlayerRigSettings& settings = {});
 

@@ -1,6 +1,7 @@
 // The player rig on a small level, driven through the action state.
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/scene_components.h"
 #include "state/PrefKeys.h"
@@ -610,3 +611,18 @@ TEST(Look, YawLimitsHoldWithinMinimumAndMaximumX) {
 }
 
 }  // namespace
+
+TEST(GunModel, EachKitGunHasItsModelAloneForTheArmoryStand) {
+  gw::World w;
+  for (const std::string& name : kit::gunNames()) {
+    gw::Object* gun = kit::createGunModel(w, name);
+    ASSERT_NE(gun, nullptr) << name;
+    EXPECT_EQ(gun->name(), name);
+    EXPECT_FALSE(gun->getComponentsInChildren<gw::render::MeshRenderer>().empty()) << name;
+    EXPECT_EQ(gun->findChild("Right Hand"), nullptr) << "no hands on the stand";
+    EXPECT_EQ(gun->getComponent<kit::WeaponBehavior>(), nullptr);
+  }
+  const std::size_t before = gw::logCount();
+  EXPECT_EQ(kit::createGunModel(w, "Bazooka"), nullptr);
+  EXPECT_EQ(gw::logSince(before).size(), 1u);
+}
