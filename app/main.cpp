@@ -39,6 +39,7 @@ struct Options {
   gw::ads::NetworkKind ads = gw::ads::NetworkKind::House;
   bool autoplay = false;
   gw::app::AutoplayOptions bot;  // --missions, --mission-minutes
+  std::vector<std::string> prelude;  // --do: driver requests run once the scene has loaded
 };
 
 void usage() {
@@ -46,7 +47,7 @@ void usage() {
                "usage: gravewick [--headless] [--drive] [--profile DIR] [--seed N] [--scene NAME]\n"
                "                 [--frames N] [--offline] [--screenshot FILE] [--ads house|scripted]\n"
                "                 [--frame-cap FPS] [--no-vsync] [--fullscreen] [--size WxH] [--fps]\n"
-               "                 [--autoplay [--missions N] [--mission-minutes M]]\n");
+               "                 [--autoplay [--missions N] [--mission-minutes M]] [--do JSON]...\n");
 }
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -77,6 +78,7 @@ std::optional<Options> parse(int argc, char** argv) {
     else if (a == "--seed") ok = number(o.seed);
     else if (a == "--frames") ok = o.framesSet = number(o.frames);
     else if (a == "--screenshot") ok = value(o.screenshot);
+    else if (a == "--do") ok = value(o.prelude.emplace_back());
     else if (a == "--frame-cap") ok = number(o.window.frameCap);
     else if (a == "--no-vsync") o.window.vsync = false;
     else if (a == "--fullscreen") o.window.fullscreen = true;
@@ -106,11 +108,26 @@ gw::app::PlayOptions windowOptions(const Options& o) {
   return p;
 }
 
-int runDrive(gw::World& world) {
-  gw::app::Driver driver(world);
+void addDriverOps(gw::app::Driver& driver, gw::World& world) {
   gw::app::addProfileOps(driver);
   gw::app::addPlatformOps(driver, world);
   gw::app::addAdsOps(driver);
+}
+
+// --do: each request as the driver would answer it, before play starts (screenshots of a panel).
+void runPrelude(gw::World& world, const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  gw::app::Driver driver(world);
+  addDriverOps(driver, world);
+  for (const std::string& line : lines) {
+    const std::string answer = driver.handleLine(line);
+    if (answer.find("\"ok\":false") != std::string::npos) gw::logLine("--do " + line + ": " + answer);
+  }
+}
+
+int runDrive(gw::World& world) {
+  gw::app::Driver driver(world);
+  addDriverOps(driver, world);
   std::string line;
   // Standard output carries only answers; everything else goes to standard error.
   while (!driver.quitRequested() && std::getline(std::cin, line)) {
@@ -146,6 +163,7 @@ int main(int argc, char** argv) {
       gw::logLine("Starting in \"ZombieLevel_3\" instead");
       world.loadSceneNow("ZombieLevel_3");
     }
+    runPrelude(world, opts->prelude);
   };
   // A window opens while the world starts on a worker thread (see playInWindow).
   if (opts->headless) startWorld();

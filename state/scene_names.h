@@ -9,6 +9,9 @@ namespace scene {
 inline constexpr const char* kMenu = "ZombieMenu";
 inline constexpr const char* kLevel = "ZombieLevel_3";
 
+// Objects of the menu scene.
+inline constexpr const char* kMenuManager = "MenuManager";
+
 // Objects of the gameplay scene.
 inline constexpr const char* kMissionManager = "GP_Manager";
 inline constexpr const char* kPlayer = "FPS Player";

@@ -4,7 +4,9 @@
 // build tree's artifacts folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -74,18 +76,30 @@ struct Shot {
   const unsigned char* at(int x, int y) const { return px.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4; }
 };
 
+// How a picture is taken: the scene, the window size and what is done before it (a panel opened).
+struct ShotSpec {
+  std::string scene;
+  glm::ivec2 size{1280, 720};
+  std::string tag;                    // names the PNG
+  std::vector<std::string> prelude;   // driver requests, as --do
+  std::function<void(World&)> prepare;  // the same, done on the in-process world
+};
+
 // Runs the executable under the virtual display; the PNG lands in the artifacts folder.
-std::optional<Shot> screenshot(const std::string& scene, std::string* log) {
+std::optional<Shot> screenshot(const ShotSpec& spec, std::string* log) {
   const std::filesystem::path art = GW_ARTIFACT_DIR;
   std::filesystem::create_directories(art);
-  const auto tmp = std::filesystem::temp_directory_path() / ("gw_shot_" + std::to_string(::getpid()) + scene);
+  const std::string name = spec.scene + spec.tag;
+  const auto tmp = std::filesystem::temp_directory_path() / ("gw_shot_" + std::to_string(::getpid()) + name);
   std::filesystem::create_directories(tmp);
-  const std::string png = (art / ("screenshot-" + scene + ".png")).string();
+  const std::string png = (art / ("screenshot-" + name + ".png")).string();
   std::filesystem::remove(png);
+  std::string extra = " --size " + std::to_string(spec.size.x) + "x" + std::to_string(spec.size.y);
+  for (const std::string& line : spec.prelude) extra += " --do '" + line + "'";
   // The GL driver's own allocations are unloaded with it at exit; leak checking cannot name them.
   const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " GW_SCREENSHOT_SH " " GW_GRAVEWICK " --screenshot " + png +
-                          " --frames 30 --scene " + scene + " --profile " + (tmp / "profile").string() + " >" +
-                          (tmp / "log.txt").string() + " 2>&1";
+                          " --frames 30 --scene " + spec.scene + " --profile " + (tmp / "profile").string() + extra +
+                          " >" + (tmp / "log.txt").string() + " 2>&1";
   const int rc = std::system(cmd.c_str());
   std::ifstream in(tmp / "log.txt");
   *log = cmd + "\n" + std::string(std::istreambuf_iterator<char>(in), {});
@@ -102,33 +116,38 @@ std::optional<Shot> screenshot(const std::string& scene, std::string* log) {
 
 struct TextSpot {
   std::string text;
-  Rect rect;  // reference units at 1280x720 = pixels
+  Rect rect;  // reference units
 };
 
-// The visible, light-coloured texts of a scene as its own layout places them on a 1280x720 screen.
-std::vector<TextSpot> lightTexts(const std::string& scene) {
+// The visible, light-coloured texts of a scene as its own layout places them on a screen of
+// `screen` reference units.
+std::vector<TextSpot> lightTexts(const ShotSpec& spec, glm::vec2 screen) {
   World w;
   app::installEngineServices(w, true);
   content::registerScenes(w);
   std::vector<TextSpot> out;
-  if (!w.loadSceneNow(scene)) return out;
+  if (!w.loadSceneNow(spec.scene)) return out;
+  if (spec.prepare) spec.prepare(w);
   for (int i = 0; i < 30; ++i) w.step(1.0f / 60.0f);  // entrances finish, as in the screenshot
   for (ui::Canvas* c : ui::rootCanvases(w))
-    ui::walkCanvas(*c, {1280, 720}, true, [&](const ui::Visual& v) {
+    ui::walkCanvas(*c, screen, true, [&](const ui::Visual& v) {
       const auto* t = v.object->getComponent<ui::Text>();
       if (!t || !t->enabled || t->text.empty() || v.alpha < 0.9f || t->fontSize < 16.0f) return;
       if (t->color.x < 0.8f || t->color.y < 0.8f || t->color.z < 0.8f) return;
-      if (v.rect.x < 0 || v.rect.y < 0 || v.rect.x + v.rect.w > 1280 || v.rect.y + v.rect.h > 720) return;
+      // A locked mission's entry is dimmed under its cover on purpose.
+      for (const Object* up = v.object->parent(); up; up = up->parent())
+        if (const Object* lock = up->findChild("Lock"); lock && lock != v.object->parent() && lock->activeSelf()) return;
+      if (v.rect.x < 0 || v.rect.y < 0 || v.rect.x + v.rect.w > screen.x || v.rect.y + v.rect.h > screen.y) return;
       out.push_back({t->text, v.rect});
     });
   return out;
 }
 
-// Text ink: near-white pixels inside the rectangle.
-int inkIn(const Shot& s, const Rect& r) {
+// Text ink: near-white pixels inside the rectangle (reference units, `scale` pixels each).
+int inkIn(const Shot& s, const Rect& r, float scale = 1.0f) {
   int n = 0;
-  for (int y = int(r.y); y < int(r.y + r.h); ++y)
-    for (int x = int(r.x); x < int(r.x + r.w); ++x) {
+  for (int y = int(r.y * scale); y < int((r.y + r.h) * scale) && y < s.height; ++y)
+    for (int x = int(r.x * scale); x < int((r.x + r.w) * scale) && x < s.width; ++x) {
       const unsigned char* p = s.at(x, y);
       n += p[0] > 190 && p[1] > 190 && p[2] > 190;
     }
@@ -142,43 +161,87 @@ std::size_t distinctColours(const Shot& s) {
   return colours.size();
 }
 
-void expectSceneOnScreen(const std::string& scene) {
-  const std::vector<TextSpot> texts = lightTexts(scene);
+// Every light text the layout puts on screen has ink where it says; returns the texts found.
+std::vector<std::string> expectSceneOnScreen(const ShotSpec& spec) {
+  const glm::vec2 screen = ui::referenceSize(spec.size);
+  const float scale = float(spec.size.y) / screen.y;
+  const std::vector<TextSpot> texts = lightTexts(spec, screen);
   std::string log;
-  const auto shot = screenshot(scene, &log);
-  ASSERT_TRUE(shot) << log;
-  EXPECT_EQ(shot->width, 1280);
-  EXPECT_EQ(shot->height, 720);
+  const auto shot = screenshot(spec, &log);
+  EXPECT_TRUE(shot) << log;
+  if (!shot) return {};
+  EXPECT_EQ(shot->width, spec.size.x);
+  EXPECT_EQ(shot->height, spec.size.y);
   EXPECT_GT(distinctColours(*shot), 300u) << "a lit night scene, not a blank screen";
   int bright = 0;  // lamp heads, the moon, lit skin, the HUD
   for (std::size_t i = 0; i < shot->px.size(); i += 4 * 5) bright += shot->px[i] + shot->px[i + 1] + shot->px[i + 2] > 300;
   EXPECT_GT(bright, 50);
-  ASSERT_GE(texts.size(), 3u) << "the scene shows texts";
+  EXPECT_GE(texts.size(), 3u) << "the scene shows texts";
   int inked = 0;
   std::string missing;
+  std::vector<std::string> found;
   for (const TextSpot& t : texts) {
-    if (inkIn(*shot, t.rect) >= 8) ++inked;
+    found.push_back(t.text);
+    if (inkIn(*shot, t.rect, scale) >= int(8 * scale * scale)) ++inked;
     else missing += " \"" + t.text + "\"";
   }
   // Nearly every text is on the picture (one may sit over a bright lamp or the moon).
   EXPECT_GE(inked, int(texts.size()) - 1) << "texts without ink:" << missing;
+  return found;
 }
 
 }  // namespace
 
 TEST(Screenshots, TheGameplaySceneShowsTheNightAndItsHud) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
-  expectSceneOnScreen("ZombieLevel_3");
+  ShotSpec spec;
+  spec.scene = "ZombieLevel_3";
+  expectSceneOnScreen(spec);
 }
 
+// The menu's panels after the splash, as a returning player opens them, on a 16:9 and a 20:9
+// phone: every light label has ink where the layout puts it.
 TEST(Screenshots, TheMenuSceneShowsItsPanels) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
-  World w;
-  app::installEngineServices(w, true);
-  content::registerScenes(w);
-  ASSERT_TRUE(w.loadSceneNow("ZombieMenu"));
-  if (ui::rootCanvases(w).empty()) GTEST_SKIP() << "the menu scene has no screens yet";
-  expectSceneOnScreen("ZombieMenu");
+  struct Panel {
+    const char* tag;
+    std::vector<std::pair<const char*, const char*>> calls;  // component, operation
+    std::vector<std::string> mustShow;
+  };
+  const Panel panels[] = {
+      {"-main", {}, {"PLAY", "ARMORY", "QUESTS", "STORE", "SETTINGS", "100"}},
+      {"-missions", {{"MM_Animation", "MenuToLevelSelection"}}, {"SELECT MISSION", "SuicideFactory", "01"}},
+      {"-settings", {{"MM_Animation", "MenuToSetting"}}, {"SETTINGS", "SOUND", "MUSIC", "AUTO FIRE", "BACK"}},
+      {"-score", {{"MM_manager", "MenuToScore"}, {"MM_Animation", "MenuToScore"}}, {"SCORE", "00:00", "< BACK"}},
+  };
+  const std::string noSplash =
+      R"({"op":"set","path":"MenuManager","component":"MM_manager","field":"isSplashScreen","value":false})";
+  for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+    for (const Panel& p : panels) {
+      SCOPED_TRACE(std::string(p.tag) + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
+      ShotSpec spec;
+      spec.scene = "ZombieMenu";
+      spec.size = size;
+      spec.tag = std::string(p.tag) + "-" + std::to_string(size.x);
+      spec.prelude = {noSplash, R"({"op":"frames","n":2})"};
+      for (auto [component, op] : p.calls)
+        spec.prelude.push_back(std::string(R"({"op":"call","path":"MenuManager","component":")") + component +
+                               R"(","operation":")" + op + R"("})");
+      spec.prepare = [&p](World& w) {
+        w.findPath("MenuManager")->getComponentByTypeName("MM_manager")->type().findField("isSplashScreen")->set(
+            nullptr, Value::ofBool(false));
+        w.step(1.0f / 60.0f);
+        w.step(1.0f / 60.0f);
+        for (auto [component, op] : p.calls) {
+          Component* c = w.findPath("MenuManager")->getComponentByTypeName(component);
+          c->type().findOp(op)->call(c, Arg{});
+        }
+      };
+      const std::vector<std::string> found = expectSceneOnScreen(spec);
+      for (const std::string& text : p.mustShow)
+        EXPECT_NE(std::find(found.begin(), found.end(), text), found.end()) << "\"" << text << "\" on screen";
+    }
+  }
 }
 
 TEST(Play, FocusLossPausesARunningMissionThroughThePauseButtonsPath) {
