@@ -1,0 +1,277 @@
+#include "content/maze_area.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/physics/components.h"
+#include "engine/render/scene_components.h"
+#include "game/maze/MGMazeGenerator.h"
+
+namespace content {
+
+using gw::Object;
+using gw::World;
+using gw::render::LightComponent;
+using gw::render::MeshDesc;
+using gw::render::MeshRenderer;
+using gw::render::rgb;
+
+namespace {
+
+constexpr float kWallHeight = 3.2f;
+constexpr float kWallThickness = 0.5f;
+constexpr float kDoorway = 2.6f;
+
+const glm::vec4 kStone = rgb(0.34f, 0.32f, 0.30f);
+const glm::vec4 kDarkStone = rgb(0.25f, 0.24f, 0.23f);
+const glm::vec4 kFlags = rgb(0.21f, 0.20f, 0.18f);
+const glm::vec4 kBone = rgb(0.78f, 0.74f, 0.62f);
+const glm::vec4 kWood = rgb(0.30f, 0.19f, 0.11f);
+const glm::vec4 kIron = rgb(0.17f, 0.16f, 0.16f);
+
+// A stable 0..1 per index and salt, so every copy of a template looks the same.
+float jitter(int i, int salt) {
+  const unsigned h = unsigned(i + 1) * 2654435761u ^ unsigned(salt + 7) * 40503u;
+  return float((h >> 8) & 0xffff) / 65535.0f;
+}
+
+Object& part(World& w, Object& parent, std::string name, const MeshDesc& mesh, glm::vec3 at, float yaw = 0.0f) {
+  Object& o = w.createObject(std::move(name), &parent);
+  o.transform().localPosition = at;
+  o.transform().setLocalEulerAngles({0.0f, yaw, 0.0f});
+  o.addComponent<MeshRenderer>(mesh);
+  return o;
+}
+
+void solid(Object& o, glm::vec3 center, glm::vec3 size) {
+  auto& box = o.addComponent<gw::physics::BoxCollider>();
+  box.center = center;
+  box.size = size;
+}
+
+// Side s of a room template: 0 north (+z), 1 east (+x), 2 south (-z), 3 west (-x).
+glm::vec3 sideNormal(int s) {
+  switch (s) {
+    case 0: return {0, 0, 1};
+    case 1: return {1, 0, 0};
+    case 2: return {0, 0, -1};
+    default: return {-1, 0, 0};
+  }
+}
+
+// One side's wall, inside the slot: whole when closed, two pieces either side of a doorway with a
+// lintel over it when open.
+void buildSide(World& w, Object& room, int s, bool open, float len) {
+  const glm::vec3 n = sideNormal(s);
+  const glm::vec3 along = {std::abs(n.z), 0.0f, std::abs(n.x)};
+  const float yaw = (s % 2 == 0) ? 0.0f : 90.0f;
+  const glm::vec3 mid = n * (len * 0.5f - kWallThickness * 0.5f);
+  const std::string name = std::string("Wall ") + "NESW"[s];
+  if (!open) {
+    Object& o = part(w, room, name, MeshDesc::wall(len, kWallHeight, kWallThickness, kStone), mid, yaw);
+    solid(o, {0, kWallHeight * 0.5f, 0}, {len, kWallHeight, kWallThickness});
+    return;
+  }
+  const float piece = (len - kDoorway) * 0.5f;
+  for (float sign : {-1.0f, 1.0f}) {
+    const glm::vec3 at = mid + along * (sign * (kDoorway * 0.5f + piece * 0.5f));
+    Object& o = part(w, room, name, MeshDesc::wall(piece, kWallHeight, kWallThickness, kStone), at, yaw);
+    solid(o, {0, kWallHeight * 0.5f, 0}, {piece, kWallHeight, kWallThickness});
+  }
+  // A thin arch on the room's face only, so the passage shows from above too.
+  part(w, room, name + " Lintel", MeshDesc::box({kDoorway, 0.5f, 0.14f}, kDarkStone),
+       mid - n * (kWallThickness * 0.5f - 0.07f) + glm::vec3(0, kWallHeight - 0.25f, 0), yaw);
+}
+
+// A wall torch: iron bracket, a glowing flame and a warm light a little out from the wall.
+void torch(World& w, Object& room, glm::vec3 at, glm::vec3 inward) {
+  Object& t = w.createObject("Torch", &room);
+  t.transform().localPosition = at;
+  part(w, t, "Bracket", MeshDesc::box({0.08f, 0.5f, 0.08f}, kIron), {0, 0, 0});
+  gw::render::Material glow;
+  glow.unlit = true;
+  glow.baseColor = {1.0f, 0.55f, 0.2f, 1.0f};
+  glow.emissive = {1.0f, 0.5f, 0.15f};
+  Object& flame = w.createObject("Flame", &t);
+  flame.transform().localPosition = {0, 0.35f, 0};
+  flame.addComponent<MeshRenderer>(MeshDesc::sphere(0.12f, glm::vec4(1.0f)), glow);
+  Object& light = w.createObject("Torch Light", &t);
+  light.transform().localPosition = glm::vec3(0, 0.5f, 0) + inward * 0.4f;
+  auto& l = light.addComponent<LightComponent>();
+  l.color = {1.0f, 0.62f, 0.32f};
+  l.intensity = 2.4f;
+  l.range = 9.0f;
+}
+
+void boneHeap(World& w, Object& room, glm::vec3 at, int salt) {
+  Object& heap = w.createObject("Bones", &room);
+  heap.transform().localPosition = at;
+  for (int i = 0; i < 6; ++i) {
+    const float a = 6.283f * jitter(i, salt), r = 0.35f * jitter(i, salt + 1);
+    Object& b = part(w, heap, "Bone", MeshDesc::capsule(0.05f, 0.5f, kBone),
+                     {std::cos(a) * r, 0.06f + 0.05f * float(i % 2), std::sin(a) * r}, 180.0f * jitter(i, salt + 2));
+    b.transform().setLocalEulerAngles({0.0f, 180.0f * jitter(i, salt + 2), 90.0f});
+  }
+  part(w, heap, "Skull", MeshDesc::sphere(0.13f, kBone), {0.1f, 0.2f, 0.05f});
+}
+
+void coffin(World& w, Object& room, glm::vec3 at, float yaw) {
+  Object& c = part(w, room, "Coffin", MeshDesc::box({0.75f, 0.5f, 2.0f}, kWood), at + glm::vec3(0, 0.25f, 0), yaw);
+  part(w, c, "Lid", MeshDesc::box({0.8f, 0.08f, 2.05f}, rgb(0.24f, 0.15f, 0.09f)), {0.05f, 0.29f, 0.0f}, 4.0f);
+  solid(c, {0, 0, 0}, {0.75f, 0.5f, 2.0f});
+}
+
+void urn(World& w, Object& room, glm::vec3 at) {
+  Object& u = part(w, room, "Urn", MeshDesc::barrel(0.28f, 0.7f, rgb(0.40f, 0.28f, 0.20f)), at);
+  solid(u, {0, 0.35f, 0}, {0.56f, 0.7f, 0.56f});
+}
+
+// Floor, walls for the template's sides and corner pillars; returns the room's root.
+void buildShell(World& w, Object& room, const MGMazeRoom& sides, float len) {
+  Object& floor = part(w, room, "Floor", MeshDesc::box({len, 0.2f, len}, kFlags), {0, -0.1f, 0});
+  solid(floor, {0, 0, 0}, {len, 0.2f, len});
+  // A few loose flagstones break up the floor.
+  for (int i = 0; i < 5; ++i) {
+    const float x = (jitter(i, 11) - 0.5f) * (len - 2.0f), z = (jitter(i, 12) - 0.5f) * (len - 2.0f);
+    part(w, room, "Flagstone", MeshDesc::box({0.9f, 0.04f, 0.7f}, kDarkStone), {x, 0.02f, z}, 90.0f * jitter(i, 13));
+  }
+  for (int s = 0; s < 4; ++s) buildSide(w, room, s, sides.side(s), len);
+  const float c = len * 0.5f - kWallThickness - 0.3f;
+  for (float x : {-c, c})
+    for (float z : {-c, c}) {
+      Object& p = part(w, room, "Pillar", MeshDesc::box({0.6f, kWallHeight, 0.6f}, kDarkStone), {x, kWallHeight * 0.5f, z});
+      solid(p, {0, 0, 0}, {0.6f, kWallHeight, 0.6f});
+    }
+}
+
+// A corner spot clear of the passages through the middle.
+glm::vec3 corner(float len, int k) {
+  const float c = len * 0.5f - kWallThickness - 1.25f;
+  return {(k & 1) ? c : -c, 0.0f, (k & 2) ? c : -c};
+}
+
+gw::Template roomTemplate(World& w, const std::string& name, const char* open, float len, int salt,
+                          const std::function<void(Object&)>& dress) {
+  return w.makeTemplate(name, [&](Object& room) {
+    auto& r = room.addComponent<MGMazeRoom>();
+    const std::string o = open;
+    r.north = o.find('N') != std::string::npos;
+    r.east = o.find('E') != std::string::npos;
+    r.south = o.find('S') != std::string::npos;
+    r.west = o.find('W') != std::string::npos;
+    buildShell(w, room, r, len);
+    // The torch hangs on the first closed side, else beside a doorway.
+    int wallSide = 0;
+    while (wallSide < 3 && r.side(wallSide)) ++wallSide;
+    const glm::vec3 n = sideNormal(wallSide);
+    const glm::vec3 along = {std::abs(n.z), 0.0f, std::abs(n.x)};
+    const float offset = r.side(wallSide) ? kDoorway * 0.5f + 0.8f : 0.0f;
+    torch(w, room, n * (len * 0.5f - kWallThickness - 0.1f) + along * offset + glm::vec3(0, 2.0f, 0), -n);
+    if (dress) dress(room);
+    (void)salt;
+  });
+}
+
+gw::Template doorTemplate(World& w, const std::string& name, bool northSouth) {
+  return w.makeTemplate(name, [&](Object& door) {
+    door.addComponent<MGDoor>().north_SouthOrentation = northSouth;
+    // Modelled spanning x (an opening in a north or south side); the east-west model is the same
+    // door built turned, so the generator turns neither unless it must.
+    Object& frame = w.createObject("Frame", &door);
+    frame.transform().setLocalEulerAngles({0.0f, northSouth ? 0.0f : 90.0f, 0.0f});
+    const float postX = kDoorway * 0.5f - 0.12f;
+    for (float sx : {-postX, postX}) {
+      Object& p = part(w, frame, "Post", MeshDesc::box({0.24f, 2.7f, 1.1f}, kDarkStone), {sx, 1.35f, 0});
+      solid(p, {0, 0, 0}, {0.24f, 2.7f, 1.1f});
+    }
+    part(w, frame, "Lintel", MeshDesc::box({kDoorway, 0.3f, 0.3f}, kDarkStone), {0, 2.75f, 0});
+    // The leaf stands open against the jamb, swung into the room on the +z side.
+    Object& leaf = part(w, frame, "Leaf", MeshDesc::box({1.1f, 2.4f, 0.09f}, kWood), {-postX + 0.12f, 1.25f, 1.1f}, 90.0f);
+    for (float y : {0.5f, 2.0f}) part(w, leaf, "Band", MeshDesc::box({1.12f, 0.1f, 0.11f}, kIron), {0, y - 1.2f, 0});
+  });
+}
+
+}  // namespace
+
+MazeTemplates makeCatacombTemplates(World& w, int wallLength) {
+  const float len = float(std::max(6, wallLength));
+  MazeTemplates t;
+  t.start = roomTemplate(w, "Crypt Landing", "NESW", len, 1, [&](Object& room) {
+    // The stair down from the churchyard, against nothing: the landing stands in the middle.
+    Object& stair = w.createObject("Stair", &room);
+    for (int i = 0; i < 5; ++i)
+      part(w, stair, "Step", MeshDesc::box({1.6f, 0.22f, 0.5f}, kStone), {0.0f, 0.11f + 0.22f * float(i), -0.5f - 0.5f * float(i)});
+    stair.transform().localPosition = corner(len, 0) + glm::vec3(0.4f, 0.0f, 1.6f);
+    urn(w, room, corner(len, 3));
+  });
+  t.finish = roomTemplate(w, "Crypt Altar", "N", len, 2, [&](Object& room) {
+    Object& altar = part(w, room, "Altar", MeshDesc::box({2.0f, 1.0f, 1.0f}, kDarkStone), {0.0f, 0.5f, -1.2f});
+    solid(altar, {0, 0, 0}, {2.0f, 1.0f, 1.0f});
+    part(w, altar, "Altar Cloth", MeshDesc::box({2.05f, 0.05f, 0.6f}, rgb(0.45f, 0.05f, 0.05f)), {0, 0.52f, 0});
+    Object& goal = w.createObject("Goal", &room);
+    goal.transform().localPosition = {0.0f, 1.6f, -1.2f};
+    auto& l = goal.addComponent<LightComponent>();
+    l.color = {1.0f, 0.18f, 0.12f};
+    l.intensity = 2.8f;
+    l.range = 7.0f;
+    coffin(w, room, corner(len, 0), 0.0f);
+    coffin(w, room, corner(len, 1), 0.0f);
+    boneHeap(w, room, corner(len, 2), 5);
+  });
+  t.rooms.push_back(roomTemplate(w, "Ossuary End", "N", len, 3, [&](Object& room) {
+    boneHeap(w, room, corner(len, 0), 1);
+    boneHeap(w, room, corner(len, 1), 2);
+    coffin(w, room, {0.0f, 0.0f, -1.4f}, 90.0f);
+  }));
+  t.rooms.push_back(roomTemplate(w, "Passage", "NS", len, 4, [&](Object& room) {
+    boneHeap(w, room, corner(len, 1), 3);
+    urn(w, room, corner(len, 2));
+  }));
+  t.rooms.push_back(roomTemplate(w, "Bend", "NE", len, 5, [&](Object& room) {
+    coffin(w, room, corner(len, 0), 0.0f);
+    urn(w, room, corner(len, 1) * glm::vec3(1, 1, -1));
+  }));
+  t.rooms.push_back(roomTemplate(w, "Fork", "NEW", len, 6, [&](Object& room) {
+    boneHeap(w, room, corner(len, 0), 4);
+    urn(w, room, corner(len, 1));
+  }));
+  t.rooms.push_back(roomTemplate(w, "Crossing", "NESW", len, 7, [&](Object& room) {
+    urn(w, room, corner(len, 0));
+    urn(w, room, corner(len, 3));
+    boneHeap(w, room, corner(len, 1), 6);
+  }));
+  t.doors = {doorTemplate(w, "Crypt Door NS", true), doorTemplate(w, "Crypt Door EW", false)};
+  return t;
+}
+
+MGMazeGenerator& buildMazeArea(World& w, const MazeAreaSettings& s) {
+  Object& holder = w.createObject("Maze");
+  auto& gen = holder.addComponent<MGMazeGenerator>();
+  const MazeTemplates t = makeCatacombTemplates(w, s.wallLength);
+  gen.generateOnRuntime = false;
+  gen.startRoom = t.start;
+  gen.finishRoom = t.finish;
+  gen.rooms = t.rooms;
+  gen.doors = t.doors;
+  gen.roomWallLength = std::max(6, s.wallLength);
+  gen.roomsCountToGenerate = s.roomsCount;
+  gen.minDistanceToFinish = s.minDistanceToFinish;
+  gen.doorsCount = s.doorsCount;
+  gen.randomSeed = s.seed;
+  gen.Generate();
+  return gen;
+}
+
+glm::vec3 roomCentre(const MGMazeRoom& room, int wallLength) {
+  return {float(room.genPosX * wallLength), 0.0f, float(room.genPosY * wallLength)};
+}
+
+MGMazeRoom* finishRoomOf(const MGMazeGenerator& gen) {
+  for (const auto& ref : gen.map)
+    if (MGMazeRoom* r = ref.get(); r && r->object().name().rfind("finish", 0) == 0) return r;
+  return nullptr;
+}
+
+}  // namespace content

@@ -1,0 +1,49 @@
+// Catacomb rooms and doors for mazes grown by MGMazeGenerator, and a maze mission area made from
+// them. The rooms are square slots of `wallLength` metres: a flagstone floor, stone walls with a
+// 2.6 m doorway in the middle of every open side, corner pillars, a wall torch with a warm light
+// and a few props (bone heaps, coffins, urns) kept to the corners so the passages stay clear. The
+// shapes: dead end, corridor, corner, T, cross, the start (a landing under the stair down from the
+// churchyard) and the finish (a crypt with an altar and a red-lit goal spot). The doors are
+// heavy wooden doors left open in a stone frame, one model for north-south openings and one for
+// east-west. Floors, walls, pillars and heavy props carry static colliders, so the navigation mesh
+// baked after the maze has grown covers every room.
+#pragma once
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/world.h"
+
+class MGMazeGenerator;
+class MGMazeRoom;
+
+namespace content {
+
+struct MazeTemplates {
+  gw::Template start;
+  gw::Template finish;
+  std::vector<gw::Template> rooms;  // dead end, corridor, corner, T, cross
+  std::vector<gw::Template> doors;  // fits north-south openings, fits east-west openings
+};
+
+// The catacomb set, sized for slots of `wallLength` metres (at least 6).
+MazeTemplates makeCatacombTemplates(gw::World& world, int wallLength);
+
+struct MazeAreaSettings {
+  int wallLength = 8;
+  int roomsCount = 14;
+  int minDistanceToFinish = 4;
+  int doorsCount = 6;
+  int seed = 1;
+};
+
+// The object "Maze" with its generator set from `settings` and the catacomb templates; the maze is
+// grown at once (not on the first frame), so the scene's navigation bake after the build covers it.
+MGMazeGenerator& buildMazeArea(gw::World& world, const MazeAreaSettings& settings);
+
+// The middle of a placed room's floor, in world space.
+glm::vec3 roomCentre(const MGMazeRoom& room, int wallLength);
+// The placed finish room, or null when none was placed.
+MGMazeRoom* finishRoomOf(const MGMazeGenerator& gen);
+
+}  // namespace content
