@@ -8,8 +8,14 @@
 // re-aimed at the player as often as the hunters re-aim (every 0.3 s, staggered), stepped by the
 // navigation service alone. The ratio of the two is what the enemies cost on top of walking.
 //
+// And inside the enemy frame's own run, frame by frame: DetourCrowd by itself (no engine at all)
+// on the same tiles with the same agents, parameters and avoidance preset, starting where the
+// hunters stand when measuring starts and re-aimed at the player as often. Stepping the two in
+// turn lets the machine's load fall on both alike; "ratio_bare" is the enemy frame over it.
+//
 // Allocations are counted in the measured frames by replacing the global operator new.
 #include <benchmark/benchmark.h>
+#include <recastnavigation/DetourCrowd.h>
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +29,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_components.h"
+#include "engine/nav/nav_mesh_impl.h"
 #include "engine/nav/nav_service.h"
 #include "engine/physics/components.h"
 #include "engine/physics/physics_service.h"
@@ -145,6 +152,68 @@ void movePlayer(const PlayerRig& rig, double t) {
   rig.player->transform().lookAt(ahead);
 }
 
+// DetourCrowd alone with the agents of a world's NavMeshAgents as they stand: the same mesh,
+// sizes, speeds, acceleration, separation and the Low avoidance preset that NavWorld sets up.
+class BareDetour {
+ public:
+  BareDetour(gw::World& w, gw::nav::NavService& nav, float dt) : every_(std::max(1, int(std::lround(0.3f / dt)))) {
+    const gw::nav::NavMesh::Impl& mesh = nav.mesh().impl();
+    query_ = mesh.query.get();
+    crowd_ = dtAllocCrowd();
+    crowd_->init(crowd().maxAgents, crowd().maxAgentRadius, mesh.mesh.get());
+    crowd_->getEditableFilter(0)->setIncludeFlags(gw::nav::kPolyWalk);
+    dtObstacleAvoidanceParams low = *crowd_->getObstacleAvoidanceParams(0);
+    low.velBias = 0.4f;
+    low.adaptiveDivs = 5;
+    low.adaptiveRings = 2;
+    low.adaptiveDepth = 1;
+    crowd_->setObstacleAvoidanceParams(0, &low);
+    for (gw::nav::NavMeshAgent* a : w.findObjectsOfType<gw::nav::NavMeshAgent>()) {
+      dtCrowdAgentParams ap{};
+      ap.radius = a->radius;
+      ap.height = a->height;
+      ap.maxAcceleration = a->acceleration;
+      ap.maxSpeed = a->speed;
+      ap.collisionQueryRange = ap.radius * 12.0f;
+      ap.pathOptimizationRange = ap.radius * 30.0f;
+      ap.separationWeight = 2.0f;
+      ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                       DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
+      ap.obstacleAvoidanceType = 0;
+      const glm::vec3 p = a->object().transform().position();
+      if (const int idx = crowd_->addAgent(&p.x, &ap); idx >= 0) agents_.push_back(idx);
+    }
+  }
+  ~BareDetour() { dtFreeCrowd(crowd_); }
+  BareDetour(const BareDetour&) = delete;
+  BareDetour& operator=(const BareDetour&) = delete;
+
+  // One frame: the staggered re-aims, the crowd update, every position read.
+  void step(glm::vec3 target, float dt) {
+    const float ext[3] = {2.0f, 4.0f, 2.0f};
+    const dtQueryFilter* filter = crowd_->getFilter(0);
+    for (std::size_t i = std::size_t(frame_ % every_); i < agents_.size(); i += std::size_t(every_)) {
+      dtPolyRef ref = 0;
+      float snapped[3];
+      query_->findNearestPoly(&target.x, ext, filter, &ref, snapped);
+      if (ref) crowd_->requestMoveTarget(agents_[i], ref, snapped);
+    }
+    crowd_->update(dt, nullptr);
+    for (int idx : agents_) sink_ += crowd_->getAgent(idx)->npos[0];
+    ++frame_;
+    benchmark::DoNotOptimize(sink_);
+  }
+  std::size_t size() const { return agents_.size(); }
+
+ private:
+  const dtNavMeshQuery* query_ = nullptr;
+  dtCrowd* crowd_ = nullptr;
+  std::vector<int> agents_;
+  int every_;
+  long long frame_ = 0;
+  float sink_ = 0.0f;
+};
+
 void BM_EnemyFrame(benchmark::State& state) {
   // Second argument: frames a second (30 on a phone, 60 on the desktop and headless).
   const float dt = 1.0f / float(state.range(1));
@@ -174,8 +243,10 @@ void BM_EnemyFrame(benchmark::State& state) {
     w.step(dt);
   }
   gw::logClear();
+  BareDetour bare(w, nav, dt);
   timers = {};
-  double total = 0.0;
+  double total = 0.0, bareTotal = 0.0;
+  long long bareAllocs = 0;
   const long long before = gAllocs.load();
   long long frames = 0;
   for (auto _ : state) {
@@ -183,9 +254,14 @@ void BM_EnemyFrame(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     w.step(dt);
     total += since(t0);
+    const long long a0 = gAllocs.load();
+    const auto t1 = std::chrono::steady_clock::now();
+    bare.step(rig.player->transform().position(), dt);
+    bareTotal += since(t1);
+    bareAllocs += gAllocs.load() - a0;
     ++frames;
   }
-  const long long allocs = gAllocs.load() - before;
+  const long long allocs = gAllocs.load() - before - bareAllocs;
   const double n = double(std::max(frames, 1LL));
   state.counters["npcs"] = double(nav.agentCount());
   state.counters["crowd_us"] = 1e6 * timers.nav / n;
@@ -194,6 +270,8 @@ void BM_EnemyFrame(benchmark::State& state) {
   // step that carries the hit zones.
   state.counters["ratio"] = total / std::max(timers.nav, 1e-9);
   state.counters["ratio_nophys"] = (total - timers.physics) / std::max(timers.nav, 1e-9);
+  state.counters["bare_us"] = 1e6 * bareTotal / n;
+  state.counters["ratio_bare"] = total / std::max(bareTotal, 1e-9);
   state.counters["allocs/frame"] = double(allocs) / double(std::max(frames, 1LL));
   state.counters["strikes"] = double(gw::logCountOf("fire"));
 }
@@ -201,6 +279,7 @@ BENCHMARK(BM_EnemyFrame)
     ->Args({50, 30})
     ->Args({200, 30})
     ->Args({1000, 30})
+    ->Args({50, 60})
     ->Args({200, 60})
     ->Args({1000, 60})
     ->Unit(benchmark::kMicrosecond);

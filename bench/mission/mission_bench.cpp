@@ -4,6 +4,8 @@
 // decision routines run, nobody hunts). Also the scene's build and the UI and render walks.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "app/services.h"
 #include "content/scenes.h"
 #include "engine/core/log.h"
@@ -63,15 +65,31 @@ void BM_LevelFrameWithRenderAndUiWalks(benchmark::State& state) {
   gw::render::SceneRenderer renderer;
   const glm::vec2 screen = level.world.service<gw::ui::UiService>()->screenSize();
   std::size_t visuals = 0;
+  double step = 0.0, walk = 0.0, ui = 0.0;  // seconds, each part of the frame timed by itself
+  long long frames = 0;
+  using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
+    const auto t0 = Clock::now();
     level.world.step(kFrame);
+    const auto t1 = Clock::now();
     renderer.build(level.world);
+    const auto t2 = Clock::now();
     visuals = 0;
     for (gw::ui::Canvas* c : gw::ui::rootCanvases(level.world))
       gw::ui::walkCanvas(*c, screen, false, [&](const gw::ui::Visual&) { ++visuals; });
+    const auto t3 = Clock::now();
+    step += std::chrono::duration<double>(t1 - t0).count();
+    walk += std::chrono::duration<double>(t2 - t1).count();
+    ui += std::chrono::duration<double>(t3 - t2).count();
+    ++frames;
   }
+  const double n = double(std::max(frames, 1LL));
   state.counters["drawItems"] = double(renderer.frame().items.size());
   state.counters["uiVisuals"] = double(visuals);
+  state.counters["step_us"] = 1e6 * step / n;
+  state.counters["render_us"] = 1e6 * walk / n;
+  state.counters["ui_us"] = 1e6 * ui / n;
+  state.counters["walks_us"] = 1e6 * (walk + ui) / n;
 }
 BENCHMARK(BM_LevelFrameWithRenderAndUiWalks)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
 
