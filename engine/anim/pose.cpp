@@ -71,7 +71,10 @@ std::vector<glm::mat4> jointTransforms(const Pose& pose, const glm::mat4& world)
     const JointDesc& d = joints[i];
     const JointPose& j = jointOf(pose, i);
     const glm::mat4& parent = d.parent < 0 ? root : out[static_cast<std::size_t>(d.parent)];
-    out[i] = parent * glm::translate(glm::mat4(1.0f), d.offset + j.offset) * glm::mat4_cast(j.rotation);
+    // translate(offset) * rotation written as one matrix: one 4x4 product per joint, not two.
+    glm::mat4 local = glm::mat4_cast(j.rotation);
+    local[3] = glm::vec4(d.offset + j.offset, 1.0f);
+    out[i] = parent * local;
   }
   return out;
 }

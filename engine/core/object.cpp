@@ -14,9 +14,11 @@ namespace gw {
 // Transform --------------------------------------------------------------------------------------
 
 glm::mat4 Transform::localMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-  m *= glm::mat4_cast(localRotation);
-  return glm::scale(m, localScale);
+  // Translation * rotation * scale written into the columns directly: the same numbers the three
+  // products give, without two 4x4 multiplications (this sits under every world-space query).
+  const glm::mat3 r = glm::mat3_cast(localRotation);
+  return glm::mat4(glm::vec4(r[0] * localScale.x, 0.0f), glm::vec4(r[1] * localScale.y, 0.0f),
+                   glm::vec4(r[2] * localScale.z, 0.0f), glm::vec4(localPosition, 1.0f));
 }
 
 glm::mat4 Transform::localToWorld() const {

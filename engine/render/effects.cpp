@@ -222,29 +222,31 @@ void appendCharacter(RenderFrame& frame, const std::vector<BoneSegment>& bones,
     const float len = glm::length(d);
     if (len < 1e-5f) continue;
     const glm::vec3 axis = d / len;
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), (s.start + s.end) * 0.5f);
+    // Translation, rotation and scale written straight into the columns (what translate, a
+    // rotation and scale multiplied would give, without three 4x4 products per bone).
+    glm::mat3 r;
     // A box turns with the figure: its depth axis along the facing, kept square to the bone.
     const glm::vec3 front = s.facing - axis * glm::dot(s.facing, axis);
     if (s.box && glm::dot(front, front) > 1e-6f) {
       const glm::vec3 z = glm::normalize(front);
-      m = m * glm::mat4(glm::vec4(glm::cross(axis, z), 0.0f), glm::vec4(axis, 0.0f), glm::vec4(z, 0.0f),
-                        glm::vec4(0, 0, 0, 1));
+      r = glm::mat3(glm::cross(axis, z), axis, z);
     } else {
-      m = m * glm::mat4_cast(glm::quat(glm::vec3(0, 1, 0), axis));
+      r = glm::mat3_cast(glm::quat(glm::vec3(0, 1, 0), axis));
     }
-    DrawItem item;
+    DrawItem& item = frame.items.emplace_back();
     item.material = meshes.material;
     item.tint = s.color;
     item.layer = layer;
+    glm::vec3 scale;
     if (s.box) {
       item.mesh = s.glow && meshes.glowBox.valid() ? meshes.glowBox : meshes.box;
-      m = glm::scale(m, {2.0f * s.radius, len, 2.0f * s.radius * s.depth});
+      scale = {2.0f * s.radius, len, 2.0f * s.radius * s.depth};
     } else {
       item.mesh = meshes.capsule;
-      m = glm::scale(m, {2.0f * s.radius, (len + 2.0f * s.radius) * 0.5f, 2.0f * s.radius});
+      scale = {2.0f * s.radius, (len + 2.0f * s.radius) * 0.5f, 2.0f * s.radius};
     }
-    item.model = m;
-    frame.items.push_back(item);
+    item.model = glm::mat4(glm::vec4(r[0] * scale.x, 0.0f), glm::vec4(r[1] * scale.y, 0.0f),
+                           glm::vec4(r[2] * scale.z, 0.0f), glm::vec4((s.start + s.end) * 0.5f, 1.0f));
   }
 }
 

@@ -51,6 +51,7 @@ struct Material {
     return it == floats.end() ? fallback : it->second;
   }
   void setFloat(const std::string& name, float v) { floats[name] = v; }
+  friend bool operator==(const Material&, const Material&) = default;
 };
 
 struct DrawItem {

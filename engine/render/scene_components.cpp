@@ -205,12 +205,12 @@ std::string materialKey(const Material& m) {
 // MeshRenderer -------------------------------------------------------------------------------
 
 void MeshRenderer::localBounds(glm::vec3& center, float& radius) const {
-  std::string k = mesh.key();
-  if (k != boundsKey_) {
+  if (!boundsValid_ || !(mesh == boundsDesc_)) {
     MeshData data;
     if (buildMesh(mesh, data) && !data.vertices.empty()) data.bounds(boundsCenter_, boundsRadius_);
     else boundsCenter_ = glm::vec3(0.0f), boundsRadius_ = 0.0f;
-    boundsKey_ = std::move(k);
+    boundsDesc_ = mesh;
+    boundsValid_ = true;
   }
   center = boundsCenter_;
   radius = boundsRadius_;

@@ -64,6 +64,7 @@ struct MeshDesc {
 
   // A text naming every parameter the kind reads; equal keys build equal meshes.
   std::string key() const;
+  friend bool operator==(const MeshDesc&, const MeshDesc&) = default;
 };
 
 // Builds the mesh; false (and one log line per unknown kind) for a kind we do not make.
@@ -94,7 +95,21 @@ class MeshRenderer : public Component {
   static void bind(Binder<MeshRenderer>& b);
 
  private:
-  mutable std::string boundsKey_;
+  friend class SceneRenderer;
+  // What the scene renderer last resolved `mesh` and `material` to. The fields are public and
+  // written directly, so instead of a version number the plain values are compared (a few dozen
+  // floats, no text): while they and the renderer's cache generation are unchanged, the cached
+  // entries are used as they are.
+  struct DrawCache {
+    std::uint64_t generation = 0;  // 0: nothing cached
+    MeshDesc mesh;
+    Material material;
+    void* meshEntry = nullptr;
+    void* materialEntry = nullptr;
+  };
+  mutable DrawCache drawCache_;
+  mutable bool boundsValid_ = false;
+  mutable MeshDesc boundsDesc_;
   mutable glm::vec3 boundsCenter_{0.0f};
   mutable float boundsRadius_ = 0.0f;
 };

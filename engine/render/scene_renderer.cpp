@@ -1,6 +1,7 @@
 #include "engine/render/scene_renderer.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -8,8 +9,6 @@
 #include "engine/render/scene_components.h"
 
 namespace gw::render {
-
-SceneRenderer::SceneRenderer(Renderer* renderer) : renderer_(renderer) {}
 
 SceneRenderer::~SceneRenderer() { releaseGpu(); }
 
@@ -31,13 +30,18 @@ float SceneRenderer::aspect() const {
   return drawable_.y > 0 ? float(drawable_.x) / float(drawable_.y) : 16.0f / 9.0f;
 }
 
-MeshHandle SceneRenderer::meshFor(const MeshRenderer& r, bool& empty) {
-  auto [it, added] = meshes_.try_emplace(r.mesh.key());
-  MeshEntry& e = it->second;
-  if (added) {
-    buildMesh(r.mesh, e.data);
-    e.local = {nextLocal_++, 1};
-  }
+namespace {
+// Cache generations are unique across every scene renderer of the process, so a component's cache
+// from one renderer (or from before an eviction) never passes for another's.
+std::uint64_t nextGeneration() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
+
+SceneRenderer::SceneRenderer(Renderer* renderer) : renderer_(renderer), generation_(nextGeneration()) {}
+
+MeshHandle SceneRenderer::meshHandle(MeshEntry& e, bool& empty) {
   e.lastUsed = frameNo_;
   empty = e.data.vertices.empty();
   if (!renderer_) return e.local;
@@ -45,17 +49,49 @@ MeshHandle SceneRenderer::meshFor(const MeshRenderer& r, bool& empty) {
   return e.gpu;
 }
 
-MaterialHandle SceneRenderer::materialFor(const Material& m) {
+MaterialHandle SceneRenderer::materialHandle(MaterialEntry& e) {
+  e.lastUsed = frameNo_;
+  if (!renderer_) return e.local;
+  if (!e.gpu.valid()) e.gpu = renderer_->createMaterial(e.material);
+  return e.gpu;
+}
+
+SceneRenderer::MeshEntry& SceneRenderer::meshEntry(const MeshDesc& d) {
+  auto [it, added] = meshes_.try_emplace(d.key());
+  MeshEntry& e = it->second;
+  if (added) {
+    buildMesh(d, e.data);
+    e.local = {nextLocal_++, 1};
+  }
+  return e;
+}
+
+SceneRenderer::MaterialEntry& SceneRenderer::materialEntry(const Material& m) {
   auto [it, added] = materials_.try_emplace(materialKey(m));
   MaterialEntry& e = it->second;
   if (added) {
     e.material = m;
     e.local = {nextLocal_++, 1};
   }
-  e.lastUsed = frameNo_;
-  if (!renderer_) return e.local;
-  if (!e.gpu.valid()) e.gpu = renderer_->createMaterial(e.material);
-  return e.gpu;
+  return e;
+}
+
+void SceneRenderer::resolve(const MeshRenderer& r, DrawItem& item, bool& empty) {
+  // Entries live in node-based maps: their addresses hold until evict() erases one, which starts
+  // a new generation.
+  MeshRenderer::DrawCache& c = r.drawCache_;
+  const bool same = c.generation == generation_;
+  if (!same || !(c.mesh == r.mesh)) {
+    c.meshEntry = &meshEntry(r.mesh);
+    c.mesh = r.mesh;
+  }
+  if (!same || !(c.material == r.material)) {
+    c.materialEntry = &materialEntry(r.material);
+    c.material = r.material;
+  }
+  c.generation = generation_;
+  item.mesh = meshHandle(*static_cast<MeshEntry*>(c.meshEntry), empty);
+  if (!empty) item.material = materialHandle(*static_cast<MaterialEntry*>(c.materialEntry));
 }
 
 const CharacterMeshes& SceneRenderer::characterMeshes() {
@@ -73,16 +109,20 @@ const CharacterMeshes& SceneRenderer::characterMeshes() {
 
 void SceneRenderer::evict() {
   auto old = [&](std::uint64_t used) { return frameNo_ - used > kEvictFrames; };
+  bool erased = false;
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (!old(it->second.lastUsed)) { ++it; continue; }
     if (renderer_ && it->second.gpu.valid()) renderer_->destroyMesh(it->second.gpu);
     it = meshes_.erase(it);
+    erased = true;
   }
   for (auto it = materials_.begin(); it != materials_.end();) {
     if (!old(it->second.lastUsed)) { ++it; continue; }
     if (renderer_ && it->second.gpu.valid()) renderer_->destroyMaterial(it->second.gpu);
     it = materials_.erase(it);
+    erased = true;
   }
+  if (erased) generation_ = nextGeneration();
 }
 
 void SceneRenderer::build(World& world) {
@@ -97,23 +137,39 @@ void SceneRenderer::build(World& world) {
   };
   std::vector<CamEntry> cams;
 
-  // Depth-first in child order, pruning inactive subtrees: one pass collects everything.
-  std::vector<Object*> stack(world.roots().rbegin(), world.roots().rend());
+  // Depth-first in child order, pruning inactive subtrees: one pass collects everything. World
+  // matrices are built down the current path, each only when something below needs it, instead of
+  // walking up the parent chain once per item.
+  std::vector<Visit>& stack = stack_;
+  stack.clear();
+  for (auto it = world.roots().rbegin(); it != world.roots().rend(); ++it) stack.push_back({*it, 0});
+  auto worldAt = [this](std::uint32_t d) -> const glm::mat4& {
+    std::uint32_t k = d;
+    while (k > 0 && !path_[k].valid) --k;
+    if (!path_[k].valid) path_[k].world = path_[k].object->transform().localMatrix(), path_[k].valid = true;
+    for (++k; k <= d; ++k) {
+      path_[k].world = path_[k - 1].world * path_[k].object->transform().localMatrix();
+      path_[k].valid = true;
+    }
+    return path_[d].world;
+  };
   while (!stack.empty()) {
-    Object* o = stack.back();
+    const auto [o, depth] = stack.back();
     stack.pop_back();
     if (!o->activeSelf() || o->destroying()) continue;
-    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
+    if (path_.size() <= depth) path_.resize(depth + 1);
+    path_[depth] = {o, {}, false};
+    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back({*it, depth + 1});
     const auto layer = static_cast<std::uint8_t>(o->layer());
+    auto position = [&] { return glm::vec3(worldAt(depth)[3]); };
     for (const auto& c : o->components()) {
       if (auto* mr = componentCast<MeshRenderer>(c.get())) {
         if (!mr->enabled) continue;
         bool empty = false;
         DrawItem item;
-        item.mesh = meshFor(*mr, empty);
+        resolve(*mr, item, empty);
         if (empty) continue;
-        item.material = materialFor(mr->material);
-        item.model = o->transform().localToWorld();
+        item.model = worldAt(depth);
         item.tint = mr->tint;
         item.layer = layer;
         frame_.items.push_back(item);
@@ -121,21 +177,21 @@ void SceneRenderer::build(World& world) {
         if (cam->enabled) cams.push_back({cam->depth, cams.size(), cam->toCamera()});
       } else if (auto* light = componentCast<LightComponent>(c.get())) {
         if (light->enabled && light->intensity > 0.0f)
-          frame_.lights.push_back({o->transform().position(), light->color, light->intensity, light->range});
+          frame_.lights.push_back({position(), light->color, light->intensity, light->range});
       } else if (auto* fig = componentCast<CharacterFigure>(c.get())) {
         if (!fig->enabled) continue;
         appendCharacter(frame_, fig->worldBones(), characterMeshes(), layer);
-        appendBlobShadow(frame_, o->transform().position(), 0.45f, characterMeshes(), layer);
+        appendBlobShadow(frame_, position(), 0.45f, characterMeshes(), layer);
       } else if (auto* bar = componentCast<HealthBarDisplay>(c.get())) {
         if (!bar->enabled) continue;
-        const glm::vec3 at = o->transform().position() + bar->offset;
+        const glm::vec3 at = position() + bar->offset;
         appendHealthBar(frame_, at, bar->fraction, bar->width, layer);
         if (!bar->label.empty())
           frame_.labels.push_back({at + glm::vec3(0.0f, bar->width * 0.16f, 0.0f), bar->label, 13.0f,
                                    {0.95f, 0.93f, 0.9f, 0.95f}});
       } else if (auto* label = componentCast<WorldText>(c.get())) {
         if (!label->text.empty())
-          frame_.labels.push_back({o->transform().position(), label->text, label->size, label->color});
+          frame_.labels.push_back({position(), label->text, label->size, label->color});
       }
     }
   }

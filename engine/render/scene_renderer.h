@@ -9,7 +9,8 @@
 // - GPU meshes and materials are cached per description (MeshDesc::key, materialKey): equal props
 //   share one pair and batch into one instanced draw call. Entries no renderer used for
 //   kEvictFrames frames are freed, so a material whose floats animate does not grow the cache
-//   forever.
+//   forever. Each MeshRenderer remembers the entries it resolved to and the values it resolved,
+//   so the text keys are only built when a description changes, not per item and frame.
 // - Cameras are ordered by depth, ties in scene order. No enabled camera: nothing is drawn.
 // - `contributors` run after the walk and before drawing: effects, health bars, the UI canvas.
 #pragma once
@@ -30,6 +31,7 @@ namespace gw::render {
 
 class CameraComponent;
 class MeshRenderer;
+struct MeshDesc;
 
 class SceneRenderer : public Service {
  public:
@@ -79,8 +81,12 @@ class SceneRenderer : public Service {
     MaterialHandle local;
     std::uint64_t lastUsed = 0;
   };
-  MeshHandle meshFor(const MeshRenderer& r, bool& empty);
-  MaterialHandle materialFor(const Material& m);
+  // The handles of a renderer's mesh and material; `empty` when its mesh has no triangles.
+  void resolve(const MeshRenderer& r, DrawItem& item, bool& empty);
+  MeshEntry& meshEntry(const MeshDesc& d);
+  MaterialEntry& materialEntry(const Material& m);
+  MeshHandle meshHandle(MeshEntry& e, bool& empty);
+  MaterialHandle materialHandle(MaterialEntry& e);
   const CharacterMeshes& characterMeshes();
   void evict();
   void releaseGpu();
@@ -90,10 +96,22 @@ class SceneRenderer : public Service {
   RenderFrame frame_;
   FrameStats stats_;
   std::uint64_t frameNo_ = 0;
+  std::uint64_t generation_ = 0;  // changes whenever an entry is erased (components re-resolve)
   std::uint32_t nextLocal_ = 1;
   std::unordered_map<std::string, MeshEntry> meshes_;
   std::unordered_map<std::string, MaterialEntry> materials_;
   CharacterMeshes localCharacter_;
+  struct PathEntry {  // build(): an object on the walk's current path and its world matrix
+    Object* object = nullptr;
+    glm::mat4 world{1.0f};
+    bool valid = false;
+  };
+  struct Visit {
+    Object* object;
+    std::uint32_t depth;
+  };
+  std::vector<PathEntry> path_;
+  std::vector<Visit> stack_;
 };
 
 // Creates the service and its "render" system once (later calls return the existing service and
