@@ -128,6 +128,55 @@ TEST(SceneRenderer, IdenticalPropsShareOneMeshAndMaterial) {
   EXPECT_EQ(sr.cachedMaterialCount(), 2u);
 }
 
+// Each renderer remembers what it resolved to; a description or material edited in place, an entry
+// evicted while its renderer was hidden, or a second scene renderer must still give the right pair.
+TEST(SceneRenderer, DescriptionsEditedInPlaceAndEvictedEntriesResolveAfresh) {
+  World w;
+  SceneRenderer sr;
+  Object& a = addCrate(w, {0, 0, 0});
+  Object& b = addCrate(w, {2, 0, 0});
+  auto* mr = a.getComponent<MeshRenderer>();
+  sr.build(w);
+  const auto shared = *pairs(sr.frame()).begin();
+  ASSERT_EQ(pairs(sr.frame()).size(), 1u);
+
+  mr->mesh.color = {0.9f, 0.1f, 0.1f, 1.0f};
+  sr.build(w);
+  EXPECT_EQ(pairs(sr.frame()).size(), 2u);
+  mr->material.baseColor = {0.5f, 0.5f, 0.5f, 1.0f};
+  sr.build(w);
+  EXPECT_NE(sr.frame().items[0].material.index, sr.frame().items[1].material.index);
+  mr->material.setFloat("_Glow", 1.0f);
+  sr.build(w);
+  const auto edited = sr.frame().items[0];
+  mr->material.setFloat("_Glow", 2.0f);
+  sr.build(w);
+  EXPECT_NE(sr.frame().items[0].material.index, edited.material.index);
+
+  // Back to the original description: the shared pair again.
+  mr->mesh = b.getComponent<MeshRenderer>()->mesh;
+  mr->material = b.getComponent<MeshRenderer>()->material;
+  sr.build(w);
+  EXPECT_EQ(pairs(sr.frame()), (std::set<std::pair<std::uint32_t, std::uint32_t>>{shared}));
+
+  // Hidden long enough for its entries to go, then shown: it resolves to live entries.
+  b.setActive(false);
+  a.getComponent<MeshRenderer>()->mesh.color = {0.1f, 0.9f, 0.1f, 1.0f};
+  for (std::uint64_t i = 0; i < SceneRenderer::kEvictFrames + 120; ++i) sr.build(w);
+  EXPECT_EQ(sr.cachedMeshCount(), 1u);
+  b.setActive(true);
+  sr.build(w);
+  EXPECT_EQ(sr.cachedMeshCount(), 2u);
+  EXPECT_EQ(pairs(sr.frame()).size(), 2u);
+  // Another scene renderer over the same objects builds its own entries.
+  SceneRenderer other;
+  other.build(w);
+  EXPECT_EQ(other.cachedMeshCount(), 2u);
+  EXPECT_EQ(other.frame().items.size(), 2u);
+  sr.build(w);
+  EXPECT_EQ(pairs(sr.frame()).size(), 2u);
+}
+
 TEST(SceneRenderer, RendersEveryFrameAsARenderSystem) {
   World w;
   SceneRenderer& sr = installSceneRenderer(w);
