@@ -52,6 +52,8 @@ class Presentation {
 
   // Open, and its ad object still exists and has not been destroyed.
   bool isOpen() const;
+  // Closed, failed or refused: nothing more happens to it.
+  bool hasEnded() const;
   bool rewardEarned() const;
 
  private:

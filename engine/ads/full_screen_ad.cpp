@@ -118,6 +118,7 @@ void FullScreenAd::startShow(std::function<void(const Reward&)> onReward) {
     presentation->failToOpen(AdError(*refusal, showErrorMessage(*refusal)), std::chrono::milliseconds(0));
     return;
   }
+  detail::noteShown(presentation);
   core->network->present(std::move(presentation));
 }
 

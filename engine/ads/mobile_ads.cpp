@@ -1,6 +1,7 @@
 #include "engine/ads/mobile_ads.h"
 
 #include <mutex>
+#include <vector>
 
 #include "engine/ads/sdk_core.h"
 #include "engine/core/log.h"
@@ -59,7 +60,27 @@ void stopCore(std::shared_ptr<detail::SdkCore> core) {
 }
 }  // namespace
 
+namespace {
+// Shows handed to a network, held weakly: a network that drops its screen (closed, reset) lets
+// the presentation go, and with it the entry.
+struct Shown {
+  std::mutex mutex;
+  std::vector<std::weak_ptr<Presentation>> presentations;
+};
+Shown& shown() {
+  static Shown s;
+  return s;
+}
+}  // namespace
+
 namespace detail {
+void noteShown(const std::shared_ptr<Presentation>& presentation) {
+  Shown& s = shown();
+  std::lock_guard lock(s.mutex);
+  std::erase_if(s.presentations, [](const auto& w) { return w.expired(); });
+  s.presentations.push_back(presentation);
+}
+
 std::shared_ptr<SdkCore> sdkCore() {
   auto& g = global();
   std::lock_guard lock(g.mutex);
@@ -126,6 +147,19 @@ RequestConfiguration MobileAds::requestConfiguration() {
 }
 
 void MobileAds::runOnMainThread(std::function<void()> action) { gw::mainThreadQueue().post(std::move(action)); }
+
+bool MobileAds::fullScreenAdOnScreen() {
+  Shown& s = shown();
+  std::lock_guard lock(s.mutex);
+  bool open = false;
+  std::erase_if(s.presentations, [&open](const auto& w) {
+    auto p = w.lock();
+    if (!p || p->hasEnded()) return true;
+    open = open || p->isOpen();
+    return false;  // still pending, or open
+  });
+  return open;
+}
 
 std::shared_ptr<HouseAdNetwork> MobileAds::houseNetwork() { return detail::sdkCore()->house; }
 

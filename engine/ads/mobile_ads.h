@@ -47,6 +47,10 @@ class MobileAds {
   // Runs `action` on the main thread during the next frame (gw::mainThreadQueue()).
   static void runOnMainThread(std::function<void()> action);
 
+  // True while an ad handed to the network is on screen (opened and neither closed nor failed, and
+  // its ad object alive): the game under it must stand still. Never starts the SDK.
+  static bool fullScreenAdOnScreen();
+
   // The network behind the running SDK; null for the other kind. The UI draws and drives the house
   // network's showing ad; tests and the driver script the scripted one.
   static std::shared_ptr<HouseAdNetwork> houseNetwork();

@@ -100,6 +100,11 @@ bool Presentation::isOpen() const {
   return ad && !ad->isDestroyed();
 }
 
+bool Presentation::hasEnded() const {
+  std::lock_guard lock(mutex_);
+  return state_ == State::Ended;
+}
+
 bool Presentation::rewardEarned() const {
   std::lock_guard lock(mutex_);
   return earned_;

@@ -30,4 +30,7 @@ struct SdkCore {
 // The running instance, started with the configured settings on first use after a shutdown.
 std::shared_ptr<SdkCore> sdkCore();
 
+// Remembers a show handed to the network, for MobileAds::fullScreenAdOnScreen().
+void noteShown(const std::shared_ptr<Presentation>& presentation);
+
 }  // namespace gw::ads::detail

@@ -310,8 +310,28 @@ void World::runStartStep() {
   pendingStart_.clear();
 }
 
+void World::setTimeScale(float s) {
+  s = s < 0 ? 0 : s;
+  if (held_) heldScale_ = s;
+  else time_.timeScale = s;
+}
+
+void World::setTimeHold(std::function<bool()> heldWhile) {
+  holdWhile_ = std::move(heldWhile);
+  if (!holdWhile_ && held_) {
+    held_ = false;
+    time_.timeScale = heldScale_;
+  }
+}
+
 void World::step(float realDelta) {
   if (realDelta < 0) realDelta = 0;
+  if (holdWhile_) {
+    const bool held = holdWhile_();
+    if (held && !held_) heldScale_ = time_.timeScale;
+    if (held != held_) time_.timeScale = held ? 0.0f : heldScale_;
+    held_ = held;
+  }
   ++time_.frameCount;
   const float real = std::min(realDelta, time_.maximumDeltaTime);
   time_.unscaledDeltaTime = real;

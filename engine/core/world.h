@@ -114,7 +114,14 @@ class World {
   // Time and frames ----------------------------------------------------------------------------
   Time& time() { return time_; }
   const Time& time() const { return time_; }
-  void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+  // While time is held (see setTimeHold) this only records the scale, which applies on release.
+  void setTimeScale(float s);
+  // A hold freezes time whatever scale the game asks for (a full-screen ad covering the game):
+  // `heldWhile` is asked at the start of every step; while it says true the scale reads 0, and the
+  // last scale set meanwhile (or the one in force when the hold began) comes back when it ends.
+  // An empty function removes the hold.
+  void setTimeHold(std::function<bool()> heldWhile);
+  bool timeHeld() const { return held_; }
   void step(float realDelta);
   Scheduler& scheduler() { return scheduler_; }
   Random& random() { return random_; }
@@ -207,6 +214,9 @@ class World {
   std::shared_ptr<AsyncLoad> asyncLoad_;
   int asyncFramesDone_ = 0;
   double fixedAccumulator_ = 0.0;
+  std::function<bool()> holdWhile_;
+  bool held_ = false;
+  float heldScale_ = 1.0f;  // the scale to restore when the hold ends
 };
 
 }  // namespace gw

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/audio/audio_components.h"
 #include "engine/core/data_path.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -106,6 +107,15 @@ void AdManager::awake() {
 void AdManager::start() {
   if (!Instance) Instance = gw::Ref<AdManager>(this);
   world().keepAcrossLoads(object());
+  // Nothing of the game runs under a full-screen ad, in the menu or in a mission: time and sound
+  // stand still until it closes, whatever grants arrive meanwhile (a heal that restarts time
+  // would let the zombies strike under the ad). The scale asked for meanwhile applies after.
+  world().setTimeHold([&w = world(), covered = false]() mutable {
+    const bool now = MobileAds::fullScreenAdOnScreen();
+    if (now != covered) gw::audio::AudioListener::setPause(w, now);
+    covered = now;
+    return now;
+  });
   MobileAds::initialize([action = initCompleteAction_](const gw::ads::InitializationStatus&) {
     MobileAds::runOnMainThread(action);
   });

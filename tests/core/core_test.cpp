@@ -189,6 +189,49 @@ TEST(Time, FixedStepsFollowScaledTime) {
   EXPECT_EQ(fixed, 0);
 }
 
+TEST(Time, AHoldFreezesTimeAndTheScaleAskedMeanwhileAppliesWhenItEnds) {
+  World w;
+  bool covered = false;
+  w.setTimeHold([&] { return covered; });
+  w.setTimeScale(0.5f);
+  w.step(kFrame);
+  EXPECT_FLOAT_EQ(w.time().deltaTime, kFrame * 0.5f);
+
+  covered = true;
+  w.step(kFrame);
+  const double frozenAt = w.time().time;
+  EXPECT_TRUE(w.timeHeld());
+  EXPECT_EQ(w.time().timeScale, 0.0f);
+  EXPECT_EQ(w.time().deltaTime, 0.0f);
+  w.setTimeScale(1.0f);  // a step that restarts time, taken while held: kept for later
+  w.step(kFrame);
+  EXPECT_EQ(w.time().timeScale, 0.0f);
+  EXPECT_EQ(w.time().time, frozenAt);
+  EXPECT_GT(w.time().unscaledTime, 0.0);  // real time goes on
+
+  covered = false;
+  w.step(kFrame);
+  EXPECT_FALSE(w.timeHeld());
+  EXPECT_FLOAT_EQ(w.time().timeScale, 1.0f);
+  EXPECT_FLOAT_EQ(w.time().deltaTime, kFrame);
+
+  // Nothing asked while held: the scale in force before comes back.
+  w.setTimeScale(0.0f);
+  covered = true;
+  w.step(kFrame);
+  covered = false;
+  w.step(kFrame);
+  EXPECT_EQ(w.time().timeScale, 0.0f);
+
+  // Removing the hold while it holds gives the scale back at once.
+  w.setTimeScale(1.0f);
+  covered = true;
+  w.step(kFrame);
+  w.setTimeScale(0.25f);
+  w.setTimeHold({});
+  EXPECT_FLOAT_EQ(w.time().timeScale, 0.25f);
+}
+
 TEST(Random, IntegerRangeExcludesMaxFloatRangeIncludesEnds) {
   Random r(42);
   bool sawMin = false;

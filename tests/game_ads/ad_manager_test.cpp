@@ -280,3 +280,55 @@ TEST_F(AdsWorld, CallbacksAfterTheManagerIsGoneDoNothing) {
 
 }  // namespace
 }  // namespace game_ads_test
+
+namespace game_ads_test {
+namespace {
+
+// Every format covers the game: while it is on screen time stands still, whatever the
+// subscribers ask for; the scale asked for meanwhile applies once it is closed.
+class Covering : public AdsWorld, public ::testing::WithParamInterface<gw::ads::AdFormat> {};
+
+TEST_P(Covering, TimeStandsStillUnderTheAdAndTheGrantsRestartComesAfter) {
+  const gw::ads::AdFormat format = GetParam();
+  Listener& l = addListener();
+  l.onReward = [this](bool earned) {
+    if (earned) world->setTimeScale(1.0f);  // a grant that closes its offer restarts time
+  };
+  AdManager& m = startManager(std::nullopt, /*quiet=*/false);
+  m.LoadRewardedAd();
+  frames(2);
+  // The rewarded offer stops time before its ad; the others come over a running game.
+  world->setTimeScale(format == gw::ads::AdFormat::Rewarded ? 0.0f : 1.0f);
+  switch (format) {
+    case gw::ads::AdFormat::Rewarded: m.ShowRewardedAd(); break;
+    case gw::ads::AdFormat::Interstitial: m.ShowInterstitialAd(); break;
+    case gw::ads::AdFormat::AppOpen: m.ShowAppOpenAd(); break;
+  }
+  frames(2);
+  ASSERT_TRUE(net->showing().has_value());
+  EXPECT_TRUE(world->timeHeld());
+  const double frozen = world->time().time;
+  if (format == gw::ads::AdFormat::Rewarded) {
+    ASSERT_TRUE(net->earn());
+    frames(3);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "reward:true"), seen.end());
+  }
+  world->setTimeScale(1.0f);  // anything else that would restart time meanwhile
+  frames(10);
+  EXPECT_EQ(world->time().timeScale, 0.0f);
+  EXPECT_EQ(world->time().time, frozen);
+
+  ASSERT_TRUE(net->close());
+  frames(2);
+  EXPECT_FALSE(world->timeHeld());
+  EXPECT_FLOAT_EQ(world->time().timeScale, 1.0f);
+  EXPECT_GT(world->time().time, frozen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, Covering,
+                         ::testing::Values(gw::ads::AdFormat::Rewarded, gw::ads::AdFormat::Interstitial,
+                                           gw::ads::AdFormat::AppOpen),
+                         [](const auto& info) { return std::string(gw::ads::formatName(info.param)); });
+
+}  // namespace
+}  // namespace game_ads_test
