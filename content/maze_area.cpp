@@ -275,3 +275,193 @@ MGMazeRoom* finishRoomOf(const MGMazeGenerator& gen) {
 }
 
 }  // namespace content
+
+// The maze kind of mission area -------------------------------------------------------------------
+
+namespace content {
+
+namespace {
+
+const char* const kPlaceable[] = {"zombies", "areas", "spawners", "computers", "bombs", "mines", "FinalZombie"};
+
+void checkRule(const nlohmann::json& rule, const std::string& path, FieldReader& r) {
+  if (rule.is_string()) {
+    const std::string s = rule.get<std::string>();
+    if (s != "start" && s != "finish" && s != "farthest") r.fail(path, "must be \"start\", \"finish\", \"farthest\" or {\"from\": steps, \"to\": steps}");
+    return;
+  }
+  if (!rule.is_object()) {
+    r.fail(path, "must be \"start\", \"finish\", \"farthest\" or {\"from\": steps, \"to\": steps}");
+    return;
+  }
+  const int from = r.whole(rule, "from", path, 0, 0);
+  const int to = r.whole(rule, "to", path, 1000000, 0);
+  if (r.ok() && to < from) r.fail(path + ".to", "must not be below from");
+}
+
+struct MazeSettings {
+  std::string templates = "catacombs";
+  MazeAreaSettings area;
+};
+
+MazeSettings readSettings(const nlohmann::json& a, const std::string& path, FieldReader& r) {
+  MazeSettings s;
+  s.templates = r.text(a, "templates", path, s.templates);
+  if (r.ok() && s.templates != "catacombs") r.fail(path + ".templates", "must be \"catacombs\"");
+  s.area.roomsCount = r.whole(a, "roomsCountToGenerate", path, s.area.roomsCount, 1);
+  s.area.minDistanceToFinish = r.whole(a, "minDistanceToFinish", path, s.area.minDistanceToFinish, 1);
+  s.area.doorsCount = r.whole(a, "doorsCount", path, s.area.doorsCount, 0);
+  s.area.wallLength = r.whole(a, "roomWallLength", path, s.area.wallLength, 6);
+  s.area.seed = r.whole(a, "randomSeed", path, std::nullopt, 0);
+  if (r.ok() && s.area.roomsCount > 400) r.fail(path + ".roomsCountToGenerate", "must be 400 or fewer");
+  return s;
+}
+
+void checkMaze(const nlohmann::json& a, const std::string& path, FieldReader& r) {
+  readSettings(a, path, r);
+  if (!r.ok()) return;
+  const nlohmann::json* place = r.object(a, "place", path, false);
+  if (!place) return;
+  for (auto it = place->begin(); it != place->end() && r.ok(); ++it) {
+    bool known = false;
+    for (const char* k : kPlaceable) known = known || it.key() == k;
+    if (!known) {
+      r.fail(path + ".place." + it.key(), "names nothing a maze places (zombies, areas, spawners, computers, bombs, mines, FinalZombie)");
+      break;
+    }
+    checkRule(it.value(), path + ".place." + it.key(), r);
+  }
+}
+
+void buildMaze(World& w, Object& env, const MissionContent& m, const nlohmann::json& a) {
+  FieldReader r;
+  const MazeSettings s = readSettings(a, "area", r);
+  Object& holder = w.createObject("Maze", &env);
+  auto& gen = holder.addComponent<MGMazeGenerator>();
+  const MazeTemplates t = makeCatacombTemplates(w, s.area.wallLength);
+  gen.generateOnRuntime = false;
+  gen.container = holder.ref();
+  gen.startRoom = t.start;
+  gen.finishRoom = t.finish;
+  gen.rooms = t.rooms;
+  gen.doors = t.doors;
+  gen.roomWallLength = s.area.wallLength;
+  gen.roomsCountToGenerate = s.area.roomsCount;
+  gen.minDistanceToFinish = s.area.minDistanceToFinish;
+  gen.doorsCount = s.area.doorsCount;
+  gen.randomSeed = s.area.seed;
+  gen.Generate();
+  (void)m;
+}
+
+// Moves each entry of a list into the rooms its rule picks: entry i goes to the i-th room of the
+// picked rooms in a seeded shuffle (round again when there are more entries than rooms), its own
+// `at` kept as an offset from the room's middle.
+template <class Item, class AtOf>
+void placeAll(std::vector<Item*>& items, const std::vector<MGMazeRoom*>& rooms, int len, std::uint64_t seed,
+              AtOf atOf) {
+  if (rooms.empty()) return;
+  std::vector<MGMazeRoom*> order = rooms;
+  gw::Random random(seed);
+  for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[std::size_t(random.range(0, int(i)))]);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    glm::vec3& at = atOf(*items[i]);
+    at += roomCentre(*order[i % order.size()], len);
+  }
+}
+
+void arrangeMaze(World&, Object& env, MissionContent& m, const nlohmann::json& a) {
+  Object* holder = env.findChild("Maze");
+  const MGMazeGenerator* gen = holder ? holder->getComponent<MGMazeGenerator>() : nullptr;
+  const nlohmann::json* place = a.contains("place") && a["place"].is_object() ? &a["place"] : nullptr;
+  if (!gen || gen->map.empty() || !place) return;
+  const int len = gen->roomWallLength;
+  std::uint64_t salt = std::uint64_t(std::uint32_t(gen->randomSeed)) * 1000003ull;
+  auto rule = [&](const char* key) -> std::vector<MGMazeRoom*> {
+    ++salt;
+    if (!place->contains(key)) return {};
+    return roomsForRule(*gen, (*place)[key]);
+  };
+  auto zombieAt = [](ZombieSpec& z) -> glm::vec3& { return z.at; };
+  auto spotAt = [](ObjectiveSpot& o) -> glm::vec3& { return o.at; };
+  {
+    std::vector<ZombieSpec*> z;
+    for (ZombieSpec& s : m.zombies) z.push_back(&s);
+    placeAll(z, rule("zombies"), len, salt, zombieAt);
+  }
+  {
+    std::vector<ZombieSpec*> z;
+    for (auto& area : m.areas)
+      for (ZombieSpec& s : area) z.push_back(&s);
+    placeAll(z, rule("areas"), len, salt, zombieAt);
+  }
+  {
+    std::vector<SpawnerSpec*> sp;
+    for (SpawnerSpec& s : m.spawners) sp.push_back(&s);
+    placeAll(sp, rule("spawners"), len, salt, [](SpawnerSpec& s) -> glm::vec3& { return s.at; });
+  }
+  for (auto [key, list] : {std::pair{"computers", &m.computers}, std::pair{"bombs", &m.bombs}, std::pair{"mines", &m.mines}}) {
+    std::vector<ObjectiveSpot*> o;
+    for (ObjectiveSpot& s : *list) o.push_back(&s);
+    placeAll(o, rule(key), len, salt, spotAt);
+  }
+  if (m.finalZombie) {
+    std::vector<ZombieSpec*> z{&*m.finalZombie};
+    placeAll(z, rule("FinalZombie"), len, salt, zombieAt);
+  }
+}
+
+}  // namespace
+
+std::vector<int> passageDistances(const MGMazeGenerator& gen) {
+  std::vector<int> dist(gen.map.size(), -1);
+  if (gen.map.empty()) return dist;
+  std::vector<std::size_t> todo{0};
+  dist[0] = 0;
+  for (std::size_t k = 0; k < todo.size(); ++k) {
+    const MGMazeRoom* r = gen.map[todo[k]].get();
+    if (!r) continue;
+    for (int d = 0; d < 4; ++d) {
+      if (!r->HasDirection(d)) continue;
+      const MGMazeRoom* n = gen.getRoomAt(r->genPosX + maze::kStepX[std::size_t(d)], r->genPosY + maze::kStepY[std::size_t(d)]);
+      if (!n || !n->HasDirection(maze::opposite(d))) continue;
+      for (std::size_t i = 0; i < gen.map.size(); ++i)
+        if (gen.map[i].get() == n && dist[i] < 0) {
+          dist[i] = dist[todo[k]] + 1;
+          todo.push_back(i);
+        }
+    }
+  }
+  return dist;
+}
+
+std::vector<MGMazeRoom*> roomsForRule(const MGMazeGenerator& gen, const nlohmann::json& rule) {
+  const std::vector<int> dist = passageDistances(gen);
+  const int farthest = dist.empty() ? 0 : *std::max_element(dist.begin(), dist.end());
+  std::vector<MGMazeRoom*> out;
+  auto pick = [&](int from, int to) {
+    for (std::size_t i = 0; i < gen.map.size(); ++i)
+      if (dist[i] >= from && dist[i] <= to) out.push_back(gen.map[i].get());
+  };
+  if (rule.is_string()) {
+    const std::string s = rule.get<std::string>();
+    if (s == "start") out.push_back(gen.map.front().get());
+    else if (s == "finish" && finishRoomOf(gen)) out.push_back(finishRoomOf(gen));
+    else pick(farthest, farthest);
+    return out;
+  }
+  const int from = rule.value("from", 0), to = rule.value("to", 1000000);
+  pick(from, to);
+  if (out.empty()) pick(farthest, farthest);  // a small maze: as far out as it goes
+  return out;
+}
+
+ContentKind mazeAreaKind() {
+  ContentKind k;
+  k.check = checkMaze;
+  k.build = buildMaze;
+  k.arrange = arrangeMaze;
+  return k;
+}
+
+}  // namespace content

@@ -12,6 +12,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/mission_content.h"
 #include "engine/core/world.h"
 
 class MGMazeGenerator;
@@ -40,6 +41,18 @@ struct MazeAreaSettings {
 // The object "Maze" with its generator set from `settings` and the catacomb templates; the maze is
 // grown at once (not on the first frame), so the scene's navigation bake after the build covers it.
 MGMazeGenerator& buildMazeArea(gw::World& world, const MazeAreaSettings& settings);
+
+// The "maze" kind of mission area (see content/data/missions/README.md): grows the maze inside the
+// content's "Environment" under an object "Maze", then moves the cast named in its "place" rules
+// into the grown rooms.
+ContentKind mazeAreaKind();
+
+// The rooms a placement rule picks, in the maze grown by `gen`: "start", "finish" (the farthest
+// rooms when no finish room was placed), "farthest", or {"from": a, "to": b}, the rooms a to b
+// steps from the start along the passages. The rule must have passed the kind's check.
+std::vector<MGMazeRoom*> roomsForRule(const MGMazeGenerator& gen, const nlohmann::json& rule);
+// Steps from the start room along the passages for every room of `map`, in map order (-1: cut off).
+std::vector<int> passageDistances(const MGMazeGenerator& gen);
 
 // The middle of a placed room's floor, in world space.
 glm::vec3 roomCentre(const MGMazeRoom& room, int wallLength);

@@ -329,7 +329,16 @@ gw::Template makeMissionTemplate(World& w, const MissionContent& m) {
   return w.makeTemplate(name, [&](Object& root) {
     Build b{w, m, &root};
     b.environment();
-    buildMissionCast(w, root, m);
+    // An area that is grown rather than drawn (a maze) says where its cast goes.
+    const ContentKind* kind = m.areaKind == "open" ? nullptr : areaKind(m.areaKind);
+    Object* env = root.findChild("Environment");
+    if (kind && kind->arrange && env) {
+      MissionContent arranged = m;
+      kind->arrange(w, *env, arranged, m.area);
+      buildMissionCast(w, root, arranged);
+    } else {
+      buildMissionCast(w, root, m);
+    }
   });
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/data_path.h"
+#include "content/maze_area.h"
 #include "engine/core/log.h"
 
 namespace content {
@@ -16,7 +17,7 @@ using nlohmann::json;
 namespace {
 
 std::map<std::string, ContentKind>& areaKinds() {
-  static std::map<std::string, ContentKind> kinds;
+  static std::map<std::string, ContentKind> kinds = {{"maze", mazeAreaKind()}};
   return kinds;
 }
 std::map<std::string, ContentKind>& setPieceKinds() {

@@ -184,6 +184,9 @@ struct MissionContent {
 struct ContentKind {
   std::function<void(const nlohmann::json&, const std::string& path, FieldReader&)> check;
   std::function<void(gw::World&, gw::Object& root, const MissionContent&, const nlohmann::json&)> build;
+  // Areas only, optional: after the area is built and before the cast is, moves the cast (given
+  // as a copy of the content) to where the built area wants it (a grown maze's rooms).
+  std::function<void(gw::World&, gw::Object& environment, MissionContent&, const nlohmann::json&)> arrange;
 };
 void registerAreaKind(const std::string& kind, ContentKind k);
 void registerSetPieceKind(const std::string& kind, ContentKind k);

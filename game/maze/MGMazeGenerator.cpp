@@ -36,6 +36,7 @@ void MGMazeGenerator::bind(gw::Binder<MGMazeGenerator>& b) {
   b.field("doormap", &MGMazeGenerator::doormap);
   b.field("finishPut", &MGMazeGenerator::finishPut);
   b.field("grownRooms", &MGMazeGenerator::grownRooms);
+  b.field("container", &MGMazeGenerator::container);
 }
 
 void MGMazeGenerator::start() {
@@ -66,7 +67,8 @@ void MGMazeGenerator::Generate() {
   finishPut = false;
   map.clear();
   doormap.clear();
-  slots_.clear();
+  slots_.rooms.clear();
+  slots_.stale = false;
   frontier_.clear();
   openEndsTotal_ = 0;
   grownRooms = 0;
@@ -75,7 +77,7 @@ void MGMazeGenerator::Generate() {
     gw::logLine("MGMazeGenerator on " + object().name() + " has no start room.");
     return;
   }
-  gw::Object& first = world().instantiate(startRoom, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  gw::Object& first = world().instantiate(startRoom, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), container.get());
   auto* start = first.getComponent<MGMazeRoom>();
   if (!start) {
     gw::logLine("GameObject " + first.name() + " has no MGMazeRoom component.");
@@ -88,7 +90,7 @@ void MGMazeGenerator::Generate() {
   // The start room is no steps from itself; its neighbours are one step out.
   start->distance = 0;
   map.emplace_back(start);
-  slots_[slotKey(0, 0)] = gw::Ref<MGMazeRoom>(start);
+  slots_.rooms[slotKey(0, 0)] = gw::Ref<MGMazeRoom>(start);
   frontier_.push_back(0);
   openEndsTotal_ = start->openEnds();
   first.setName("Start-0-0");
@@ -124,8 +126,14 @@ void MGMazeGenerator::readTemplates() {
 
 MGMazeRoom* MGMazeGenerator::getRoomAt(int x, int y) const {
   if (search == Search::Indexed) {
-    auto it = slots_.find(slotKey(x, y));
-    return it == slots_.end() ? nullptr : it->second.get();
+    if (slots_.stale) {
+      slots_.rooms.clear();
+      for (const auto& ref : map)
+        if (const MGMazeRoom* r = ref.get()) slots_.rooms[slotKey(r->genPosX, r->genPosY)] = ref;
+      slots_.stale = false;
+    }
+    auto it = slots_.rooms.find(slotKey(x, y));
+    return it == slots_.rooms.end() ? nullptr : it->second.get();
   }
   for (const auto& ref : map)
     if (MGMazeRoom* r = ref.get(); r && r->genPosX == x && r->genPosY == y) return r;
@@ -241,7 +249,8 @@ bool MGMazeGenerator::putRoomAt(int x, int y, bool deadEnd) {
   if (!chosen) return false;
 
   const float len = float(roomWallLength);
-  gw::Object& o = world().instantiate(*chosen, glm::vec3(float(x) * len, 0.0f, float(y) * len), quarterTurns(rotation));
+  gw::Object& o = world().instantiate(*chosen, glm::vec3(float(x) * len, 0.0f, float(y) * len), quarterTurns(rotation),
+                                      container.get());
   auto* room = o.getComponent<MGMazeRoom>();
   room->distance = -1;
   room->genPosX = x;
@@ -261,7 +270,7 @@ bool MGMazeGenerator::putRoomAt(int x, int y, bool deadEnd) {
   o.setName(roomName(isFinish, room->distance, x, y, rotation, openEnds));
   if (isFinish) finishPut = true;
   map.emplace_back(room);
-  slots_[slotKey(x, y)] = gw::Ref<MGMazeRoom>(room);
+  slots_.rooms[slotKey(x, y)] = gw::Ref<MGMazeRoom>(room);
   frontier_.push_back(map.size() - 1);
   openEndsTotal_ += room->exits() - room->attached - joins;
   return true;
@@ -283,7 +292,7 @@ void MGMazeGenerator::removeRoomAt(int x, int y) {
 }
 
 void MGMazeGenerator::forgetRoom(std::size_t index) {
-  if (MGMazeRoom* r = roomAt(index)) slots_.erase(slotKey(r->genPosX, r->genPosY));
+  if (MGMazeRoom* r = roomAt(index)) slots_.rooms.erase(slotKey(r->genPosX, r->genPosY));
   map.erase(map.begin() + std::ptrdiff_t(index));
   // Indices past the removed room moved down by one; removals only happen while closing, when the
   // frontier is no longer walked, so it is simply rebuilt from scratch.
@@ -348,7 +357,8 @@ bool MGMazeGenerator::putDoor(MGMazeRoom& room, int d) {
   }
   const gw::Template& t = doors[std::size_t(random_.range(0, int(doors.size())))];
   const float half = float(roomWallLength) * 0.5f;
-  gw::Object& o = world().instantiate(t, glm::vec3(float(px) * half, 0.0f, float(py) * half), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  gw::Object& o = world().instantiate(t, glm::vec3(float(px) * half, 0.0f, float(py) * half),
+                                      glm::quat(1.0f, 0.0f, 0.0f, 0.0f), container.get());
   auto* door = o.getComponent<MGDoor>();
   if (!door) {
     gw::logLine("GameObject " + o.name() + " has no MGDoor component.");

@@ -55,6 +55,9 @@ class MGMazeGenerator : public gw::Behaviour {
   std::vector<gw::Ref<MGDoor>> doormap;  // placed doors, in order of placement
   bool finishPut = false;
 
+  // Where placed rooms and doors go, at their world positions: empty puts them at the scene root as
+  // independent objects; a mission's content grows its maze inside its own tree.
+  gw::ObjectRef container;
   Search search = Search::Indexed;
   // Rooms in `map` when closing began (the rest were placed to close open ends).
   int grownRooms = 0;
@@ -94,8 +97,22 @@ class MGMazeGenerator : public gw::Behaviour {
   bool addFromFrontier();
   void readTemplates();
 
+  // Indexed: slot -> room. A copy of the generator (a copied mission template) starts with a stale
+  // table, rebuilt from its own `map` on first use, since its rooms are the copy's rooms.
+  struct SlotTable {
+    std::unordered_map<std::uint64_t, gw::Ref<MGMazeRoom>> rooms;
+    bool stale = false;
+    SlotTable() = default;
+    SlotTable(const SlotTable&) : stale(true) {}
+    SlotTable& operator=(const SlotTable&) {
+      rooms.clear();
+      stale = true;
+      return *this;
+    }
+  };
+
   gw::Random random_;
-  std::unordered_map<std::uint64_t, gw::Ref<MGMazeRoom>> slots_;  // Indexed: slot -> room
+  mutable SlotTable slots_;
   std::vector<std::size_t> frontier_;  // Indexed: map indices that may still take a neighbour
   int openEndsTotal_ = 0;
   std::vector<int> templateExits_;  // openings of each of `rooms`, read when a generation starts
