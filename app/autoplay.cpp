@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay_pilot.h"
+#include "app/autoplay_menu.h"
 #include "app/autoplay_screens.h"
 #include "app/autoplay_senses.h"
 #include "engine/core/log.h"
@@ -22,6 +23,7 @@
 #include "engine/platform/actions.h"
 #include "engine/prefs/prefs.h"
 #include "state/PlayerPref.h"
+#include "state/scene_names.h"
 
 namespace gw::app {
 
@@ -38,6 +40,8 @@ constexpr const char* kHeadShotKey = "Total HeadShot";
 constexpr int kReadResultFrames = 90;
 constexpr int kResultGiveUpFrames = 3600;
 constexpr int kSceneSwitchFrames = 120;
+// The menu's way to a mission: the splash's 5 s, the list, an interstitial and the load.
+constexpr int kMenuGiveUpFrames = 3600;
 
 std::uint64_t missionSeed(std::uint64_t seed, int mission) {
   Random r(seed ^ (0xA24BAED4963EE407ull * static_cast<std::uint64_t>(mission)));
@@ -66,8 +70,9 @@ class Autoplay {
     int completed = 0, failed = 0, unfinished = 0, kills = 0;
     std::uint64_t frames = 0;
     long rssFirst = 0, rssLast = 0;
+    // The first mission starts at once (a seed replays the same lines); the menu's way in is
+    // taken from result screens (see leave).
     if (world_.activeScene() != kGameplayScene) {
-      // The menu has no mission list to walk through yet: go straight to the mission.
       logLine("autoplay: starting in \"" + std::string(kGameplayScene) + "\" instead of \"" + world_.activeScene() + "\"");
       world_.loadSceneNow(kGameplayScene);
     }
@@ -213,17 +218,41 @@ class Autoplay {
     return r;
   }
 
-  // From a result screen (or a mission given up) into the next mission's first frame.
+  // Walks the menu into `missionNo`, frames of the menu not counted in any mission.
+  bool throughMenu(int missionNo) {
+    return autoplay::walkMenuToMission(world_, missionNo, [this] { step(); }, kMenuGiveUpFrames);
+  }
+
+  // The mission the result screen's own button would start: the next after a completion (when
+  // the tables have one), else the same again.
+  static int followingMission(const World& world, Screen result) {
+    int count = 0;
+    if (Component* tables = componentOn(world, "AllMissionInfo", "AllMissionInfo"))
+      if (auto kills = readField(*tables, "TotalKillInMission"); kills && kills->kind == Value::Kind::List)
+        count = static_cast<int>(kills->items.size());
+    const bool next = result == Screen::Completed && PlayerPref::MissionNo < count;
+    return next ? PlayerPref::MissionNo + 1 : PlayerPref::MissionNo;
+  }
+
+  // From a result screen (or a mission given up) into the next mission's first frame. Every
+  // third mission goes home and back through the menu's list instead of the screen's button.
   void leave(const MissionResult& r, int nextMission) {
     auto* platform = platform::platformOf(world_);
     const int loadsBefore = *loads_;
     bool pressed = false;
+    const bool viaMenu = nextMission % 3 == 0;
+    const int target = followingMission(world_, r.screen);
     if (r.screen == Screen::Completed || r.screen == Screen::GameOver) {
       for (int f = 0; f < kResultGiveUpFrames && !pressed; ++f) {
         sense(world_, senses_, false);
         const Screen seen = screens_.look(world_, senses_);
-        if (f >= kReadResultFrames && seen == r.screen && screens_.leave(world_, r.screen)) {
+        if (f >= kReadResultFrames && seen == r.screen &&
+            (viaMenu ? autoplay::pressHome(world_) : screens_.leave(world_, r.screen))) {
           pressed = true;
+          if (viaMenu) {
+            for (int g = 0; g < kSceneSwitchFrames && *loads_ == loadsBefore; ++g) step();
+            pressed = world_.activeScene() == scene::kMenu && throughMenu(target);
+          }
           reseed(nextMission);
         }
         if (platform) Intent{}.apply(platform->actions);

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include <functional>
+
 #include "engine/core/log.h"
+#include "engine/ui/ui_service.h"
 
 namespace gw::app {
 
@@ -83,6 +86,37 @@ Driver::Driver(World& world, float frameDelta) : world_(world), frameDelta_(fram
     if (!convertArg(op->arg, argValue, arg)) return driverError("argument does not fit operation " + opName);
     op->call(c, arg);
     return json{{"ok", true}};
+  });
+  // Objects by the type of a component they carry, or by name; inactive ones are listed too.
+  addOp("find", [this](const json& r) {
+    const bool byType = r.contains("component") && r["component"].is_string();
+    const bool byName = r.contains("name") && r["name"].is_string();
+    if (byType == byName) return driverError("find takes \"component\" or \"name\"");
+    const std::string key = r[byType ? "component" : "name"].get<std::string>();
+    json found = json::array();
+    std::function<void(Object&)> walk = [&](Object& o) {
+      const bool hit = byType ? o.getComponentByTypeName(key) != nullptr : o.name() == key;
+      if (hit) found.push_back({{"path", o.path()}, {"active", o.activeInHierarchy()}});
+      for (Object* c : o.children()) walk(*c);
+    };
+    for (Object* root : world_.roots()) walk(*root);
+    return json{{"ok", true}, {"objects", found}};
+  });
+  // A touch at the centre of the object's button, as a finger would press it.
+  addOp("click", [this](const json& r) {
+    Object* o = world_.findPath(r.value("path", ""));
+    if (!o) return driverError("no object at path: " + r.value("path", ""));
+    auto* ui = world_.service<ui::UiService>();
+    auto* sel = o->getComponent<ui::Selectable>();
+    if (!ui || !sel) return driverError("nothing to press at " + o->path());
+    const ui::Rect rect = ui::layoutRect(*o, ui->screenSize());
+    const glm::vec2 centre{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
+    const bool reached = ui->hitTest(world_, centre) == sel;
+    if (reached) {
+      ui->pressAt(world_, 1, centre);
+      ui->releaseAt(world_, 1, centre);
+    }
+    return json{{"ok", true}, {"pressed", reached}};
   });
   addOp("time", [this](const json& r) {
     if (r.contains("scale")) {

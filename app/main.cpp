@@ -22,6 +22,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/actions.h"
 #include "engine/prefs/prefs.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ struct Options {
   bool drive = false;
   bool offline = false;
   std::string profile;
-  std::string scene = "ZombieLevel_3";
+  std::string scene = scene::kMenu;  // the front door; --scene overrides
   std::uint64_t seed = 1;
   int frames = 600;
   bool framesSet = false;
@@ -160,8 +161,8 @@ int main(int argc, char** argv) {
     gw::app::installAds(world, opts->ads, static_cast<std::uint32_t>(opts->seed), opts->headless);
     content::registerScenes(world);
     if (!world.loadSceneNow(opts->scene)) {
-      gw::logLine("Starting in \"ZombieLevel_3\" instead");
-      world.loadSceneNow("ZombieLevel_3");
+      gw::logLine(std::string("Starting in \"") + scene::kMenu + "\" instead");
+      world.loadSceneNow(scene::kMenu);
     }
     runPrelude(world, opts->prelude);
   };
@@ -179,7 +180,6 @@ int main(int argc, char** argv) {
   } else if (!opts->headless) {
     // No window on this machine (said in one line): show the game working the headless way.
     if (auto* audio = world.service<gw::audio::AudioService>()) audio->silence();
-    if (world.activeScene() != "ZombieLevel_3") world.loadSceneNow("ZombieLevel_3");
     opts->bot.seed = opts->seed;
     rc = gw::app::runAutoplay(world, opts->bot, std::cout);
   } else {

@@ -222,6 +222,9 @@ std::optional<int> playInWindow(World& world, const PlayOptions& options,
     if (missionRunning(world)) sticks.update(in, glm::vec2(drawable), onUi, platform.actions);
     else sticks.reset();
     feedPointers(in, !mouseToGame, drawable, uiService);
+    // The wheel scrolls the list under a free pointer (away from the user: up the list).
+    if (!mouseToGame && in.wheel.y != 0.0f)
+      uiService.scrollAt(world, ui::toReference(in.mousePosition, drawable), -in.wheel.y);
 
     const auto now = Clock::now();
     const float real = std::chrono::duration<float>(now - last).count();

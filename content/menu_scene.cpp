@@ -147,7 +147,7 @@ Backdrop buildBackdrop(World& w, Object& env) {
   Object& hz = figure(w, env, "Zombie Hurt", {-3.6f, 0, -5.0f}, 60, gw::anim::SkeletonKind::Humanoid, hurt,
                       {0.62f, 0.70f, 0.50f, 1}, {0.24f, 0.20f, 0.16f, 1});
   b.hurt = AnimRef(hz.getComponent<AnimatorComponent>());
-  auto main = controller("Menu Main Zombie", "attackoncar1", {"attackoncar1", "attackoncar2", "Scream"});
+  auto main = controller("Menu Main Zombie", "Idle", {"Idle", "attackoncar1", "attackoncar2", "Scream"});
   Object& mz = figure(w, env, "Zombie Main", {-1.0f, 0, -5.1f}, -160, gw::anim::SkeletonKind::Humanoid, main,
                       zombieSkin, {0.31f, 0.13f, 0.11f, 1});
   b.main = AnimRef(mz.getComponent<AnimatorComponent>());

@@ -5,6 +5,7 @@
 
 #include "content/touch_controls.h"
 #include "engine/ui/builders.h"
+#include "engine/ui/scroll_view.h"
 #include "game/ads/RewardedAdTimer.h"
 #include "game/menu/MM_Setting.h"
 #include "game/menu/Splash.h"
@@ -247,6 +248,9 @@ void buildLevelSelection(Object& canvas, Object& manager, MenuUi& ui, const AllM
   Object& list = panel(canvas, "LevelSelection", ui.levelSelection);
   backButton(list, manager, "LevelSelectionToMenu", {});
   Object& view = group(list, "Missions", {{0.5f, 0}, {0.5f, 1}, {0.5f, 0}, {0, 112}, {1060, -136}});
+  // Swallows presses between the entries, so a drag anywhere on the list scrolls it.
+  view.addComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.0f};
+  view.addComponent<gw::ui::ScrollView>();
   Object& content = group(view, "Content", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 0}});
   const int n = static_cast<int>(missions.count());
   constexpr float kStep = 124.0f, kHeight = 112.0f;

@@ -154,14 +154,26 @@ void drawUi(World& world, render::Canvas2D& canvas) {
   const UiService* ui = world.service<UiService>();
   const glm::vec2 screen = canvas.size();
   for (Canvas* root : rootCanvases(world)) {
+    // Scroll views clip what they hold; consecutive elements of one view share a clip.
+    bool clipping = false;
+    Rect current{};
     walkCanvas(*root, screen, false, [&](const Visual& v) {
       if (v.alpha <= 0.0f || v.rect.w <= 0.0f || v.rect.h <= 0.0f) return;
+      const bool same = clipping == v.clipped && (!v.clipped || (current.x == v.clip.x && current.y == v.clip.y &&
+                                                                  current.w == v.clip.w && current.h == v.clip.h));
+      if (!same) {
+        if (clipping) canvas.popClip();
+        clipping = v.clipped;
+        current = v.clip;
+        if (clipping) canvas.pushClip(current);
+      }
       const Object& o = *v.object;
       if (auto* img = o.getComponent<Image>(); img && img->enabled) drawImage(canvas, ui, *img, v);
       if (auto* s = o.getComponent<Slider>()) drawSlider(canvas, *s, v);
       if (auto* t = o.getComponent<Toggle>()) drawToggle(canvas, *t, v);
       if (auto* txt = o.getComponent<Text>(); txt && txt->enabled) drawText(canvas, *txt, v);
     });
+    if (clipping) canvas.popClip();
   }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/ui/ui_rect.h"
 
+#include "engine/ui/scroll_view.h"
+
 #include <algorithm>
 
 namespace gw::ui {
@@ -35,8 +37,12 @@ Rect UiRect::place(const Rect& p) const {
 Canvas* canvasOf(const Object& o) { return o.getComponentInParent<Canvas>(); }
 
 Rect childRect(const Object& child, const Rect& parent) {
-  if (auto* r = child.getComponent<UiRect>()) return r->place(parent);
-  return parent;
+  Rect r = parent;
+  if (auto* rect = child.getComponent<UiRect>()) r = rect->place(parent);
+  // A scroll view moves its children up by how far it is scrolled.
+  if (const Object* p = child.parent())
+    if (auto* view = p->getComponent<ScrollView>()) r.y -= view->offset;
+  return r;
 }
 
 Rect layoutRect(const Object& o, glm::vec2 screen) {

@@ -1,5 +1,7 @@
 #include "engine/ui/ui_service.h"
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "engine/core/log.h"
@@ -36,7 +38,8 @@ Selectable* UiService::hitTest(const World& world, glm::vec2 point, Rect* rectOu
     std::vector<std::pair<Object*, Rect>> rects;
     walkCanvas(*canvas, screen, true, [&](const Visual& v) {
       rects.emplace_back(v.object, v.rect);
-      if (contains(v.rect, point) && isRaycastTarget(*v.object)) hit = v.object;  // last is topmost
+      if (contains(v.rect, point) && (!v.clipped || contains(v.clip, point)) && isRaycastTarget(*v.object))
+        hit = v.object;  // last is topmost
     });
     if (!hit) continue;
     // The press goes to the nearest selectable at or above what was hit; anything else there
@@ -67,8 +70,11 @@ void UiService::pressAt(World& world, std::int64_t id, glm::vec2 point) {
   }
   Rect rect;
   Selectable* sel = hitTest(world, point, &rect);
+  ScrollView* view = scrollViewAt(world, point);
+  if (!sel && !view) return;
+  Press p{Ref<Selectable>(sel), rect, Ref<ScrollView>(view), point, point, false};
+  presses_[id] = p;
   if (!sel) return;
-  presses_[id] = {sel, rect};
   sel->setPressed(true);
   if (auto* slider = dynamic_cast<Slider*>(sel); slider && rect.w > 0.0f)
     slider->setNormalizedValue((point.x - rect.x) / rect.w);
@@ -77,7 +83,19 @@ void UiService::pressAt(World& world, std::int64_t id, glm::vec2 point) {
 void UiService::dragTo(World&, std::int64_t id, glm::vec2 point) {
   auto it = presses_.find(id);
   if (it == presses_.end()) return;
-  const Rect& rect = it->second.rect;
+  Press& press = it->second;
+  const bool onSlider = dynamic_cast<Slider*>(press.target.get()) != nullptr;
+  if (ScrollView* view = press.view.get(); view && !onSlider) {
+    if (!press.dragging && std::abs(point.y - press.start.y) > ScrollView::kDragSlop) {
+      press.dragging = true;  // a drag scrolls; the button under the finger is let go
+      release(press);
+      press.target = {};
+    }
+    if (press.dragging) view->scrollBy(press.last.y - point.y, screenSize());
+    press.last = point;
+    return;
+  }
+  const Rect& rect = press.rect;
   if (auto* slider = dynamic_cast<Slider*>(it->second.target.get()); slider && slider->interactable && rect.w > 0.0f)
     slider->setNormalizedValue((point.x - rect.x) / rect.w);
 }
@@ -113,6 +131,28 @@ void UiService::advanceAnimations(World& world, float realDelta) {
     if (a->playing()) anims.emplace_back(a);
   for (auto& r : anims)
     if (UiPanelAnim* a = r.get(); a && a->isActiveAndEnabled()) a->advance(realDelta);
+}
+
+ScrollView* UiService::scrollViewAt(const World& world, glm::vec2 point) const {
+  const glm::vec2 screen = screenSize();
+  std::vector<Canvas*> canvases = rootCanvases(world);
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    if (!(*it)->inputEnabled) continue;
+    ScrollView* found = nullptr;
+    walkCanvas(**it, screen, true, [&](const Visual& v) {
+      if (auto* view = v.object->getComponent<ScrollView>())
+        if (contains(v.rect, point) && (!v.clipped || contains(v.clip, point))) found = view;
+    });
+    if (found) return found;
+  }
+  return nullptr;
+}
+
+bool UiService::scrollAt(const World& world, glm::vec2 point, float notches) {
+  ScrollView* view = scrollViewAt(world, point);
+  if (!view) return false;
+  view->scrollBy(notches * ScrollView::kWheelStep, screenSize());
+  return true;
 }
 
 render::TextureHandle UiService::sprite(const std::string& name) const {

@@ -19,6 +19,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/frame.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/widgets.h"
 
@@ -45,6 +46,12 @@ class UiService : public Service {
   void dragTo(World& world, std::int64_t id, glm::vec2 point);
   void releaseAt(World& world, std::int64_t id, glm::vec2 point);
 
+  // Scrolls the scroll view under `point` (reference units) by `notches` of the wheel (positive:
+  // further down). False when there is none.
+  bool scrollAt(const World& world, glm::vec2 point, float notches);
+  // The topmost scroll view under `point`, or null.
+  ScrollView* scrollViewAt(const World& world, glm::vec2 point) const;
+
   // The selectable a press at `point` (reference units) would reach: null when nothing is there or
   // the press is swallowed. `rect` receives its rectangle on screen.
   Selectable* hitTest(const World& world, glm::vec2 point, Rect* rect = nullptr) const;
@@ -67,6 +74,9 @@ class UiService : public Service {
   struct Press {
     Ref<Selectable> target;
     Rect rect;
+    Ref<ScrollView> view;  // the scroll view the press began on, if any
+    glm::vec2 start{0.0f}, last{0.0f};
+    bool dragging = false;  // moved past the slop: scrolls, and clicks nothing
   };
   void queue(EventKind k, std::int64_t id, glm::vec2 pixels, glm::ivec2 window);
   void release(Press& p);

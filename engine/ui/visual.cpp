@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/panel_anim.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/widgets.h"
 
 namespace gw::ui {
@@ -42,7 +43,8 @@ struct Walker {
   bool forInput;
   const std::function<void(const Visual&)>& fn;
 
-  void visit(Object& o, const Rect& layout, const Affine& m, float alpha, glm::vec3 tint, bool root) {
+  void visit(Object& o, const Rect& layout, const Affine& m, float alpha, glm::vec3 tint, bool root,
+             const Rect* clip = nullptr) {
     if (!o.activeSelf() || o.destroying()) return;
     if (!root)
       if (auto* c = o.getComponent<Canvas>(); c && !c->enabled) return;
@@ -70,9 +72,27 @@ struct Walker {
         kids = kids.after(press);
       }
     }
-    fn(Visual{&o, own.apply(layout), ownAlpha, own.s, tint});
+    Visual v{&o, own.apply(layout), ownAlpha, own.s, tint};
+    if (clip) {
+      v.clipped = true;
+      v.clip = *clip;
+      // Wholly scrolled out of sight: neither it nor its children show.
+      if (v.rect.y > clip->y + clip->h || v.rect.y + v.rect.h < clip->y) return;
+    }
+    fn(v);
+    Rect inner;
+    const Rect* kidsClip = clip;
+    if (o.getComponent<ScrollView>()) {
+      inner = v.rect;
+      if (clip) {
+        const float top = std::max(inner.y, clip->y), bottom = std::min(inner.y + inner.h, clip->y + clip->h);
+        inner.y = top;
+        inner.h = std::max(0.0f, bottom - top);
+      }
+      kidsClip = &inner;
+    }
     // Children are laid out in the unanimated rectangle; the transform carries the animation.
-    for (Object* ch : o.children()) visit(*ch, childRect(*ch, layout), kids, kidsAlpha, tint, false);
+    for (Object* ch : o.children()) visit(*ch, childRect(*ch, layout), kids, kidsAlpha, tint, false, kidsClip);
   }
 };
 

@@ -18,7 +18,7 @@ std::string tempProfile() { return gw::testing::freshProfileDir("gravewick-drive
 TEST(Drive, StepsTimeReadsTheLogAndAnswersBadLinesCleanly) {
   Game g({"--profile", tempProfile()});
   json scene = g.ask({{"op", "scene"}});
-  EXPECT_EQ(scene["scene"], "ZombieLevel_3");
+  EXPECT_EQ(scene["scene"], "ZombieMenu") << "the game starts at the menu";
 
   json t = g.ask({{"op", "advance"}, {"seconds", 1.0}});
   EXPECT_TRUE(t["ok"].get<bool>());
@@ -44,7 +44,7 @@ TEST(Drive, StepsTimeReadsTheLogAndAnswersBadLinesCleanly) {
   json log = g.ask({{"op", "log"}, {"since", 0}});
   EXPECT_TRUE(log["lines"].is_array());
   EXPECT_GE(log["next"].get<int>(), 0);
-  json obj = g.ask({{"op", "object"}, {"path", "GP_Manager"}});
+  json obj = g.ask({{"op", "object"}, {"path", "MenuManager"}});
   EXPECT_TRUE(obj["exists"].get<bool>());
   EXPECT_TRUE(g.ask({{"op", "quit"}})["ok"].get<bool>());
 }
