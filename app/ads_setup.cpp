@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/actions.h"
 #include "game/ads/AdManager.h"
+#include "state/scene_names.h"
 
 namespace gw::app {
 
@@ -30,7 +31,7 @@ void installAds(gw::World& world, gw::ads::NetworkKind network, std::uint32_t se
     });
   }
   if (network == gw::ads::NetworkKind::House) HouseAdScreen::create(world);
-  gw::Object& manager = world.createObject("AdManager");
+  gw::Object& manager = world.createObject(scene::kAdManager);
   world.keepAcrossLoads(manager);
   manager.addComponent<AdManager>();
 }

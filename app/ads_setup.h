@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/ads/mobile_ads.h"
+#include "state/scene_names.h"
 
 namespace gw {
 class World;
@@ -16,7 +17,7 @@ namespace gw::app {
 std::optional<gw::ads::NetworkKind> parseAdNetwork(std::string_view name);
 
 // Configures the SDK on `network` (the house network asks the platform's reachability, so
-// --offline and the driver's reachability op reach it), then creates the "AdManager" object, which
+// --offline and the driver's reachability op reach it), then creates the scene::kAdManager object, which
 // starts the SDK on its first frame and survives scene loads. Call before the first scene loads.
 // `stepped` (headless runs): the SDK's delays follow the frames' real time, and each frame ends
 // once the callbacks due by then have run, so a seed replays the same ad outcomes.

@@ -32,7 +32,7 @@ using namespace autoplay;
 
 namespace {
 
-constexpr const char* kGameplayScene = "ZombieLevel_3";
+constexpr const char* kGameplayScene = scene::kLevel;
 constexpr const char* kCashKey = "TotalDoller";
 constexpr const char* kHeadShotKey = "Total HeadShot";
 // On a result screen: read it for 1.5 s (the screen asks for an interstitial after 1 s), then
@@ -151,9 +151,9 @@ class Autoplay {
 
   float lookScale() const {
     float s = 1.0f;
-    Object* player = world_.find("FPS Player");
+    Object* player = world_.find(scene::kPlayer);
     Component* look = player ? player->getComponentByTypeName("SmoothMouseLook") : nullptr;
-    if (!look) look = componentOn(world_, "FPS Camera", "SmoothMouseLook");
+    if (!look) look = componentOn(world_, scene::kFpsCamera, "SmoothMouseLook");
     if (look) s = numberField(*look, "sensitivity", 1.0f) + PlayerPref::Sensitivity;
     return s > 0.05f ? 1.0f / s : 1.0f;
   }
@@ -203,14 +203,14 @@ class Autoplay {
   }
 
   double missionClock(double fallback) const {
-    Component* m = componentOn(world_, "GP_Manager", "GP_manager");
+    Component* m = componentOn(world_, scene::kMissionManager, "GP_manager");
     return m ? numberField(*m, "timer", static_cast<float>(fallback)) : fallback;
   }
 
   MissionResult describe(Screen screen) const {
     if (screen == Screen::Completed) return {"completed", "", screen};
     MissionResult r{"failed", "", screen};
-    Component* m = componentOn(world_, "GP_Manager", "GP_manager");
+    Component* m = componentOn(world_, scene::kMissionManager, "GP_manager");
     const bool limited = m && boolField(*m, "GPMissionInfo.IsExtraItemPick", false);
     if (limited && numberField(*m, "tempt", 1.0f) <= 0.0f) r.reason = "time limit";
     else if (senses_.health < 1.0f || PlayerPref::Health < 1) r.reason = "killed";

@@ -11,12 +11,13 @@
 #include "engine/ui/ui_service.h"
 #include "engine/ui/widgets.h"
 #include "state/PlayerPref.h"
+#include "state/scene_names.h"
 
 namespace gw::app::autoplay {
 
 namespace {
 
-constexpr const char* kManagerObject = "GP_Manager";
+constexpr const char* kManagerObject = scene::kMissionManager;
 constexpr int kReactionFrames = 18;  // a player reads a popup for about 0.3 s before pressing
 constexpr int kFrozenFrames = 120;   // time stopped this long with nothing known on screen
 constexpr int kHealthPrice = 100;
@@ -149,7 +150,7 @@ bool gameOverScreenUp(const World& world) {
 }
 
 bool nextMissionExists(const World& world) {
-  Component* tables = componentOn(world, "AllMissionInfo", "AllMissionInfo");
+  Component* tables = componentOn(world, scene::kMissionTables, scene::kMissionTables);
   if (!tables) return false;
   auto kills = readField(*tables, "TotalKillInMission");
   // Entry n describes mission n + 1.

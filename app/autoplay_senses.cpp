@@ -13,14 +13,15 @@
 #include "state/PlayerPref.h"
 #include "kit/character_damage.h"
 #include "kit/npc_registry.h"
+#include "state/scene_names.h"
 
 namespace gw::app::autoplay {
 
 namespace {
 
-using kit::kDeadBodyName;
-using kit::kPlayerName;
-constexpr const char* kCameraName = "Main Camera";
+using scene::kDeadBody;
+using scene::kPlayer;
+constexpr const char* kCameraName = scene::kMainCamera;
 constexpr int kWeaponLayer = physics::layer::kWeaponInHand;
 constexpr int kPlayerLayer = physics::layer::kPlayer;
 constexpr int kNpcLayer = physics::layer::kNpcBody;
@@ -134,7 +135,7 @@ void sense(World& world, Senses& out, bool slowScan) {
   out.grenades = PlayerPref::TotalGrenade;
   out.cash = PlayerPref::TotalDoller;
   // The cash a player knows is what the head-up display shows.
-  if (Component* m = componentOn(world, "GP_Manager", "GP_manager")) {
+  if (Component* m = componentOn(world, scene::kMissionManager, "GP_manager")) {
     if (auto shown = readField(*m, "GPMain.TxtCash"); shown && shown->kind == Value::Kind::Component) {
       if (auto* text = Ref<Component>::fromHandle(shown->ref).get()) {
         if (auto v = readField(*text, "text"); v && v->kind == Value::Kind::String) {
@@ -146,7 +147,7 @@ void sense(World& world, Senses& out, bool slowScan) {
     }
   }
 
-  Object* player = world.find(kPlayerName);
+  Object* player = world.find(scene::kPlayer);
   Object* camera = world.find(kCameraName);
   if (!player) return;
   out.hasPlayer = true;
@@ -164,7 +165,7 @@ void sense(World& world, Senses& out, bool slowScan) {
   // decided by rays for the nearest few.
   forEachObject(world, [&](Object& o) {
     Component* dmg = o.getComponentByTypeName("CharacterDamage");
-    if (!dmg || o.name() == kDeadBodyName) return;
+    if (!dmg || o.name() == scene::kDeadBody) return;
     if (numberField(*dmg, "hitPoints", 0.0f) <= 0.0f || isInnocent(o)) return;
     Enemy e;
     e.object = o.ref();

@@ -20,6 +20,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_service.h"
+#include "state/scene_names.h"
 
 namespace gw::app {
 
@@ -107,13 +108,13 @@ double startupMilliseconds() { return gStartupMs; }
 
 bool missionRunning(World& world) {
   if (world.time().timeScale <= 0.0f) return false;
-  const Object* player = world.find("FPS Player");
+  const Object* player = world.find(scene::kPlayer);
   return player && player->activeInHierarchy();
 }
 
 bool pauseRunningMission(World& world) {
   if (!missionRunning(world)) return false;
-  Object* manager = world.find("GP_Manager");
+  Object* manager = world.find(scene::kMissionManager);
   Component* c = manager ? manager->getComponentByTypeName("GP_manager") : nullptr;
   if (!c) return false;
   const OpInfo* op = c->type().findOp("Pause");

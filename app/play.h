@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "state/scene_names.h"
+
 namespace gw {
 class World;
 }
@@ -43,7 +45,7 @@ std::optional<int> playInWindow(World& world, const PlayOptions& options,
 // True while a mission is being played: the kit's player is in the scene and time runs. The
 // window captures the mouse exactly then.
 bool missionRunning(World& world);
-// What focus loss and Escape do: GP_manager.Pause() on "GP_Manager", the pause button's path,
+// What focus loss and Escape do: GP_manager.Pause() on scene::kMissionManager, the pause button's path,
 // while a mission runs. False (nothing done) when time already stands still or there is no
 // mission manager.
 bool pauseRunningMission(World& world);

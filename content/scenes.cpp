@@ -1,3 +1,4 @@
+#include "state/scene_names.h"
 #include "content/scenes.h"
 
 #include "content/menu_scene.h"
@@ -7,8 +8,8 @@
 namespace content {
 
 void registerScenes(gw::World& world) {
-  world.registerScene("ZombieMenu", 0, buildZombieMenu);
-  world.registerScene(kLevelScene, 1, buildZombieLevel);
+  world.registerScene(scene::kMenu, 0, buildZombieMenu);
+  world.registerScene(scene::kLevel, 1, buildZombieLevel);
 }
 
 }  // namespace content

@@ -1,3 +1,4 @@
+#include "state/scene_names.h"
 #include "content/zombie_level.h"
 
 #include "content/level_data.h"
@@ -185,7 +186,7 @@ void buildZombieLevel(World& w) {
   rig.lookReady = true;  // no intro hands the look over yet
   Object& player = kit::createPlayer(w, rig);
 
-  Object& npcs = w.createObject(kit::kNpcManagerName);
+  Object& npcs = w.createObject(scene::kNpcManager);
   npcs.addComponent<kit::NPCRegistry>().playerObj = player.ref();
 
   auto& tables = w.createObject("AllMissionInfo").addComponent<AllMissionInfo>();

@@ -7,14 +7,13 @@
 // Every reference and value the manager, the item panel, the task banners and the rewarded-offer
 // popup take from the scene is set here; the hints come from content/data/hints.json.
 #pragma once
+#include "state/scene_names.h"
 
 namespace gw {
 class World;
 }
 
 namespace content {
-
-inline constexpr const char* kLevelScene = "ZombieLevel_3";
 
 void buildZombieLevel(gw::World& world);
 

@@ -1,3 +1,4 @@
+#include "state/scene_names.h"
 #include "content/zombies.h"
 
 #include <cmath>
@@ -144,7 +145,7 @@ gw::Object& placeZombieAt(gw::World& world, const gw::Template& t, glm::vec3 fee
 }
 
 void addMissionEnemies(gw::World& world) {
-  if (!world.find(kit::kNpcManagerName)) world.createObject(kit::kNpcManagerName).addComponent<kit::NPCRegistry>();
+  if (!world.find(scene::kNpcManager)) world.createObject(scene::kNpcManager).addComponent<kit::NPCRegistry>();
   gw::Object& root = world.createObject("Enemies");
   const gw::Template walker = makeWalkerZombie(world);
   const gw::Template runner = makeRunnerZombie(world);

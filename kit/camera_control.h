@@ -1,9 +1,10 @@
-// CameraControl: on "Main Camera", the links the game follows from the camera to the player
-// (`playerObj`, "FPS Player") and to the weapon holder (`weaponObj`, which carries
+// CameraControl: on scene::kMainCamera, the links the game follows from the camera to the player
+// (`playerObj`, scene::kPlayer) and to the weapon holder (`weaponObj`, which carries
 // PlayerWeapons), and the camera's own motion: the scope's field of view while
 // PlayerPref::IsZoom (PlayerPref::Fov degrees, eased) and a short shake from blasts and hits.
 #pragma once
 #include "engine/core/behaviour.h"
+#include "state/scene_names.h"
 
 namespace kit {
 

@@ -192,7 +192,7 @@ void CharacterDamage::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 a
       if (&iconObj != &object()) world().destroy(iconObj, 1.0f);
     }
   }
-  object().setName(kDeadBodyName);
+  object().setName(scene::kDeadBody);
   if (PlayerPref::is_apply_chang) {
     // A killing shot (not a blast) reports how far it flew, for the distance statistics.
     if (isPlayer && !isExplosion && attacker)
@@ -217,10 +217,10 @@ void CharacterDamage::Die() {
   if (died_) return;
   died_ = true;
   hitPoints = 0.0f;
-  object().setName(kDeadBodyName);
+  object().setName(scene::kDeadBody);
 
   if (gw::Component* ai = AIComponent.get()) {
-    if (gw::Object* mgr = world().find(kNpcManagerName))
+    if (gw::Object* mgr = world().find(scene::kNpcManager))
       if (auto* reg = mgr->getComponent<NPCRegistry>()) reg->Unregister(*ai);
     if (auto* agent = dynamic_cast<NpcAgent*>(ai)) agent->npcDied();
     if (auto* b = dynamic_cast<gw::Behaviour*>(ai)) b->stopAllRoutines();
@@ -230,7 +230,7 @@ void CharacterDamage::Die() {
   if (deadReplacement) {
     const gw::Transform& t = object().transform();
     gw::Object& body = world().instantiate(deadReplacement, t.position(), t.rotation());
-    body.setName(kDeadBodyName);
+    body.setName(scene::kDeadBody);
     world().destroy(object());
   }
 }

@@ -13,7 +13,7 @@
 // - Death, in order: the voice stops; an NPC of at most one body just dies (Die); one drawn to die
 //   by animation dies and plays "death_1" or "death_2"; others fall as a ragdoll (Die, then the
 //   body topples along the hit). Then the minimap icon goes (while is_apply_chang), the object is
-//   renamed "Deadbody", a killing shot of the player (not a blast) reports its length through
+//   renamed scene::kDeadBody, a killing shot of the player (not a blast) reports its length through
 //   SaveTotalDistanceShot, KillEnemy +1 and the KillEnemy() hook (while is_apply_chang), the bar
 //   shows 0, and the Hostage object, when set, is rescued (Rescue_hostage by name).
 // - Die() leaves the registry and the spawner, stops the controller (npcDied, all its routines)
@@ -28,10 +28,9 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/world.h"
 #include "kit/mission_hooks.h"
+#include "state/scene_names.h"
 
 namespace kit {
-
-inline constexpr const char* kDeadBodyName = "Deadbody";
 
 // Destroys its object bodyStayTime seconds after it is switched on.
 class RemoveBody : public gw::Behaviour {

@@ -1,5 +1,5 @@
 // FPSPlayer: the player's body in the first-person kit: hit points 0..maxHitPoints, damage with the
-// armor shield, healing, death, the crosshair report and the use key. Lives on "FPS Player".
+// armor shield, healing, death, the crosshair report and the use key. Lives on scene::kPlayer.
 //
 // Rules:
 // - While PlayerPref::IsPickArmor is set, hits do no damage; the first such hit with
@@ -19,6 +19,7 @@
 
 #include "engine/core/behaviour.h"
 #include "kit/mission_hooks.h"
+#include "state/scene_names.h"
 
 namespace kit {
 
@@ -39,7 +40,7 @@ class FPSPlayer : public gw::Behaviour {
   bool crosshairEnabled = true;
   bool zoomed = false;
   float useRange = 2.5f;
-  // The view the use key and the crosshair look along ("Main Camera"); this object when empty.
+  // The view the use key and the crosshair look along (scene::kMainCamera); this object when empty.
   gw::ObjectRef cameraObj;
 
   void ApplyDamage(float damage, gw::ObjectRef attacker = {}, bool isMeleeAttack = false);

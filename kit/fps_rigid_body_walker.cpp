@@ -12,6 +12,7 @@
 #include "kit/input_control.h"
 #include "kit/player_layers.h"
 #include "kit/sound.h"
+#include "state/scene_names.h"
 
 namespace kit {
 
@@ -55,7 +56,7 @@ phys::CharacterController* FPSRigidBodyWalker::controller() const {
 }
 
 void FPSRigidBodyWalker::start() {
-  if (!cameraObj) cameraObj = gw::ObjectRef(object().findChild("FPS Camera"));
+  if (!cameraObj) cameraObj = gw::ObjectRef(object().findChild(scene::kFpsCamera));
   if (auto* cc = controller()) capsule = cc->height;
 }
 

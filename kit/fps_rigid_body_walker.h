@@ -10,7 +10,7 @@
 //   the player stays down.
 // - Gravity is ours (the controller applies none); standing on ground keeps a small downward push
 //   so the controller reports the ground every frame.
-// - Leaning offsets and rolls the camera rig ("FPS Camera") sideways by up to leanDistance, less
+// - Leaning offsets and rolls the camera rig (scene::kFpsCamera) sideways by up to leanDistance, less
 //   when a wall is closer; no lean while sprinting.
 // - dropTime is the scaled time of the last landing (-1 before the first).
 #pragma once
@@ -19,6 +19,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/behaviour.h"
+#include "state/scene_names.h"
 
 namespace gw::physics {
 class CharacterController;
@@ -56,7 +57,7 @@ class FPSRigidBodyWalker : public gw::Behaviour {
   float leanSpeed = 3.0f;  // metres per second
   float eyeBelowTop = 0.15f;
   float bobAmount = 0.035f;
-  // The camera rig the walker places (eye height, lean, bob); "FPS Camera" below this object
+  // The camera rig the walker places (eye height, lean, bob); scene::kFpsCamera below this object
   // when empty.
   gw::ObjectRef cameraObj;
   std::string footstepSound = "Footstep";  // + 1..4

@@ -46,7 +46,7 @@ void Grenade::Explode() {
   exploded = true;
   if (blast_.radius <= 0.0f) blast_ = grenadeBlast({damage, force, radius}, gw::prefs().getInt(PrefKeys::upgradegrenade));
   const glm::vec3 centre = object().transform().position();
-  gw::ObjectRef shooter(world().find(kPlayerName));
+  gw::ObjectRef shooter(world().find(scene::kPlayer));
 
   // One hit per body: an NPC's zones lead to its damage component's object.
   std::vector<gw::ObjectRef> reached;

@@ -1,3 +1,4 @@
+#include "state/scene_names.h"
 #include "kit/mission_hooks.h"
 
 #include "engine/core/log.h"
@@ -9,7 +10,7 @@ namespace kit {
 void MissionLink::connect(gw::World& world) {
   manager_.reset();
   if (!PlayerPref::is_apply_chang) return;
-  gw::Object* obj = world.find(kMissionManagerName);
+  gw::Object* obj = world.find(scene::kMissionManager);
   if (!obj) return;  // the kit also runs in scenes without a mission
   for (auto& c : obj->components()) {
     if (dynamic_cast<MissionHooks*>(c.get())) {
@@ -17,7 +18,7 @@ void MissionLink::connect(gw::World& world) {
       return;
     }
   }
-  gw::logLine("\"GP_Manager\" has no mission manager component");
+  gw::logLine(std::string("\"") + scene::kMissionManager + "\" has no mission manager component");
 }
 
 MissionHooks* MissionLink::get() const { return dynamic_cast<MissionHooks*>(manager_.get()); }

@@ -1,11 +1,12 @@
 // The mission manager as the kit sees it: the hooks the kit's components report to, and the weak
-// link each of them keeps to the scene's "GP_Manager". The game's manager implements MissionHooks
+// link each of them keeps to the scene's scene::kMissionManager. The game's manager implements MissionHooks
 // on a component of that object; the kit never names the manager's type.
 #pragma once
 #include <string>
 #include <utility>
 
 #include "engine/core/handle.h"
+#include "state/scene_names.h"
 
 namespace gw {
 class World;
@@ -33,9 +34,6 @@ class MissionHooks {
   virtual void healthTextanimate() {}
   virtual void magzinefullanimation() {}
 };
-
-// The manager object's name in the gameplay scene.
-inline constexpr const char* kMissionManagerName = "GP_Manager";
 
 // A weak link to the mission manager. connect() takes it only while PlayerPref::is_apply_chang is
 // true; otherwise (or when the manager is gone) get() is null and every hook call is skipped.

@@ -32,7 +32,7 @@ void NPCRegistry::Unregister(const gw::Component& npcAI) {
 }
 
 gw::Object* NPCRegistry::player() {
-  if (!playerObj) playerObj = gw::ObjectRef(world().find(kPlayerName));
+  if (!playerObj) playerObj = gw::ObjectRef(world().find(scene::kPlayer));
   return playerObj.get();
 }
 

@@ -1,4 +1,4 @@
-// NPCRegistry: on the object "NPC Manager", the list of living NPC controllers (`Npcs`) and the
+// NPCRegistry: on the object scene::kNpcManager, the list of living NPC controllers (`Npcs`) and the
 // target search they share.
 //
 // FindClosestTarget picks, among the registered NPCs other than the caller lying nearer than
@@ -20,11 +20,9 @@
 
 #include "engine/core/behaviour.h"
 #include "kit/npc_agent.h"
+#include "state/scene_names.h"
 
 namespace kit {
-
-inline constexpr const char* kNpcManagerName = "NPC Manager";
-inline constexpr const char* kPlayerName = "FPS Player";
 
 class NPCRegistry : public gw::Behaviour {
   GW_COMPONENT(NPCRegistry, gw::Behaviour)
@@ -36,7 +34,7 @@ class NPCRegistry : public gw::Behaviour {
 
   // NPC controllers (components implementing NpcAgent).
   std::vector<gw::Ref<gw::Component>> Npcs;
-  // The player; found by name ("FPS Player") when empty.
+  // The player; found by name (scene::kPlayer) when empty.
   gw::ObjectRef playerObj;
   // Grid cell side in metres.
   float cellSize = 8.0f;

@@ -48,7 +48,7 @@ gw::Object* NPCSpawner::SpawnNPC() {
 
   setFieldByName(npc, "AI", "spawned", gw::Value::ofBool(true));
   callByName(npc, "AI", "SpawnNPC");
-  gw::Object* player = world().find(kPlayerName);
+  gw::Object* player = world().find(scene::kPlayer);
   if (auto* agent = dynamic_cast<NpcAgent*>(npc.getComponentByTypeName("AI")); agent && player)
     agent->GoToPosition(player->transform().position(), true);
   return &npc;

@@ -17,6 +17,7 @@
 #include "kit/smooth_mouse_look.h"
 #include "kit/weapon_behavior.h"
 #include "kit/weapon_effects.h"
+#include "state/scene_names.h"
 
 namespace kit {
 
@@ -154,7 +155,7 @@ gw::Object* createGunModel(gw::World& w, const std::string& name, gw::Object* pa
 }
 
 gw::Object& createPlayer(gw::World& w, const PlayerRigSettings& s) {
-  gw::Object& player = w.createObject("FPS Player");
+  gw::Object& player = w.createObject(scene::kPlayer);
   auto& cc = player.addComponent<gw::physics::CharacterController>();
   cc.radius = 0.4f;
   cc.height = 2.0f;
@@ -174,7 +175,7 @@ gw::Object& createPlayer(gw::World& w, const PlayerRigSettings& s) {
     src.playOnAwake = false;
   }
 
-  gw::Object& rig = w.createObject("FPS Camera", &player);
+  gw::Object& rig = w.createObject(scene::kFpsCamera, &player);
   rig.transform().localPosition = {0.0f, cc.height * 0.5f - walker.eyeBelowTop, 0.0f};
   walker.cameraObj = rig.ref();
 
@@ -184,7 +185,7 @@ gw::Object& createPlayer(gw::World& w, const PlayerRigSettings& s) {
   walker.leanObj = lean.ref();
   walker.leanCol = lean.ref();
 
-  gw::Object& main = w.createObject("Main Camera", &rig);
+  gw::Object& main = w.createObject(scene::kMainCamera, &rig);
   main.setTag("MainCamera");
   auto& cam = main.addComponent<gw::render::CameraComponent>();
   cam.fieldOfView = 60.0f;
@@ -200,7 +201,7 @@ gw::Object& createPlayer(gw::World& w, const PlayerRigSettings& s) {
   look.pitchObj = main.ref();
   look.rotationX = s.yaw;
 
-  gw::Object& weaponCam = w.createObject("Weapon Camera", &main);
+  gw::Object& weaponCam = w.createObject(scene::kWeaponCamera, &main);
   auto& wc = weaponCam.addComponent<gw::render::CameraComponent>();
   wc.fieldOfView = 90.0f;
   wc.nearPlane = 0.01f;

@@ -1,13 +1,15 @@
 // The player rig: builds the first-person player a gameplay scene needs, with every kit
 // component wired. Tree and names (the game finds them by these):
 //
-//   "FPS Player" (layer 11)  CharacterController, FPSRigidBodyWalker, FPSPlayer, InputControl,
+// (scene:: names from state/scene_names.h)
+//
+//   kPlayer (layer 11)       CharacterController, FPSRigidBodyWalker, FPSPlayer, InputControl,
 //   |                        WeaponEffects, AudioSource (the kit's one-shot sounds)
-//   +- "FPS Camera"          SmoothMouseLook (yaws "FPS Player", pitches "Main Camera")
+//   +- kFpsCamera            SmoothMouseLook (yaws kPlayer, pitches kMainCamera)
 //      +- "Lean Point"       SphereCollider: the walker's leanObj / leanCol
-//      +- "Main Camera"      Camera (fov 60, all but layers 8 and 22), CameraControl,
+//      +- kMainCamera        Camera (fov 60, all but layers 8 and 22), CameraControl,
 //         |                  AudioListener; tag "MainCamera"
-//         +- "Weapon Camera" Camera (fov 90, layers 8 and 22, drawn over the main picture)
+//         +- kWeaponCamera   Camera (fov 90, layers 8 and 22, drawn over the main picture)
 //            +- "Weapons"    PlayerWeapons (layer 8): the weapon holder, CameraControl.weaponObj
 //               +- "Sniper", "M4", "AK47", "MP5", "Shotgun", "M1911", "FNP" (layer 8), each a
 //                  WeaponBehavior with low-poly meshes and a "Muzzle" point
@@ -18,6 +20,8 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
+
+#include "state/scene_names.h"
 
 namespace gw {
 class World;
@@ -44,7 +48,7 @@ const std::vector<std::string>& gunNames();
 // at the origin, e.g. to show it on a stand. Null (one log line) for a name the kit has no gun of.
 gw::Object* createGunModel(gw::World& world, const std::string& name, gw::Object* parent = nullptr);
 
-// Builds the rig as a root object and returns "FPS Player".
+// Builds the rig as a root object and returns scene::kPlayer.
 gw::Object& createPlayer(gw::World& world, const PlayerRigSettings& settings = {});
 
 }  // namespace kit

@@ -101,7 +101,7 @@ bool PlayerWeapons::enemyInSight(float range) const {
   if (o->layer() == gw::physics::layer::kSuicideBomber) return true;
   if (o->layer() != gw::physics::layer::kNpcBody) return false;
   auto* cd = o->getComponentInParent<CharacterDamage>();
-  if (!cd || cd->dead() || cd->object().name() == kDeadBodyName) return false;
+  if (!cd || cd->dead() || cd->object().name() == scene::kDeadBody) return false;
   // Friends (the player's faction) are never shot by themselves.
   if (auto* agent = dynamic_cast<NpcAgent*>(cd->AIComponent.get())) return hostileFactions(1, agent->npcFaction());
   return true;
@@ -146,7 +146,7 @@ void PlayerWeapons::ThrowGrenade() {
   gw::Object& aim = aimObj ? *aimObj : object();
   const glm::vec3 fwd = aim.transform().forward();
   const glm::vec3 at = aim.transform().position() + fwd * 0.5f - aim.transform().up() * 0.1f;
-  gw::Object* player = world().find(kPlayerName);
+  gw::Object* player = world().find(scene::kPlayer);
   glm::vec3 v = fwd * grenadeThrowSpeed + glm::vec3(0.0f, 2.5f, 0.0f);
   if (player)
     if (auto* walker = player->getComponent<FPSRigidBodyWalker>()) v += walker->velocity();

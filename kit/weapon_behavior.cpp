@@ -146,7 +146,7 @@ bool WeaponBehavior::Fire() {
   gw::Object& aim = aimObj ? *aimObj : object();
   const glm::vec3 origin = aim.transform().position();
   const glm::quat look = aim.transform().rotation();
-  gw::Object* player = world().find(kPlayerName);
+  gw::Object* player = world().find(scene::kPlayer);
   auto* fx = player ? player->getComponent<WeaponEffects>() : nullptr;
   const glm::vec3 from = muzzle ? muzzle->transform().position() : origin;
   if (fx) fx->MuzzleFlash(from, look * glm::vec3(0, 0, -1));

@@ -1,4 +1,4 @@
-// WeaponEffects: on "FPS Player", what the player's guns and grenades look and sound like in the
+// WeaponEffects: on scene::kPlayer, what the player's guns and grenades look and sound like in the
 // world: muzzle flashes, tracers, impact sparks and blood, and the explosion (a fireball in the
 // scene's effects, a fading light, flying debris and the blast sound). The effects draw through
 // the scene renderer when there is one; lights, debris and sound are scene objects, so they also
@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/behaviour.h"
+#include "state/scene_names.h"
 
 namespace kit {
 

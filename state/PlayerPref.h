@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/handle.h"
+#include "state/scene_names.h"
 
 class PlayerPref {
  public:
@@ -41,7 +42,7 @@ class PlayerPref {
   static inline int Total_Enemy_Instantitale = 0;
   static inline float TotalTimePlayed = 0.0f;
   static inline float Sensitivity = 0.0f;
-  // True: the kit's components report to the scene's "GP_Manager"; false: the kit runs on its own.
+  // True: the kit's components report to the scene's scene::kMissionManager; false: the kit runs on its own.
   static inline bool is_apply_chang = true;
   static inline bool Use_AutoFire = true;
   static inline bool AutoFire = true;

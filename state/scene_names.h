@@ -20,6 +20,9 @@ inline constexpr const char* kMissionTables = "AllMissionInfo";
 inline constexpr const char* kMainCamera = "Main Camera";
 inline constexpr const char* kWeaponCamera = "Weapon Camera";
 inline constexpr const char* kFpsCamera = "FPS Camera";
+// The cameras by path from the scene root.
+inline constexpr const char* kMainCameraPath = "FPS Player/FPS Camera/Main Camera";
+inline constexpr const char* kWeaponCameraPath = "FPS Player/FPS Camera/Main Camera/Weapon Camera";
 
 // Objects that live across scenes.
 inline constexpr const char* kAdManager = "AdManager";

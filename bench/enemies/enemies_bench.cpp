@@ -38,6 +38,7 @@
 #include "game/enemies/enemy_build.h"
 #include "state/PlayerPref.h"
 #include "kit/fps_rigid_body_walker.h"
+#include "state/scene_names.h"
 
 namespace {
 std::atomic<long long> gAllocs{0};
@@ -133,13 +134,13 @@ struct PlayerRig {
 
 PlayerRig buildPlayer(gw::World& w) {
   PlayerRig rig;
-  rig.player = &w.createObject("FPS Player");
+  rig.player = &w.createObject(scene::kPlayer);
   rig.player->setLayer(gw::physics::layer::kPlayer);
   auto& capsule = rig.player->addComponent<gw::physics::CapsuleCollider>();
   capsule.center = {0, 1, 0};
   rig.player->addComponent<gw::physics::RigidBody>().isKinematic = true;
   rig.player->addComponent<kit::FPSRigidBodyWalker>();
-  rig.camera = &w.createObject("Main Camera", rig.player);
+  rig.camera = &w.createObject(scene::kMainCamera, rig.player);
   rig.camera->transform().localPosition = {0, 1.7f, 0};
   rig.camera->addComponent<gw::render::CameraComponent>();
   return rig;
@@ -227,7 +228,7 @@ void BM_EnemyFrame(benchmark::State& state) {
   buildLevel(w);
   nav.rebake();
   const PlayerRig rig = buildPlayer(w);
-  w.createObject("NPC Manager").addComponent<kit::NPCRegistry>();
+  w.createObject(scene::kNpcManager).addComponent<kit::NPCRegistry>();
   movePlayer(rig, 0.0);
   for (const glm::vec3& p : spawns(nav, int(state.range(0)))) {
     gw::Object& z = w.createObject("Zombie");
@@ -336,7 +337,7 @@ void BM_RegistrySearch(benchmark::State& state) {
   nav.rebake();
   const PlayerRig rig = buildPlayer(w);
   movePlayer(rig, 0.0);
-  auto& registry = w.createObject("NPC Manager").addComponent<kit::NPCRegistry>();
+  auto& registry = w.createObject(scene::kNpcManager).addComponent<kit::NPCRegistry>();
   std::vector<AI*> npcs;
   int k = 0;
   for (const glm::vec3& p : spawns(nav, int(state.range(0)))) {

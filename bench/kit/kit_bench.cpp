@@ -13,6 +13,7 @@
 #include "kit/mission_hooks.h"
 #include "kit/player_rig.h"
 #include "kit/shot.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ struct Level {
     PlayerPref::secondarygun = 0;
     gw::physics::installPhysics(world);
     gw::platform::installPlatform(world);
-    world.createObject("GP_Manager").addComponent<CountingManager>();
+    world.createObject(scene::kMissionManager).addComponent<CountingManager>();
     auto& floor = world.createObject("Floor");
     floor.transform().localPosition = {0, -0.5f, 0};
     floor.addComponent<gw::physics::BoxCollider>().size = {200, 1, 200};

@@ -1,4 +1,4 @@
-// Per-frame cost of "ZombieLevel_3" as the game runs it headless: every engine service, the
+// Per-frame cost of scene::kLevel as the game runs it headless: every engine service, the
 // kit's player, the mission manager with the full HUD and screens, and 50 zombies made by the
 // enemies' own builder, standing watch out of reach of the player (idle: their perception and
 // decision routines run, nobody hunts). Also the scene's build and the UI and render walks.
@@ -18,6 +18,7 @@
 #include "game/enemies/enemy_build.h"
 #include "state/PlayerPref.h"
 #include "kit/fps_player.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -30,10 +31,10 @@ struct Level {
     gw::installPrefs(gw::Prefs::openInMemory());
     gw::app::installEngineServices(world, true);
     content::registerScenes(world);
-    world.loadSceneNow("ZombieLevel_3");
+    world.loadSceneNow(scene::kLevel);
     // A player who cannot die keeps the mission running for every iteration: a game-over screen
     // would freeze time and measure an idle world.
-    if (auto* p = world.find("FPS Player")->getComponent<kit::FPSPlayer>()) p->maxHitPoints = p->hitPoints = 1e9f;
+    if (auto* p = world.find(scene::kPlayer)->getComponent<kit::FPSPlayer>()) p->maxHitPoints = p->hitPoints = 1e9f;
     // Five rows of ten across the far half of the yard, 35 m and more from the player.
     for (int i = 0; i < zombies; ++i) {
       gw::Object& z = world.createObject("Zombie " + std::to_string(i + 1));
@@ -109,7 +110,7 @@ BENCHMARK(BM_LevelUiWalk)->Unit(benchmark::kMicrosecond);
 void BM_LevelLoad(benchmark::State& state) {
   Level level(0);
   for (auto _ : state) {
-    level.world.loadSceneNow("ZombieLevel_3");
+    level.world.loadSceneNow(scene::kLevel);
     level.world.step(kFrame);
   }
 }

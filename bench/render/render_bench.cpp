@@ -32,6 +32,7 @@
 #include "engine/platform/window.h"
 #include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_service.h"
+#include "state/scene_names.h"
 
 using namespace gw;
 using Clock = std::chrono::steady_clock;
@@ -48,7 +49,7 @@ double percentile(std::vector<double> v, double p) {
 void addZombies(World& world, int total) {
   int have = int(world.findObjectsOfType<render::CharacterFigure>().size());
   glm::vec3 origin{0.0f}, ahead{0.0f, 0.0f, -1.0f};
-  if (const Object* player = world.find("FPS Player")) {
+  if (const Object* player = world.find(scene::kPlayer)) {
     origin = player->transform().position();
     ahead = player->transform().forward();
     ahead.y = 0.0f;
@@ -83,7 +84,7 @@ struct Game {
     world = std::make_unique<World>();
     app::installEngineServices(*world, true);
     content::registerScenes(*world);
-    if (!world->loadSceneNow("ZombieLevel_3")) return fail("no ZombieLevel_3");
+    if (!world->loadSceneNow(scene::kLevel)) return fail("no gameplay scene");
     addZombies(*world, zombies);
     platform::WindowSettings ws;
     ws.vsync = false;

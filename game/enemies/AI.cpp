@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "kit/camera_control.h"
 #include "state/PlayerPref.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -211,12 +212,12 @@ void AI::findPlayer() {
   // The player as the main camera's CameraControl names it; by its name in scenes without one.
   gw::Object* p = nullptr;
   kit::PlayerWeapons* arms = nullptr;
-  if (gw::Object* cam = world().find("Main Camera"))
+  if (gw::Object* cam = world().find(scene::kMainCamera))
     if (auto* cc = cam->getComponent<kit::CameraControl>()) {
       p = cc->playerObj.get();
       if (gw::Object* w = cc->weaponObj.get()) arms = w->getComponentInChildren<kit::PlayerWeapons>(true);
     }
-  if (!p) p = world().find(kit::kPlayerName);
+  if (!p) p = world().find(scene::kPlayer);
   playerObj = p ? p->ref() : gw::ObjectRef();
   playerTransform = playerObj;
   if (!p) return;
@@ -280,7 +281,7 @@ void AI::onEnable() {
 }
 
 void AI::start() {
-  gw::Object* mgr = world().find(kit::kNpcManagerName);
+  gw::Object* mgr = world().find(scene::kNpcManager);
   NPCMgrObj = mgr ? mgr->ref() : gw::ObjectRef();
   NPCRegistryComponent = mgr ? mgr->getComponent<kit::NPCRegistry>() : nullptr;
   if (NPCRegistryComponent) NPCRegistryComponent->Register(*this);
@@ -829,7 +830,7 @@ void AI::Shoot() {
 }
 
 void AI::attackeffectf() {
-  if (object().name() == kit::kDeadBodyName) return;
+  if (object().name() == scene::kDeadBody) return;
   if (AttackEffect) {
     const gw::Object* at = AttackEffectPosition ? AttackEffectPosition.get() : &object();
     world().instantiate(AttackEffect, at->transform().position(), object().transform().rotation());

@@ -12,7 +12,7 @@
 // - Nothing is sensed in the first second after SpawnNPC.
 // - A hit (CharacterDamage) widens the noticing range to six times attackRange for 6 s.
 // - Shoot strikes (NPCAttack.Fire) delayShootTime after the "Attack" state starts, at most once
-//   per "Attack" state, and holds the NPC still for 2 s; an NPC renamed "Deadbody" meanwhile does
+//   per "Attack" state, and holds the NPC still for 2 s; an NPC renamed scene::kDeadBody meanwhile does
 //   not strike. No movement order takes effect while the attack pose (attackTime) lasts.
 // - SpawnNPC may be called before the controller was first enabled (the spawner calls it on the
 //   new copy at once); it then runs right after the "when enabled" set-up, and a GoToPosition
@@ -47,6 +47,7 @@
 #include "kit/player_weapons.h"
 #include "kit/waypoint_group.h"
 #include "kit/weapon_behavior.h"
+#include "state/scene_names.h"
 
 inline constexpr const char* kNoNavmeshLine =
     "<color=red>NPC can't find Navmesh:</color> Please bake Navmesh for this scene or reposition NPC "

@@ -6,6 +6,7 @@
 #include <glm/mat3x3.hpp>
 
 #include "engine/core/world.h"
+#include "state/scene_names.h"
 
 
 void FacingtoCanera::bind(gw::Binder<FacingtoCanera>& b) {
@@ -32,7 +33,7 @@ void FacingtoCanera::powerbarset(float f_hitpoint) {
 void FacingtoCanera::start() {
   power = TotalPoint != 0.0f ? hitpoint / TotalPoint : 0.0f;
   if (!mainCamera)
-    if (gw::Object* cam = world().find("Main Camera")) mainCamera = cam->ref();
+    if (gw::Object* cam = world().find(scene::kMainCamera)) mainCamera = cam->ref();
 }
 
 void FacingtoCanera::update() {

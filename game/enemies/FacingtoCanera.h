@@ -8,6 +8,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/render/scene_components.h"
+#include "state/scene_names.h"
 
 class FacingtoCanera : public gw::Behaviour {
   GW_COMPONENT(FacingtoCanera, gw::Behaviour)
@@ -19,7 +20,7 @@ class FacingtoCanera : public gw::Behaviour {
   float TotalPoint = 200.0f;
   float hitpoint = 200.0f;
   gw::Ref<gw::render::WorldText> TextPower;
-  // The camera it faces; the object "Main Camera" when empty.
+  // The camera it faces; the object scene::kMainCamera when empty.
   gw::ObjectRef mainCamera;
 
   void powerbarset(float f_hitpoint);

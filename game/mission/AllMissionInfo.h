@@ -1,5 +1,5 @@
 // The mission tables: per mission its name, task, date, location and kill target. Entry i
-// describes mission i + 1. One component on the scene object "AllMissionInfo"; the menu's loader,
+// describes mission i + 1. One component on the scene object scene::kMissionTables; the menu's loader,
 // the next-mission button and the intro's briefing read it.
 //
 // Data file (content/data/missions.json): a JSON array, one object per mission in order:
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "state/scene_names.h"
 
 class AllMissionInfo : public gw::Component {
   GW_COMPONENT(AllMissionInfo, gw::Component)

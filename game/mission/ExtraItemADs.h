@@ -1,4 +1,4 @@
-// The in-mission item panel on "GP_Manager": the health and bullet offers (they freeze time while
+// The in-mission item panel on scene::kMissionManager: the health and bullet offers (they freeze time while
 // open), the not-enough-cash notice, the cash purchases with a counting cash display, the health
 // and bullet grants of a rewarded ad and their free variants, and the short sliding banners that
 // hide themselves after a delay of scaled time (so a banner shown while time is frozen stays up).
@@ -18,6 +18,7 @@
 #include "kit/fps_player.h"
 #include "kit/player_weapons.h"
 #include "kit/weapon_behavior.h"
+#include "state/scene_names.h"
 
 class ExtraItemADs : public gw::Behaviour {
   GW_COMPONENT(ExtraItemADs, gw::Behaviour)

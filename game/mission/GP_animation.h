@@ -1,4 +1,4 @@
-// The task banners on "GP_Manager": the mission's task text and the extra-task progress text.
+// The task banners on scene::kMissionManager: the mission's task text and the extra-task progress text.
 // Each slides in through its UiPanelAnim and slides out 10 seconds of scaled time later.
 //
 // Scene wiring: the banners are objects with a UiPanelAnim, inactive until shown. The objectives
@@ -11,6 +11,7 @@
 #include "engine/ui/panel_anim.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/widgets.h"
+#include "state/scene_names.h"
 
 class GP_animation : public gw::Behaviour {
   GW_COMPONENT(GP_animation, gw::Behaviour)

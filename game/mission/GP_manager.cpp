@@ -21,6 +21,7 @@
 #include "kit/camera_control.h"
 #include "kit/fps_player.h"
 #include "kit/weapon_effects.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ gw::render::CameraComponent* mainCamera(gw::World& world) {
   return best;
 }
 
-// A behaviour of `o` by its type name (optional components of "GP_Manager").
+// A behaviour of `o` by its type name (optional components of scene::kMissionManager).
 gw::Behaviour* behaviourNamed(gw::Object& o, std::string_view typeName) {
   return dynamic_cast<gw::Behaviour*>(o.getComponentByTypeName(typeName));
 }
@@ -188,7 +189,7 @@ void GP_manager::start() {
     gw::Object* player = nullptr;
     if (auto* cam = mainCamera(world()))
       if (auto* control = cam->object().getComponent<kit::CameraControl>()) player = control->playerObj.get();
-    if (!player) player = world().find("FPS Player");
+    if (!player) player = world().find(scene::kPlayer);
     if (player) WeaponEffectsComponent = player->getComponent<kit::WeaponEffects>();
   }
   if (!extraItemADs) extraItemADs = object().getComponent<ExtraItemADs>();
@@ -387,7 +388,7 @@ void GP_manager::Timeover(glm::vec3 point) {
   // again every frame until the game-over screen opens.
   if (timeoverDone_ || ended_) return;
   timeoverDone_ = true;
-  if (gw::Object* player = world().find("FPS Player"))
+  if (gw::Object* player = world().find(scene::kPlayer))
     if (auto* fps = player->getComponent<kit::FPSPlayer>()) fps->ApplyDamage(200.0f, {}, false);
   Health(0.0f);
   explode(point);
@@ -497,7 +498,7 @@ void GP_manager::Replay() {
 
 void GP_manager::NextMission() {
   const int n = PlayerPref::MissionNo;
-  gw::Object* holder = world().find("AllMissionInfo");
+  gw::Object* holder = world().find(scene::kMissionTables);
   info = holder ? holder->getComponent<AllMissionInfo>() : nullptr;
   // The tables must describe mission n + 1; after the last one there is nothing to start.
   if (!info || !info->has(n)) {
@@ -513,7 +514,7 @@ void GP_manager::NextMission() {
   PlayerPref::MissionName = info->MissionName[i];
   PlayerPref::TotalEnemy = info->TotalKillInMission[i];
   gw::logLine("Totalkillenmies==  " + std::to_string(PlayerPref::TotalEnemy));
-  world().loadScene("ZombieLevel_3");
+  world().loadScene(scene::kLevel);
   PlayerPref::IsComeFromMenu = true;
   PlayerPref::IsReplayGame = false;
 }
@@ -521,7 +522,7 @@ void GP_manager::NextMission() {
 void GP_manager::Home() {
   setTimeScale(1.0f);
   saveTotalTime();
-  world().loadScene("ZombieMenu");
+  world().loadScene(scene::kMenu);
 }
 
 // Scope ---------------------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-// The mission manager on the gameplay scene's "GP_Manager": start-up of a mission, the head-up
+// The mission manager on the gameplay scene's scene::kMissionManager: start-up of a mission, the head-up
 // display, the mission clock with its optional time limit, kills and the statistics saved per
 // kill, the completion test and unlocking, the completion and game-over screens with the cash they
 // pay, and the mission's controls (pause, resume, settings, replay, next mission, home, scope,
@@ -23,6 +23,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/mission/GP_records.h"
 #include "kit/mission_hooks.h"
+#include "state/scene_names.h"
 
 class AllMissionInfo;
 class ExtraItemADs;

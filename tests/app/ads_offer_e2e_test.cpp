@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/driven_game.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -34,11 +35,11 @@ bool waitForLine(DrivenGame& g, const std::string& text, int framesPerPoll) {
 
 TEST(AdsOffer, CountsDownShowsTheAdAndTheEarnedRewardReachesTheManager) {
   DrivenGame g({"--ads", "scripted", "--profile", gw::testing::freshProfileDir("gravewick-ads"), "--scene",
-                "ZombieLevel_3"});
+                scene::kLevel});
   ASSERT_TRUE(waitForLine(g, "Zuvo: ad mob is initialized", 1));
   const int cashBefore = g.prefInt("TotalDoller");
 
-  ASSERT_EQ(g.call("GP_Manager", "GP_manager", "LoadRewardedAd", {"cash"})["ok"], true);
+  ASSERT_EQ(g.call(scene::kMissionManager, "GP_manager", "LoadRewardedAd", {"cash"})["ok"], true);
   g.frames(1);
   EXPECT_EQ(popupMessage(g), "Showing ad, please wait...\n\n5");
   ASSERT_TRUE(waitForLine(g, "ZUVO: HandleRewardedAdLoaded event received", 0));
@@ -62,9 +63,9 @@ TEST(AdsOffer, CountsDownShowsTheAdAndTheEarnedRewardReachesTheManager) {
 
 TEST(AdsOffer, OfflineTheOfferSaysSoAndNothingIsShown) {
   DrivenGame g({"--ads", "scripted", "--offline", "--profile", gw::testing::freshProfileDir("gravewick-ads"),
-                "--scene", "ZombieLevel_3"});
+                "--scene", scene::kLevel});
   g.frames(10);
-  g.call("GP_Manager", "GP_manager", "LoadRewardedAd", {"cash"});
+  g.call(scene::kMissionManager, "GP_manager", "LoadRewardedAd", {"cash"});
   g.frames(1);
   EXPECT_EQ(popupMessage(g), "Ads not available, try again later");
   g.advance(7.0);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/app/driven_game.h"
+#include "state/scene_names.h"
 
 using nlohmann::json;
 
@@ -18,7 +19,7 @@ std::string tempProfile() { return gw::testing::freshProfileDir("gravewick-drive
 TEST(Drive, StepsTimeReadsTheLogAndAnswersBadLinesCleanly) {
   Game g({"--profile", tempProfile()});
   json scene = g.ask({{"op", "scene"}});
-  EXPECT_EQ(scene["scene"], "ZombieMenu") << "the game starts at the menu";
+  EXPECT_EQ(scene["scene"], scene::kMenu) << "the game starts at the menu";
 
   json t = g.ask({{"op", "advance"}, {"seconds", 1.0}});
   EXPECT_TRUE(t["ok"].get<bool>());

@@ -13,6 +13,7 @@
 #include "game/mission/GP_manager.h"
 #include "state/PlayerPref.h"
 #include "kit/fps_player.h"
+#include "state/scene_names.h"
 
 namespace gw::app::autoplay {
 namespace {
@@ -27,7 +28,7 @@ class BotOnLevel : public ::testing::Test {
   // A mission started with this much cash in the profile.
   void start(int cash) {
     gw::prefs().setInt("TotalDoller", cash);
-    ASSERT_TRUE(world.loadSceneNow("ZombieLevel_3"));
+    ASSERT_TRUE(world.loadSceneNow(scene::kLevel));
     loads = std::make_shared<int>(0);
     world.onSceneLoaded.push_back([n = loads](World&, const std::string&) { ++*n; });
     frames(5);
@@ -36,11 +37,11 @@ class BotOnLevel : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) world.step(1.0f / 60.0f);
   }
-  Object& manager() { return *world.find("GP_Manager"); }
+  Object& manager() { return *world.find(scene::kMissionManager); }
   ExtraItemADs& items() { return *manager().getComponent<ExtraItemADs>(); }
   // The low-health offer opens the way a mission opens it: a hit that leaves 15 hit points.
   void hurtTo15() {
-    world.find("FPS Player")->getComponent<kit::FPSPlayer>()->ApplyDamage(85.0f);
+    world.find(scene::kPlayer)->getComponent<kit::FPSPlayer>()->ApplyDamage(85.0f);
     frames(2);
     ASSERT_TRUE(items().health.get() && items().health.get()->activeInHierarchy());
   }

@@ -19,6 +19,7 @@
 #include "engine/ui/ui_service.h"
 #include "kit/character_damage.h"
 #include "kit/pickups.h"
+#include "state/scene_names.h"
 
 namespace gw::app::autoplay {
 namespace {
@@ -110,9 +111,9 @@ class Yard : public ::testing::Test {
     physics::installPhysics(world);
     platform::installPlatform(world);
     box("Floor", {0, -0.5f, 0}, {100, 1, 100}, 0);
-    player = &world.createObject("FPS Player");
+    player = &world.createObject(scene::kPlayer);
     player->setLayer(11);
-    camera = &world.createObject("Main Camera", player);
+    camera = &world.createObject(scene::kMainCamera, player);
     camera->transform().localPosition = {0, 1.6f, 0};
   }
   physics::BoxCollider& box(const char* name, glm::vec3 at, glm::vec3 size, int layer) {

@@ -1,4 +1,4 @@
-// "ZombieLevel_3" as the game builds it: the objects other behaviours find by name, every field
+// scene::kLevel as the game builds it: the objects other behaviours find by name, every field
 // that the manager, the item panel, the task banners and the popup take from the scene, the
 // controls' wiring, and a clean first second of play.
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include "state/PlayerPref.h"
 #include "kit/fps_player.h"
 #include "kit/npc_registry.h"
+#include "state/scene_names.h"
 
 using gw::Object;
 using gw::Value;
@@ -54,8 +55,8 @@ class Level : public ::testing::Test {
     gw::app::installEngineServices(world, true);
     content::registerScenes(world);
     logStart = gw::logCount();
-    ASSERT_TRUE(world.loadSceneNow("ZombieLevel_3"));
-    manager = world.find("GP_Manager");
+    ASSERT_TRUE(world.loadSceneNow(scene::kLevel));
+    manager = world.find(scene::kMissionManager);
     ASSERT_NE(manager, nullptr);
   }
   void TearDown() override { gw::installPrefs(std::move(old_)); }
@@ -94,22 +95,22 @@ TEST_F(Level, HoldsTheObjectsOtherPartsFindByName) {
     const char* component;
   };
   const Named named[] = {
-      {"GP_Manager", "GP_manager"},
-      {"GP_Manager", "ExtraItemADs"},
-      {"GP_Manager", "GP_animation"},
-      {"FPS Player", "FPSPlayer"},
-      {"FPS Player/FPS Camera/Main Camera", "Camera"},
-      {"FPS Player/FPS Camera/Main Camera/Weapon Camera", "Camera"},
-      {"NPC Manager", "NPCRegistry"},
-      {"AllMissionInfo", "AllMissionInfo"},
+      {scene::kMissionManager, "GP_manager"},
+      {scene::kMissionManager, "ExtraItemADs"},
+      {scene::kMissionManager, "GP_animation"},
+      {scene::kPlayer, "FPSPlayer"},
+      {scene::kMainCameraPath, "Camera"},
+      {scene::kWeaponCameraPath, "Camera"},
+      {scene::kNpcManager, "NPCRegistry"},
+      {scene::kMissionTables, scene::kMissionTables},
   };
   for (const Named& n : named) {
     Object* o = world.findPath(n.path);
     ASSERT_NE(o, nullptr) << n.path;
     EXPECT_NE(o->getComponentByTypeName(n.component), nullptr) << n.path << " " << n.component;
   }
-  EXPECT_EQ(world.find("FPS Player")->layer(), 11);
-  EXPECT_EQ(world.find("FPS Player/FPS Camera/Main Camera")->tag(), "MainCamera");
+  EXPECT_EQ(world.find(scene::kPlayer)->layer(), 11);
+  EXPECT_EQ(world.find(scene::kMainCameraPath)->tag(), "MainCamera");
 
   auto* gp = manager->getComponent<GP_manager>();
   Object* bar = gp->GPMain.powerbar.get();
@@ -180,7 +181,7 @@ TEST_F(Level, SetsEverySceneFieldOfTheItemPanelBannersAndPopup) {
 }
 
 TEST_F(Level, FillsTheMissionTablesFromTheDataFile) {
-  auto* info = world.find("AllMissionInfo")->getComponent<AllMissionInfo>();
+  auto* info = world.find(scene::kMissionTables)->getComponent<AllMissionInfo>();
   ASSERT_GE(info->count(), 6u) << "five missions and the one the fifth's next-mission button reads";
   for (auto* table : {&info->MissionName, &info->MissionTask, &info->MissionDate, &info->MissionLocation})
     EXPECT_EQ(table->size(), info->count());
@@ -262,7 +263,7 @@ TEST_F(Level, PlaysItsFirstSecondsCleanlyWithTheHudFilledIn) {
 TEST_F(Level, TheYardIsWalkableAndShutByItsWallsAndGate) {
   const gw::nav::NavMesh& mesh = world.service<gw::nav::NavService>()->mesh();
   ASSERT_TRUE(mesh.hasMesh());
-  const glm::vec3 start = world.find("FPS Player")->transform().position();
+  const glm::vec3 start = world.find(scene::kPlayer)->transform().position();
   struct Spot {
     glm::vec3 at;
     bool reachable;
@@ -295,13 +296,13 @@ TEST_F(Level, PauseScreenOpensFromItsButtonAndClosesOnResume) {
 TEST_F(Level, TheArmorOfferShowsOnlyWithoutACharge) {
   EXPECT_TRUE(manager->getComponent<GP_manager>()->GPMain.ArmorAds.get()->activeSelf());
   gw::prefs().setInt("TotalArmor", 2);
-  ASSERT_TRUE(world.loadSceneNow("ZombieLevel_3"));
-  EXPECT_FALSE(world.find("GP_Manager")->getComponent<GP_manager>()->GPMain.ArmorAds.get()->activeSelf());
+  ASSERT_TRUE(world.loadSceneNow(scene::kLevel));
+  EXPECT_FALSE(world.find(scene::kMissionManager)->getComponent<GP_manager>()->GPMain.ArmorAds.get()->activeSelf());
 }
 
 TEST_F(Level, EachLoadStartsTheSpawnerBudgetOver) {
   PlayerPref::Total_Enemy_Instantitale = 7;  // spawned in the mission before a replay
-  ASSERT_TRUE(world.loadSceneNow("ZombieLevel_3"));
+  ASSERT_TRUE(world.loadSceneNow(scene::kLevel));
   EXPECT_EQ(PlayerPref::Total_Enemy_Instantitale, 0);
 }
 

@@ -89,14 +89,14 @@ TEST(Templates, CopiesAreIndependentWithInnerReferencesRemapped) {
 
 namespace {
 void buildMenu(World& w) { w.createObject("MenuManager"); }
-void buildLevel(World& w) { w.createObject("GP_Manager"); }
+void buildLevel(World& w) { w.createObject("Manager"); }
 }  // namespace
 
 TEST(Scenes, SyncLoadSwitchesAtEndOfFrameKeepingPersistentObjects) {
   World w;
-  w.registerScene("ZombieMenu", 0, buildMenu);
-  w.registerScene("ZombieLevel_3", 1, buildLevel);
-  ASSERT_TRUE(w.loadSceneNow("ZombieMenu"));
+  w.registerScene("Menu", 0, buildMenu);
+  w.registerScene("Level", 1, buildLevel);
+  ASSERT_TRUE(w.loadSceneNow("Menu"));
   auto& ads = w.createObject("AdManager");
   w.keepAcrossLoads(ads);
   ObjectRef menu = w.find("MenuManager")->ref();
@@ -104,9 +104,9 @@ TEST(Scenes, SyncLoadSwitchesAtEndOfFrameKeepingPersistentObjects) {
   EXPECT_TRUE(menu.valid());
   w.step(kFrame);
   EXPECT_FALSE(menu.valid());
-  EXPECT_NE(w.find("GP_Manager"), nullptr);
+  EXPECT_NE(w.find("Manager"), nullptr);
   EXPECT_NE(w.find("AdManager"), nullptr);
-  EXPECT_EQ(w.activeScene(), "ZombieLevel_3");
+  EXPECT_EQ(w.activeScene(), "Level");
   auto mark = logCount();
   EXPECT_FALSE(w.loadScene("Nowhere"));
   EXPECT_TRUE(logContains("Scene \"Nowhere\" is not registered", mark));
@@ -114,37 +114,37 @@ TEST(Scenes, SyncLoadSwitchesAtEndOfFrameKeepingPersistentObjects) {
 
 TEST(Scenes, AsyncLoadReportsProgressAndSwitchesAtItsEnd) {
   World w;
-  w.registerScene("ZombieMenu", 0, buildMenu);
-  w.registerScene("ZombieLevel_3", 1, buildLevel);
-  w.loadSceneNow("ZombieMenu");
+  w.registerScene("Menu", 0, buildMenu);
+  w.registerScene("Level", 1, buildLevel);
+  w.loadSceneNow("Menu");
   w.asyncLoadFrames = 4;
-  auto op = w.loadSceneAsync("ZombieLevel_3");
+  auto op = w.loadSceneAsync("Level");
   std::vector<float> seen;
   while (!op->done) {
-    EXPECT_EQ(w.activeScene(), "ZombieMenu");
+    EXPECT_EQ(w.activeScene(), "Menu");
     w.step(kFrame);
     seen.push_back(op->progress);
   }
   EXPECT_EQ(seen, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
-  EXPECT_EQ(w.activeScene(), "ZombieLevel_3");
+  EXPECT_EQ(w.activeScene(), "Level");
   EXPECT_EQ(w.find("MenuManager"), nullptr);
 }
 
 TEST(Scenes, TemplatesGoWithTheirSceneUnlessKept) {
   World w;
-  w.registerScene("ZombieMenu", 0, buildMenu);
-  w.registerScene("ZombieLevel_3", 1, [](World& world) {
+  w.registerScene("Menu", 0, buildMenu);
+  w.registerScene("Level", 1, [](World& world) {
     buildLevel(world);
     world.makeTemplate("Zombie", [](Object& root) { root.addComponent<Probe>(); });
   });
-  ASSERT_TRUE(w.loadSceneNow("ZombieLevel_3"));
+  ASSERT_TRUE(w.loadSceneNow("Level"));
   Template kept = w.makeTemplate("Crate", {});
   w.keepAcrossLoads(*kept.root());
   const std::size_t objects = w.objectCount();
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.loadSceneNow("ZombieLevel_3"));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.loadSceneNow("Level"));
   EXPECT_EQ(w.objectCount(), objects) << "each load brings its own template and drops the last";
   EXPECT_TRUE(kept);
-  ASSERT_TRUE(w.loadSceneNow("ZombieMenu"));
+  ASSERT_TRUE(w.loadSceneNow("Menu"));
   EXPECT_TRUE(kept);
   EXPECT_LT(w.objectCount(), objects);
 }

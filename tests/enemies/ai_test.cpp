@@ -3,6 +3,7 @@
 #include "enemy_fixture.h"
 #include "kit/npc_spawner.h"
 #include "kit/waypoint_group.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -366,9 +367,9 @@ TEST_F(AttackTest, AnNpcKilledBeforeItsStrikeDoesNotHurt) {
   const float shot = untilShoot(ai);
   ASSERT_EQ(ai.shootCount(), 1);
   while (now() < shot + 0.1f) frame();
-  cd(ai).DoNotUsetRegdoll = true;  // keeps its object, as "Deadbody"
+  cd(ai).DoNotUsetRegdoll = true;  // keeps its object, as scene::kDeadBody
   cd(ai).ApplyDamage(500.0f, {}, {}, player->ref(), true);
-  ASSERT_EQ(ai.object().name(), "Deadbody");
+  ASSERT_EQ(ai.object().name(), scene::kDeadBody);
   seconds(1.0f);
   EXPECT_FLOAT_EQ(fps->hitPoints, 100.0f);
 }

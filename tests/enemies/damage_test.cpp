@@ -2,6 +2,7 @@
 #include "engine/platform/minimap.h"
 #include "kit/character_damage.h"
 #include "kit/location_damage.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(DamageTest, TheBarShowsTheHitPointsBeforeEachHitAndZeroOnDeath) {
   }
   EXPECT_EQ(manager->kills, 1);
   EXPECT_EQ(PlayerPref::KillEnemy, 1);
-  EXPECT_EQ(ai.object().name(), "Deadbody");
+  EXPECT_EQ(ai.object().name(), scene::kDeadBody);
   EXPECT_FLOAT_EQ(bar(ai).power, 0.0f);
 }
 

@@ -1,6 +1,6 @@
 // A small baked level for the enemy scene tests: a 40 m floor, a sealed room to hide the player
-// in, the player rig the NPCs read (capsule, walker, one gun), "NPC Manager" and a recording
-// stand-in for the mission manager on "GP_Manager". Frames run at a fixed 1/50 s.
+// in, the player rig the NPCs read (capsule, walker, one gun), scene::kNpcManager and a recording
+// stand-in for the mission manager on scene::kMissionManager. Frames run at a fixed 1/50 s.
 #pragma once
 #include <string>
 #include <vector>
@@ -22,6 +22,7 @@
 #include "kit/fps_player.h"
 #include "kit/mission_hooks.h"
 #include "kit/sound.h"
+#include "state/scene_names.h"
 
 struct RecordingManager : gw::Behaviour, kit::MissionHooks {
   GW_COMPONENT(RecordingManager, gw::Behaviour)
@@ -64,10 +65,10 @@ class EnemyTest : public ::testing::Test {
     wall({0, 1.5f, 14}, {4.4f, 3, 0.2f});
     wall({-2.1f, 1.5f, 12}, {0.2f, 3, 4});
     wall({2.1f, 1.5f, 12}, {0.2f, 3, 4});
-    manager = &world.createObject("GP_Manager").addComponent<RecordingManager>();
-    registry = &world.createObject("NPC Manager").addComponent<kit::NPCRegistry>();
+    manager = &world.createObject(scene::kMissionManager).addComponent<RecordingManager>();
+    registry = &world.createObject(scene::kNpcManager).addComponent<kit::NPCRegistry>();
 
-    player = &world.createObject("FPS Player");
+    player = &world.createObject(scene::kPlayer);
     player->setLayer(gw::physics::layer::kPlayer);
     // A posed capsule rather than the walker's controller: the tests place the player by hand.
     auto& capsule = player->addComponent<gw::physics::CapsuleCollider>();

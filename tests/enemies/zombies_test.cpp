@@ -14,6 +14,7 @@
 #include "kit/location_damage.h"
 #include "kit/npc_spawner.h"
 #include "kit/player_rig.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(Zombies, TheYardShowsAPatrolAWatchPostAndHunters) {
   EXPECT_NE(patrol->curWayPoint->name(), "Waypoint 1") << "on its way round";
   const auto hunters = world.find("Enemies/Zombie Spawner")->getComponent<kit::NPCSpawner>()->NPCs;
   ASSERT_FALSE(hunters.empty());
-  EXPECT_EQ(hunters[0]->getComponent<AI>()->target.get(), world.find("FPS Player"));
+  EXPECT_EQ(hunters[0]->getComponent<AI>()->target.get(), world.find(scene::kPlayer));
   for (AI* ai : world.findObjectsOfType<AI>()) {
     const glm::vec3 p = ai->object().transform().position();
     EXPECT_LT(std::max(std::abs(p.x), std::abs(p.z)), 29.5f) << ai->object().path() << " stays in the yard";

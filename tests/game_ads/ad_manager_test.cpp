@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "tests/game_ads/game_ads_support.h"
+#include "state/scene_names.h"
 
 namespace game_ads_test {
 namespace {
@@ -166,7 +167,7 @@ TEST_F(AdsWorld, InterstitialShownAndClosedIsLoadedAgainAndRaisesOnce) {
 TEST_F(AdsWorld, ShowInterstitialWithNothingLoadedRaisesNothing) {
   queue({{"queue", "interstitial"}, {"delayMs", 200}});
   addListener();
-  auto& m = world->createObject("AdManager").addComponent<AdManager>(shippedConfig());
+  auto& m = world->createObject(scene::kAdManager).addComponent<AdManager>(shippedConfig());
   frame();
   frame();  // requests made; the interstitial is still loading
   seen.clear();

@@ -15,6 +15,7 @@
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/world.h"
 #include "game/ads/AdManager.h"
+#include "state/scene_names.h"
 
 namespace game_ads_test {
 
@@ -102,7 +103,7 @@ class AdsWorld : public ::testing::Test {
   // The manager on its own object, past its first frame and with the SDK's start reported; with
   // `quiet`, one more frame delivers the app-open load to scene subscribers and is forgotten.
   AdManager& startManager(std::optional<Ads> adToShow = std::nullopt, bool quiet = true) {
-    auto& o = world->createObject("AdManager");
+    auto& o = world->createObject(scene::kAdManager);
     auto& m = o.addComponent<AdManager>(shippedConfig());
     if (adToShow) m.adToShow = *adToShow;
     frame();  // start: initialise the SDK

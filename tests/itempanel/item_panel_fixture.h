@@ -1,5 +1,5 @@
-// A small gameplay fixture for the item panel: "GP_Manager" with ExtraItemADs and GP_animation,
-// "FPS Player" with the kit's player, its main camera's camera control and two guns, the offers,
+// A small gameplay fixture for the item panel: scene::kMissionManager with ExtraItemADs and GP_animation,
+// scene::kPlayer with the kit's player, its main camera's camera control and two guns, the offers,
 // the notice, the banners (inactive, with short real-time animations) and the sounds. Frames are
 // 1/50 s.
 #pragma once
@@ -21,6 +21,7 @@
 #include "kit/fps_player.h"
 #include "kit/player_weapons.h"
 #include "kit/weapon_behavior.h"
+#include "state/scene_names.h"
 
 class ItemPanelTest : public ::testing::Test {
  protected:
@@ -43,16 +44,16 @@ class ItemPanelTest : public ::testing::Test {
     canvasObj = &gw::ui::makeCanvas(world, "ItemCanvas");
     canvasObj->getComponent<gw::ui::Canvas>()->inputEnabled = false;
 
-    gw::Object& fps = world.createObject("FPS Player");
+    gw::Object& fps = world.createObject(scene::kPlayer);
     fpsPlayer = &fps.addComponent<kit::FPSPlayer>();
-    gw::Object& cam = world.createObject("Main Camera", &fps);
+    gw::Object& cam = world.createObject(scene::kMainCamera, &fps);
     gw::Object& holder = world.createObject("Weapons", &cam);
     cam.addComponent<kit::CameraControl>().weaponObj = holder.ref();
     weapons = &holder.addComponent<kit::PlayerWeapons>();
     gunA = &addGun(holder, "M4", 2);
     gunB = &addGun(holder, "AK47", 3);
 
-    gw::Object& gp = world.createObject("GP_Manager");
+    gw::Object& gp = world.createObject(scene::kMissionManager);
     panel = &gp.addComponent<ExtraItemADs>();
     tasks = &gp.addComponent<GP_animation>();
 

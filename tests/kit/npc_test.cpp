@@ -5,6 +5,7 @@
 #include "kit/npc_registry.h"
 #include "kit/npc_spawner.h"
 #include "stand_in.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ class NpcTest : public KitTest {
  protected:
   void SetUp() override {
     KitTest::SetUp();
-    registry = &world.createObject("NPC Manager").addComponent<kit::NPCRegistry>();
-    player = &world.createObject("FPS Player");
+    registry = &world.createObject(scene::kNpcManager).addComponent<kit::NPCRegistry>();
+    player = &world.createObject(scene::kPlayer);
     walker = &player->addComponent<kit::FPSRigidBodyWalker>();
   }
   AI& makeNpc(const std::string& name, glm::vec3 at, int faction) {
@@ -70,7 +71,7 @@ TEST_F(NpcTest, KillIsReportedOnceAndRenamesTheBody) {
   cd->ApplyDamage(60.0f);
   EXPECT_EQ(manager->count("KillEnemy"), 1);
   EXPECT_EQ(PlayerPref::KillEnemy, 1);
-  EXPECT_EQ(ai.object().name(), "Deadbody");
+  EXPECT_EQ(ai.object().name(), scene::kDeadBody);
   EXPECT_EQ(ai.deaths, 1);
   EXPECT_TRUE(registry->Npcs.empty()) << "the dead leave the registry";
 }
@@ -121,7 +122,7 @@ TEST_F(NpcTest, HooksSilentWhenTheKitRunsOnItsOwn) {
   zone.ApplyDamage(200.0f, {}, {}, {}, true);
   EXPECT_TRUE(manager->calls.empty());
   EXPECT_EQ(PlayerPref::KillEnemy, 0);
-  EXPECT_EQ(ai.object().name(), "Deadbody");
+  EXPECT_EQ(ai.object().name(), scene::kDeadBody);
 }
 
 TEST_F(NpcTest, FindClosestTargetPerFactionAndStance) {

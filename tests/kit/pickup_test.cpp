@@ -3,6 +3,7 @@
 #include "kit/player_weapons.h"
 #include "kit/weapon_behavior.h"
 #include "stand_in.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ class PickupTest : public KitTest {
  protected:
   void SetUp() override {
     KitTest::SetUp();
-    playerObj = &world.createObject("FPS Player");
+    playerObj = &world.createObject(scene::kPlayer);
     player = &playerObj->addComponent<kit::FPSPlayer>();
     weapons = &world.createObject("weapons", playerObj).addComponent<kit::PlayerWeapons>();
     for (int n : {2, 3}) {

@@ -12,6 +12,7 @@
 #include "kit/smooth_mouse_look.h"
 #include "kit/weapon_effects.h"
 #include "level.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -20,13 +21,13 @@ using gw::platform::Action;
 TEST_F(LevelTest, RigHasTheNamesLayersAndGunsTheGameFinds) {
   spawnPlayer();
   EXPECT_EQ(player->layer(), 11);
-  ASSERT_NE(world.findPath("FPS Player/FPS Camera/Main Camera/Weapon Camera"), nullptr);
-  auto* cam = world.find("Main Camera")->getComponent<kit::CameraControl>();
+  ASSERT_NE(world.findPath(scene::kWeaponCameraPath), nullptr);
+  auto* cam = world.find(scene::kMainCamera)->getComponent<kit::CameraControl>();
   ASSERT_NE(cam, nullptr);
   EXPECT_EQ(cam->playerObj.get(), player);
   ASSERT_TRUE(cam->weaponObj);
   EXPECT_EQ(cam->weaponObj->getComponent<kit::PlayerWeapons>(), &weapons());
-  EXPECT_NE(world.find("FPS Camera")->getComponent<kit::SmoothMouseLook>(), nullptr);
+  EXPECT_NE(world.find(scene::kFpsCamera)->getComponent<kit::SmoothMouseLook>(), nullptr);
   ASSERT_EQ(weapons().weaponOrder.size(), 7u);
   for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(weapons().weapon(i)->weaponNumber, i + 2);
@@ -128,14 +129,14 @@ TEST_F(LevelTest, LeansAsFarAsTheWallAllows) {
 
 TEST_F(LevelTest, LookTurnsRightAndUpThroughTheActionState) {
   spawnPlayer();
-  auto& look = *world.find("FPS Camera")->getComponent<kit::SmoothMouseLook>();
+  auto& look = *world.find(scene::kFpsCamera)->getComponent<kit::SmoothMouseLook>();
   PlayerPref::Sensitivity = 0.0f;
   actions().look = {10, 5};
   seconds(0.5f);
   EXPECT_NEAR(look.rotationX, -10.0f, 0.01f) << "right is clockwise from above";
   EXPECT_NEAR(look.rotationY, 5.0f, 0.01f);
   EXPECT_GT(player->transform().forward().x, 0.1f) << "the body faces to the right";
-  EXPECT_GT(world.find("Main Camera")->transform().forward().y, 0.05f) << "the camera looks up";
+  EXPECT_GT(world.find(scene::kMainCamera)->transform().forward().y, 0.05f) << "the camera looks up";
 }
 
 TEST_F(LevelTest, AShotKillsADummyOnceAndTheManagerCountsOneKill) {
@@ -144,7 +145,7 @@ TEST_F(LevelTest, AShotKillsADummyOnceAndTheManagerCountsOneKill) {
   hold(Action::Fire);
   seconds(1.5f);
   EXPECT_TRUE(cd.dead());
-  EXPECT_EQ(cd.object().name(), kit::kDeadBodyName);
+  EXPECT_EQ(cd.object().name(), scene::kDeadBody);
   EXPECT_EQ(manager->count("KillEnemy"), 1);
   EXPECT_EQ(PlayerPref::KillEnemy, 1);
   const int left = weapons().current()->bulletsLeft;
@@ -334,7 +335,7 @@ TEST_F(LevelTest, GrenadeUpgradeCountsEveryLevel) {
 TEST_F(LevelTest, ScopeNarrowsTheViewToTheSliderValue) {
   PlayerPref::primarygun = 0;  // the Sniper
   spawnPlayer();
-  auto& cam = *world.find("Main Camera")->getComponent<gw::render::CameraComponent>();
+  auto& cam = *world.find(scene::kMainCamera)->getComponent<gw::render::CameraComponent>();
   tap(Action::Aim);
   EXPECT_EQ(manager->count("Zoom_in1"), 1);
   PlayerPref::IsZoom = true;  // what the manager's Zoom_in1 sets
@@ -557,7 +558,7 @@ std::vector<float> scriptedRun() {
   const glm::vec3 p = player.transform().position();
   auto* weapons = player.getComponentInChildren<kit::PlayerWeapons>(true);
   return {p.x, p.y, p.z, cd.hitPoints, static_cast<float>(weapons->current()->bulletsLeft),
-          w.find("FPS Camera")->getComponent<kit::SmoothMouseLook>()->rotationX};
+          w.find(scene::kFpsCamera)->getComponent<kit::SmoothMouseLook>()->rotationX};
 }
 
 TEST_F(LevelTest, AScriptedRunRepeatsExactly) {

@@ -1,13 +1,14 @@
 #include "kit/fps_player.h"
 #include "kit/sound.h"
 #include "stand_in.h"
+#include "state/scene_names.h"
 
 namespace {
 
 class PlayerTest : public KitTest {
  protected:
   kit::FPSPlayer& makePlayer() {
-    auto& p = world.createObject("FPS Player").addComponent<kit::FPSPlayer>();
+    auto& p = world.createObject(scene::kPlayer).addComponent<kit::FPSPlayer>();
     p.painSound = "pain";
     p.dieSound = "die";
     frame();  // enable and first frame
@@ -19,7 +20,7 @@ class PlayerTest : public KitTest {
 
 TEST_F(PlayerTest, FirstFrameRestoresTimeAndReportsHealth) {
   world.setTimeScale(0.0f);
-  auto& p = world.createObject("FPS Player").addComponent<kit::FPSPlayer>();
+  auto& p = world.createObject(scene::kPlayer).addComponent<kit::FPSPlayer>();
   p.hitPoints = 140.0f;
   frame();
   EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
@@ -101,7 +102,7 @@ namespace {
 
 TEST(Look, NoInputUntilPlacedThenClampedPitch) {
   gw::World w;
-  auto& body = w.createObject("FPS Player");
+  auto& body = w.createObject(scene::kPlayer);
   auto& cam = w.createObject("camera", &body);
   auto& look = body.addComponent<kit::SmoothMouseLook>();
   look.pitchObj = cam.ref();

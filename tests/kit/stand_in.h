@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "state/PlayerPref.h"
 #include "kit/mission_hooks.h"
+#include "state/scene_names.h"
 
 struct StandInManager : gw::Behaviour, kit::MissionHooks {
   GW_COMPONENT(StandInManager, gw::Behaviour)
@@ -60,7 +61,7 @@ class KitTest : public ::testing::Test {
     PlayerPref::TotalEnemy = 10;
     PlayerPref::Total_Enemy_Instantitale = 0;
     PlayerPref::TotalGrenade = 0;
-    manager = &world.createObject("GP_Manager").addComponent<StandInManager>();
+    manager = &world.createObject(scene::kMissionManager).addComponent<StandInManager>();
   }
   void frame(int n = 1) {
     for (int i = 0; i < n; ++i) world.step(1.0f / 50.0f);

@@ -1,6 +1,7 @@
 // The mission's screens and controls: pause and resume, settings, replay, next mission, the scope,
 // grenades, the armor shield, rewarded ads and the ad manager's events.
 #include "mission_fixture.h"
+#include "state/scene_names.h"
 
 namespace mission_test {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(MissionTest, ReplayKeepsTheMission) {
   const gw::Ref<GP_manager> old = manager;
   frame(2);
   EXPECT_FALSE(old) << "the scene was loaded again";
-  EXPECT_EQ(world->activeScene(), "ZombieLevel_3");
+  EXPECT_EQ(world->activeScene(), scene::kLevel);
   EXPECT_EQ(PlayerPref::MissionNo, 4);
   EXPECT_EQ(PlayerPref::TotalEnemy, 18);
   EXPECT_FALSE(PlayerPref::IsGameOver) << "the new mission started";

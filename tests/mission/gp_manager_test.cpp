@@ -2,6 +2,7 @@
 // the clock with its time limit, health and ammunition displays, and the end sequences that pay
 // cash exactly once per mission.
 #include "mission_fixture.h"
+#include "state/scene_names.h"
 
 namespace mission_test {
 namespace {
@@ -420,7 +421,7 @@ TEST_F(MissionTest, HomeSavesTheClockAndLoadsTheMenu) {
   EXPECT_FLOAT_EQ(PlayerPref::TotalTimePlayed, 22.5f);
   EXPECT_FLOAT_EQ(timeScale(), 1.0f);
   frame();
-  EXPECT_EQ(world->activeScene(), "ZombieMenu");
+  EXPECT_EQ(world->activeScene(), scene::kMenu);
 }
 
 TEST_F(MissionTest, EmptyHintListLeavesTheHintAlone) {

@@ -1,4 +1,4 @@
-// A small gameplay scene for the mission manager tests: "GP_Manager" with the manager, the item
+// A small gameplay scene for the mission manager tests: scene::kMissionManager with the manager, the item
 // panel and the task banners; the head-up display and the three screens on one canvas; the scope
 // controls; the kit's player with its weapon effects; a main camera; a gun in hand; the mission
 // tables; and an ad manager that is never started (its interstitial answer is a log line).
@@ -28,6 +28,7 @@
 #include "state/PrefKeys.h"
 #include "kit/fps_player.h"
 #include "kit/weapon_effects.h"
+#include "state/scene_names.h"
 
 namespace mission_test {
 
@@ -37,7 +38,7 @@ inline const std::string kNoInterstitial = "Zuvo: interstitial ad not avaialable
 // What a mission's scene settings are, set before the scene is built.
 struct MissionSetup {
   GP_MissionInfo info{};
-  bool withBanners = true;  // GP_animation on "GP_Manager"
+  bool withBanners = true;  // GP_animation on scene::kMissionManager
 };
 
 class MissionTest : public ::testing::Test {
@@ -60,8 +61,8 @@ class MissionTest : public ::testing::Test {
     world = std::make_unique<gw::World>();
     gw::audio::installAudio(*world, /*headless=*/true);
     gw::tween::installTweens(*world);
-    world->registerScene("ZombieMenu", 0, [](gw::World&) {});
-    world->registerScene("ZombieLevel_3", 1, [this](gw::World& w) { build(w); });
+    world->registerScene(scene::kMenu, 0, [](gw::World&) {});
+    world->registerScene(scene::kLevel, 1, [this](gw::World& w) { build(w); });
     logStart = gw::logCount();
   }
 
@@ -103,7 +104,7 @@ class MissionTest : public ::testing::Test {
   // Builds the scene and runs its first frame (every start, the clock's first tick).
   void startMission(MissionSetup s = {}) {
     setup = s;
-    ASSERT_TRUE(world->loadSceneNow("ZombieLevel_3"));
+    ASSERT_TRUE(world->loadSceneNow(scene::kLevel));
     frame();
   }
 
@@ -157,17 +158,17 @@ class MissionTest : public ::testing::Test {
   }
 
   void build(gw::World& w) {
-    auto& cam = w.createObject("Main Camera");
+    auto& cam = w.createObject(scene::kMainCamera);
     cam.setTag("MainCamera");
     cam.transform().setPosition({4.0f, 1.6f, -2.0f});
     cam.addComponent<gw::render::CameraComponent>();
 
-    auto& weaponCam = w.createObject("Weapon Camera");
+    auto& weaponCam = w.createObject(scene::kWeaponCamera);
     auto& wc = weaponCam.addComponent<gw::render::CameraComponent>();
     wc.depth = 1.0f;
     wc.fieldOfView = 60.0f;
 
-    auto& fps = w.createObject("FPS Player");
+    auto& fps = w.createObject(scene::kPlayer);
     player = &fps.addComponent<kit::FPSPlayer>();
     fps.addComponent<kit::WeaponEffects>();
 
@@ -178,14 +179,14 @@ class MissionTest : public ::testing::Test {
     gun = g.ref();
     PlayerPref::CurrentGun = gun;
 
-    auto& tables = w.createObject("AllMissionInfo").addComponent<AllMissionInfo>();
+    auto& tables = w.createObject(scene::kMissionTables).addComponent<AllMissionInfo>();
     tables.MissionName = {"SuicideFactory", "Hospital", "Harbour", "Farm", "Depot"};
     tables.MissionTask = {"Task 1", "Task 2", "Task 3", "Task 4", "Task 5"};
     tables.MissionDate = {"d1", "d2", "d3", "d4", "d5"};
     tables.MissionLocation = {"l1", "l2", "l3", "l4", "l5"};
     tables.TotalKillInMission = {10, 12, 15, 18, 20};
 
-    auto& ads = w.createObject("AdManager");
+    auto& ads = w.createObject(scene::kAdManager);
     ads.setActive(false);  // never started: it answers every show with its "not available" line
     AdManager::Instance = &ads.addComponent<AdManager>(gw::ads::builtInAdsConfig());
 
@@ -195,7 +196,7 @@ class MissionTest : public ::testing::Test {
     auto& popup = popupObj.addComponent<RewardedAdTimer>();
     popup.messageText = &addText(popupObj, "Message");
 
-    auto& m = w.createObject("GP_Manager").addComponent<GP_manager>();
+    auto& m = w.createObject(scene::kMissionManager).addComponent<GP_manager>();
     manager = &m;
     m.GPMissionInfo = setup.info;
     m.hints = {"Aim for the head", "Grenades clear crowds"};

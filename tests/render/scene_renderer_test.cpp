@@ -43,11 +43,11 @@ std::set<std::pair<std::uint32_t, std::uint32_t>> pairs(const RenderFrame& f) {
 TEST(SceneRenderer, CamerasDrawByDepthAndTheWeaponCameraSeesOnlyItsLayers) {
   World w;
   // The weapon camera is made first (a child of the main one): depth, not scene order, decides.
-  Object& main = w.createObject("Main Camera");
+  Object& main = w.createObject("Eye");
   main.transform().localPosition = {0, 1.7f, 0};
   auto& mainCam = main.addComponent<CameraComponent>();
   mainCam.cullingMask = ~layerMask({8, 22});
-  addCamera(w, "Weapon Camera", 1.0f, 90.0f, layerMask({8, 22}), ClearMode::DepthOnly, &main);
+  addCamera(w, "Overlay", 1.0f, 90.0f, layerMask({8, 22}), ClearMode::DepthOnly, &main);
   w.setService(std::make_unique<SceneRenderer>());
   auto& sr = *w.service<SceneRenderer>();
   addCamera(w, "Backdrop", -5.0f, 30.0f, 0xffffffffu, ClearMode::Sky).getComponent<CameraComponent>()->enabled = false;
@@ -181,7 +181,7 @@ TEST(SceneRenderer, RendersEveryFrameAsARenderSystem) {
   World w;
   SceneRenderer& sr = installSceneRenderer(w);
   EXPECT_EQ(&installSceneRenderer(w), &sr);
-  addCamera(w, "Main Camera", 0.0f, 60.0f, 0xffffffffu, ClearMode::Sky);
+  addCamera(w, "Eye", 0.0f, 60.0f, 0xffffffffu, ClearMode::Sky);
   Object& crate = addCrate(w, {0, 0, -5});
   w.step(1.0f / 60.0f);
   EXPECT_EQ(sr.frame().items.size(), 1u);
@@ -193,7 +193,7 @@ TEST(SceneRenderer, RendersEveryFrameAsARenderSystem) {
 
 TEST(CameraComponent, ViewportPointsAndVisibilityWithoutGl) {
   World w;
-  Object& eye = addCamera(w, "Main Camera", 0.0f, 60.0f, ~layerMask({8}), ClearMode::Sky);
+  Object& eye = addCamera(w, "Eye", 0.0f, 60.0f, ~layerMask({8}), ClearMode::Sky);
   eye.transform().localPosition = {0, 1, 0};
   const auto& cam = *eye.getComponent<CameraComponent>();
   const glm::vec3 p = cam.worldToViewport({0, 1, -10}, 16.0f / 9.0f);

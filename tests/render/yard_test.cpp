@@ -30,6 +30,7 @@
 #include "engine/ui/widgets.h"
 #include "engine/render/scene_components.h"
 #include "engine/render/scene_renderer.h"
+#include "state/scene_names.h"
 
 using namespace gw;
 using namespace gw::render;
@@ -44,10 +45,10 @@ TEST(Yard, FillsAFrameWithTwoCamerasLightsFiguresAndFewBatches) {
   ASSERT_EQ(f.cameras.size(), 2u);
   EXPECT_FLOAT_EQ(f.cameras[0].fieldOfView, 60.0f);
   EXPECT_FLOAT_EQ(f.cameras[1].fieldOfView, 90.0f);
-  Object* player = w.find("FPS Player");
+  Object* player = w.find(scene::kPlayer);
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->layer(), 11);
-  ASSERT_NE(player->findChild("FPS Camera/Main Camera/Weapon Camera"), nullptr);
+  ASSERT_NE(w.findPath(scene::kWeaponCameraPath), nullptr);
 
   int weapon = 0, figures = 0;
   for (const DrawItem& i : f.items) {
@@ -195,7 +196,7 @@ std::vector<std::string> expectSceneOnScreen(const ShotSpec& spec) {
 TEST(Screenshots, TheGameplaySceneShowsTheNightAndItsHud) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
   ShotSpec spec;
-  spec.scene = "ZombieLevel_3";
+  spec.scene = scene::kLevel;
   expectSceneOnScreen(spec);
 }
 
@@ -220,7 +221,7 @@ TEST(Screenshots, TheMenuSceneShowsItsPanels) {
     for (const Panel& p : panels) {
       SCOPED_TRACE(std::string(p.tag) + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
       ShotSpec spec;
-      spec.scene = "ZombieMenu";
+      spec.scene = scene::kMenu;
       spec.size = size;
       spec.tag = std::string(p.tag) + "-" + std::to_string(size.x);
       spec.prelude = {noSplash, R"({"op":"frames","n":2})"};
@@ -248,7 +249,7 @@ TEST(Play, FocusLossPausesARunningMissionThroughThePauseButtonsPath) {
   World w;
   app::installEngineServices(w, true);
   content::registerScenes(w);
-  ASSERT_TRUE(w.loadSceneNow("ZombieLevel_3"));
+  ASSERT_TRUE(w.loadSceneNow(scene::kLevel));
   for (int i = 0; i < 60; ++i) w.step(1.0f / 60.0f);
   ASSERT_TRUE(app::missionRunning(w)) << "the player is in and time runs: the mouse is captured";
 
@@ -258,7 +259,7 @@ TEST(Play, FocusLossPausesARunningMissionThroughThePauseButtonsPath) {
   EXPECT_FALSE(app::pauseRunningMission(w)) << "a second focus loss changes nothing";
 
   // Resume, as the pause screen's button does, and the mission runs again.
-  Object* manager = w.find("GP_Manager");
+  Object* manager = w.find(scene::kMissionManager);
   ASSERT_NE(manager, nullptr);
   Component* gp = manager->getComponentByTypeName("GP_manager");
   ASSERT_NE(gp, nullptr);
@@ -271,7 +272,7 @@ TEST(Play, FocusLossPausesARunningMissionThroughThePauseButtonsPath) {
   World menu;
   app::installEngineServices(menu, true);
   content::registerScenes(menu);
-  ASSERT_TRUE(menu.loadSceneNow("ZombieMenu"));
+  ASSERT_TRUE(menu.loadSceneNow(scene::kMenu));
   menu.step(1.0f / 60.0f);
   EXPECT_FALSE(app::missionRunning(menu)) << "menus keep the mouse free";
   EXPECT_FALSE(app::pauseRunningMission(menu));

@@ -62,7 +62,7 @@ TEST(Toggle, ListenersFireOnRealChangesOnly) {
 
 TEST(Binding, CallsTheOperationWithItsArgument) {
   World w;
-  Object& manager = w.createObject("GP_Manager");
+  Object& manager = w.createObject("Manager");
   Shop& shop = manager.addComponent<Shop>();
   Object& canvas = makeCanvas(w, "Canvas");
   Button& reward = makeButton(canvas, "Reward", "WATCH", fill(), manager, "Shop", "RewardAds(cash)");
@@ -85,7 +85,7 @@ TEST(Binding, CallsTheOperationWithItsArgument) {
 
 TEST(Binding, MistakesFailWhenBoundWithOneLogLine) {
   World w;
-  Object& manager = w.createObject("GP_Manager");
+  Object& manager = w.createObject("Manager");
   manager.addComponent<Shop>();
   Object& canvas = makeCanvas(w, "Canvas");
   Button& b = makeButton(canvas, "B", "B", fill());
@@ -112,7 +112,7 @@ TEST(Binding, MistakesFailWhenBoundWithOneLogLine) {
 
 TEST(Binding, AGoneTargetIsLoggedNotCalled) {
   World w;
-  Object& manager = w.createObject("GP_Manager");
+  Object& manager = w.createObject("Manager");
   manager.addComponent<Shop>();
   Object& canvas = makeCanvas(w, "Canvas");
   Button& b = makeButton(canvas, "B", "B", fill(), manager, "Shop", "Resume");
