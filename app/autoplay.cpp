@@ -144,7 +144,6 @@ class Autoplay {
   void reseed(int mission) {
     const std::uint64_t s = missionSeed(options_.seed, mission);
     world_.random().setSeed(s);
-    gw::random().setSeed(s ^ 0x9E3779B97F4A7C15ull);
   }
 
   void step() { world_.step(options_.frameDelta); }

@@ -14,7 +14,7 @@
 #include "app/play.h"
 #include "app/platform_ops.h"
 #include "app/profile_ops.h"
-#include "app/services.h"
+#include "engine/services/engine_services.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_components.h"
 #include "engine/core/log.h"
@@ -149,14 +149,13 @@ int main(int argc, char** argv) {
     usage();
     return 2;
   }
-  gw::random().setSeed(opts->seed);
   // The saved profile first: every scene reads it as it starts.
   gw::installPrefs(gw::Prefs::open(gw::profilePath(opts->profile)));
   gw::World world;
   world.onSceneLoaded.push_back([](gw::World&, const std::string&) { gw::prefs().backup(); });
   world.random().setSeed(opts->seed);
   auto startWorld = [&] {
-    gw::app::installEngineServices(world, opts->headless);
+    gw::installEngineServices(world, opts->headless);
     if (opts->offline) gw::platform::installPlatform(world).system.setForceOffline(true);
     gw::app::installAds(world, opts->ads, static_cast<std::uint32_t>(opts->seed), opts->headless);
     content::registerScenes(world);

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-#include "app/services.h"
+#include "engine/services/engine_services.h"
 #include "content/scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -29,7 +29,7 @@ struct Level {
   explicit Level(int zombies) {
     gw::setLogEcho(false);
     gw::installPrefs(gw::Prefs::openInMemory());
-    gw::app::installEngineServices(world, true);
+    gw::installEngineServices(world, true);
     content::registerScenes(world);
     world.loadSceneNow(scene::kLevel);
     // A player who cannot die keeps the mission running for every iteration: a game-over screen

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "engine/physics/world.h"
+#include "engine/physics/physics_world.h"
 
 namespace gw::physics {
 namespace {
@@ -50,7 +50,7 @@ struct Level {
     w.step(0.02f);
     for (int i = 0; i < 256; ++i) blasts.push_back({spot(rng), 0.5f, spot(rng)});
   }
-  World w;
+  PhysicsWorld w;
   std::vector<ColliderId> npcs;
   ColliderId player;
   std::vector<glm::vec3> blasts;

@@ -19,7 +19,7 @@
 
 #include <unistd.h>
 
-#include "app/services.h"
+#include "engine/services/engine_services.h"
 #include "content/scenes.h"
 #include "engine/anim/animator_component.h"
 #include "engine/core/world.h"
@@ -82,7 +82,7 @@ struct Game {
 
   bool open(int zombies) {
     world = std::make_unique<World>();
-    app::installEngineServices(*world, true);
+    gw::installEngineServices(*world, true);
     content::registerScenes(*world);
     if (!world->loadSceneNow(scene::kLevel)) return fail("no gameplay scene");
     addZombies(*world, zombies);

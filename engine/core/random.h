@@ -33,7 +33,4 @@ class Random {
   std::uint64_t state_ = 0;
 };
 
-// The process's random source (seeded by --seed).
-Random& random();
-
 }  // namespace gw

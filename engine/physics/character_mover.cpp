@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
-#include "engine/physics/world.h"
-#include "engine/physics/world_impl.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/physics_world_impl.h"
 
 namespace gw::physics {
 
@@ -15,7 +15,7 @@ namespace {
 constexpr float kTiny = 1e-5f;
 
 struct Mover {
-  const World::Impl& w;
+  const PhysicsWorld::Impl& w;
   const btCapsuleShape& shape;
   btQuaternion rotation;
   QueryFilter filter;
@@ -69,11 +69,11 @@ struct Mover {
 
 // Pushes the capsule out of anything it was left inside (a door closed on it, a spawn overlap),
 // since sweeps that start inside a shape ignore it.
-glm::vec3 depenetrate(const World::Impl& w, const btCapsuleShape& shape, const btQuaternion& rot,
+glm::vec3 depenetrate(const PhysicsWorld::Impl& w, const btCapsuleShape& shape, const btQuaternion& rot,
                       glm::vec3 pos, const QueryFilter& filter, const Record* self) {
   struct Cb : btCollisionWorld::ContactResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      const Record* r = World::Impl::recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      const Record* r = PhysicsWorld::Impl::recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
       return r && !r->trigger && w->passes(*r, *f, self);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
@@ -91,7 +91,7 @@ glm::vec3 depenetrate(const World::Impl& w, const btCapsuleShape& shape, const b
       if (-d > deepest.second) deepest = {n, -d};
       return 0;
     }
-    const World::Impl* w = nullptr;
+    const PhysicsWorld::Impl* w = nullptr;
     const QueryFilter* f = nullptr;
     const Record* self = nullptr;
     const btCollisionObject* probe = nullptr;
@@ -118,7 +118,7 @@ glm::vec3 depenetrate(const World::Impl& w, const btCapsuleShape& shape, const b
 
 }  // namespace
 
-MoveResult World::moveCharacter(ColliderId id, glm::vec3 displacement, const MoverSettings& s) {
+MoveResult PhysicsWorld::moveCharacter(ColliderId id, glm::vec3 displacement, const MoverSettings& s) {
   Impl& w = *impl_;
   Record* r = w.get(id);
   if (!r) return {};

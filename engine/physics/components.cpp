@@ -78,7 +78,7 @@ Collider::Built Collider::builtWanted() const {
 }
 
 void Collider::rebuild(PhysicsService& service, const Built& want) {
-  World& pw = service.world();
+  PhysicsWorld& pw = service.world();
   // A body rebuilt for new settings keeps moving as it did.
   const bool keepMotion = live_.built.motion == Motion::Dynamic && want.motion == Motion::Dynamic && pw.valid(live_.id);
   const glm::vec3 v = keepMotion ? pw.linearVelocity(live_.id) : glm::vec3(0.0f);
@@ -125,7 +125,7 @@ void Collider::rebuild(PhysicsService& service, const Built& want) {
 }
 
 bool Collider::syncWith(PhysicsService& service) {
-  World& pw = service.world();
+  PhysicsWorld& pw = service.world();
   const Built want = builtWanted();
   if (want != live_.built || !pw.valid(live_.id)) {
     if (live_.failed && want == live_.built) return false;
@@ -155,7 +155,7 @@ bool Collider::syncWith(PhysicsService& service) {
   return true;
 }
 
-void Collider::writeBack(World& pw) {
+void Collider::writeBack(PhysicsWorld& pw) {
   if (live_.built.motion != Motion::Dynamic || !pw.valid(live_.id)) return;
   const Pose p = pw.pose(live_.id);
   if (samePose(p, live_.bodyPose)) return;  // asleep or at rest
@@ -249,7 +249,7 @@ Collider* RigidBody::bodyCollider() const {
   return c && c->motionWanted() != Motion::Static ? c : nullptr;
 }
 
-ColliderId RigidBody::bodyId(World** pw) const {
+ColliderId RigidBody::bodyId(PhysicsWorld** pw) const {
   PhysicsService* s = world().service<PhysicsService>();
   Collider* c = bodyCollider();
   if (!s || !c || c->live_.built.motion != Motion::Dynamic || !s->world().valid(c->live_.id)) return {};
@@ -257,7 +257,7 @@ ColliderId RigidBody::bodyId(World** pw) const {
   return c->live_.id;
 }
 
-void RigidBody::applyPending(World& pw, ColliderId id) {
+void RigidBody::applyPending(PhysicsWorld& pw, ColliderId id) {
   if (pending_.velocity) pw.setLinearVelocity(id, *pending_.velocity);
   if (pending_.angularVelocity) pw.setAngularVelocity(id, *pending_.angularVelocity);
   for (auto& [impulse, at] : pending_.impulses) {
@@ -269,55 +269,55 @@ void RigidBody::applyPending(World& pw, ColliderId id) {
 }
 
 glm::vec3 RigidBody::velocity() const {
-  World* pw = nullptr;
+  PhysicsWorld* pw = nullptr;
   if (ColliderId id = bodyId(&pw); !id.empty()) return pw->linearVelocity(id);
   return pending_.velocity.value_or(glm::vec3(0.0f));
 }
 
 void RigidBody::setVelocity(glm::vec3 v) {
-  World* pw = nullptr;
+  PhysicsWorld* pw = nullptr;
   if (ColliderId id = bodyId(&pw); !id.empty()) pw->setLinearVelocity(id, v);
   else if (!isKinematic) pending_.velocity = v;
 }
 
 glm::vec3 RigidBody::angularVelocity() const {
-  World* pw = nullptr;
+  PhysicsWorld* pw = nullptr;
   if (ColliderId id = bodyId(&pw); !id.empty()) return pw->angularVelocity(id);
   return pending_.angularVelocity.value_or(glm::vec3(0.0f));
 }
 
 void RigidBody::setAngularVelocity(glm::vec3 w) {
-  World* pw = nullptr;
+  PhysicsWorld* pw = nullptr;
   if (ColliderId id = bodyId(&pw); !id.empty()) pw->setAngularVelocity(id, w);
   else if (!isKinematic) pending_.angularVelocity = w;
 }
 
 void RigidBody::addForce(glm::vec3 force) {
-  World* pw = nullptr;
+  PhysicsWorld* pw = nullptr;
   if (ColliderId id = bodyId(&pw); !id.empty()) pw->addForce(id, force);
   else if (!isKinematic) pending_.force += force;
 }
 
 void RigidBody::addImpulse(glm::vec3 impulse) {
-  World* pw = nullptr;
+  PhysicsWorld* pw = nullptr;
   if (ColliderId id = bodyId(&pw); !id.empty()) pw->addImpulse(id, impulse);
   else if (!isKinematic) pending_.impulses.push_back({impulse, std::nullopt});
 }
 
 void RigidBody::addImpulseAt(glm::vec3 impulse, glm::vec3 worldPoint) {
-  World* pw = nullptr;
+  PhysicsWorld* pw = nullptr;
   if (ColliderId id = bodyId(&pw); !id.empty()) pw->addImpulseAt(id, impulse, worldPoint);
   else if (!isKinematic) pending_.impulses.push_back({impulse, worldPoint});
 }
 
 bool RigidBody::isSleeping() const {
-  World* pw = nullptr;
+  PhysicsWorld* pw = nullptr;
   ColliderId id = bodyId(&pw);
   return !id.empty() && pw->sleeping(id);
 }
 
 void RigidBody::wakeUp() {
-  World* pw = nullptr;
+  PhysicsWorld* pw = nullptr;
   if (ColliderId id = bodyId(&pw); !id.empty()) pw->wakeUp(id);
 }
 
@@ -341,7 +341,7 @@ unsigned CharacterController::move(glm::vec3 displacement) {
     return kCollidedNone;
   }
   if (!syncWith(*s)) return kCollidedNone;  // picks up a teleport of the object first
-  World& pw = s->world();
+  PhysicsWorld& pw = s->world();
   MoverSettings ms;
   ms.stepOffset = stepOffset;
   ms.slopeLimit = slopeLimit;

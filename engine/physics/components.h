@@ -27,7 +27,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/behaviour.h"
-#include "engine/physics/world.h"
+#include "engine/physics/physics_world.h"
 
 namespace gw::physics {
 
@@ -103,7 +103,7 @@ class Collider : public gw::Behaviour {
 
   Built builtWanted() const;
   void rebuild(PhysicsService& service, const Built& want);
-  void writeBack(World& pw);  // a dynamic body's pose to the object
+  void writeBack(PhysicsWorld& pw);  // a dynamic body's pose to the object
   Live live_;
 };
 
@@ -206,8 +206,8 @@ class RigidBody : public gw::Component {
  private:
   friend class Collider;
   // The dynamic body in the physics world, or an empty id.
-  ColliderId bodyId(World** pw) const;
-  void applyPending(World& pw, ColliderId id);
+  ColliderId bodyId(PhysicsWorld** pw) const;
+  void applyPending(PhysicsWorld& pw, ColliderId id);
 
   struct Pending {
     std::optional<glm::vec3> velocity, angularVelocity;

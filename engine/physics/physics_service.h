@@ -19,7 +19,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/components.h"
-#include "engine/physics/world.h"
+#include "engine/physics/physics_world.h"
 
 namespace gw::physics {
 
@@ -39,8 +39,8 @@ struct RaycastHit {
 
 class PhysicsService : public gw::Service {
  public:
-  World& world() { return world_; }
-  const World& world() const { return world_; }
+  PhysicsWorld& world() { return world_; }
+  const PhysicsWorld& world() const { return world_; }
 
   // What the fixed system runs each step.
   void fixedStep(float dt);
@@ -76,7 +76,7 @@ class PhysicsService : public gw::Service {
   void deliverTriggers();
   std::optional<RaycastHit> toHit(const RayHit& h) const;
 
-  World world_;
+  PhysicsWorld world_;
   std::vector<gw::Ref<Collider>> colliders_;
   std::set<std::pair<std::uint64_t, std::uint64_t>> ignored_;  // component keys, smaller first
   std::vector<std::pair<int, gw::Handle>> bodies_;  // dynamic colliders by depth, reused each step

@@ -5,7 +5,7 @@
 
 #include "app/autoplay_screens.h"
 #include "app/autoplay_senses.h"
-#include "app/services.h"
+#include "engine/services/engine_services.h"
 #include "content/scenes.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "app/services.h"
+#include "engine/services/engine_services.h"
 #include "content/level_data.h"
 #include "content/scenes.h"
 #include "content/touch_controls.h"
@@ -52,7 +52,7 @@ class Level : public ::testing::Test {
   void SetUp() override {
     old_ = gw::installPrefs(gw::Prefs::openInMemory());
     // The engine as the game runs it: the navmesh is baked when the scene loads.
-    gw::app::installEngineServices(world, true);
+    gw::installEngineServices(world, true);
     content::registerScenes(world);
     logStart = gw::logCount();
     ASSERT_TRUE(world.loadSceneNow(scene::kLevel));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/services.h"
+#include "engine/services/engine_services.h"
 #include "content/yard.h"
 #include "content/zombies.h"
 #include "engine/anim/animator_component.h"
@@ -25,7 +25,7 @@ class Zombies : public ::testing::Test {
     PlayerPref::is_apply_chang = true;
     PlayerPref::TotalEnemy = 10;
     PlayerPref::Total_Enemy_Instantitale = 0;
-    gw::app::installEngineServices(world, true);
+    gw::installEngineServices(world, true);
   }
   gw::World world;
 };

@@ -1,6 +1,6 @@
 // Small builders shared by the physics tests.
 #pragma once
-#include "engine/physics/world.h"
+#include "engine/physics/physics_world.h"
 
 namespace gw::physics::test {
 
@@ -33,11 +33,11 @@ inline ColliderDesc capsuleAt(glm::vec3 pos, float r, float h, Motion motion = M
 }
 
 // Steps in frames of one fixed step, so no time is dropped by the substep cap.
-inline void stepFor(World& w, float seconds) {
+inline void stepFor(PhysicsWorld& w, float seconds) {
   for (float t = 0; t < seconds - 1e-4f; t += w.fixedStep()) w.step(w.fixedStep());
 }
 
 // A 40 x 40 floor whose top face is y = 0.
-inline ColliderId addFloor(World& w) { return w.create(boxAt({0, -0.5f, 0}, {20, 0.5f, 20})); }
+inline ColliderId addFloor(PhysicsWorld& w) { return w.create(boxAt({0, -0.5f, 0}, {20, 0.5f, 20})); }
 
 }  // namespace gw::physics::test

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/physics/world.h"
+#include "engine/physics/physics_world.h"
 #include "tests/physics/fixture.h"
 
 namespace gw::physics {
@@ -28,7 +28,7 @@ class Mover : public ::testing::Test {
     }
     return r;
   }
-  World w;
+  PhysicsWorld w;
   ColliderId floor, wall, player;
   float fall = 0;
   const float dt = 1.0f / 60;

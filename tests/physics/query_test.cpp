@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/world.h"
+#include "engine/physics/physics_world.h"
 #include "tests/physics/fixture.h"
 
 namespace gw::physics {
@@ -18,7 +18,7 @@ class Corridor : public ::testing::Test {
     mid = w.create(boxAt({10, 0, 0}, {0.5f, 2, 2}, 10, 2));
     far = w.create(boxAt({15, 0, 0}, {0.5f, 2, 2}, layer::kPlayer, 3));
   }
-  World w;
+  PhysicsWorld w;
   ColliderId near, mid, far;
 };
 
@@ -51,7 +51,7 @@ TEST_F(Corridor, RaySkipsMaskedLayersDisabledCollidersAndStopsAtMaxDistance) {
 
 TEST_F(Corridor, AllHitsComeSortedByDistance) {
   // Created far-first so that creation order cannot pass for sorting.
-  World w2;
+  PhysicsWorld w2;
   ColliderId c = w2.create(boxAt({15, 0, 0}, {0.5f, 2, 2}));
   ColliderId b = w2.create(sphereAt({10, 0, 0}, 1.0f));
   ColliderId a = w2.create(capsuleAt({5, 0, 0}, 0.5f, 2.0f, Motion::Static));
@@ -68,7 +68,7 @@ TEST_F(Corridor, AllHitsComeSortedByDistance) {
 
 TEST(PhysicsRay, RayStartingInsideAColliderPassesThroughIt) {
   // An NPC's eye ray starts inside its own capsule and must reach the player.
-  World w;
+  PhysicsWorld w;
   ColliderId npc = w.create(capsuleAt({0, 1, 0}, 0.4f, 1.8f, Motion::Kinematic, layer::kNpcBody));
   ColliderId player = w.create(capsuleAt({10, 1, 0}, 0.4f, 1.8f, Motion::Kinematic, layer::kPlayer));
   ColliderId crate = w.create(boxAt({0, 1.6f, 0}, {1, 1, 1}));
@@ -99,7 +99,7 @@ TEST(PhysicsRay, RotatedShapesAreHitOnTheirRotatedSurface) {
       {"sphere", Shape::sphere(1.5f), {3.5f, 0, 0}, eighthY, {-1, 0, 0}},
   };
   for (const Case& c : cases) {
-    World w;
+    PhysicsWorld w;
     ColliderDesc d;
     d.shape = c.shape;
     d.pose = {c.position, c.rotation};
@@ -114,7 +114,7 @@ TEST(PhysicsRay, RotatedShapesAreHitOnTheirRotatedSurface) {
 }
 
 TEST(PhysicsRay, TriggersAreHitUnlessTheFilterSaysOtherwise) {
-  World w;
+  PhysicsWorld w;
   ColliderDesc zone = boxAt({5, 0, 0}, {1, 1, 1});
   zone.trigger = true;
   ColliderId trig = w.create(zone);
@@ -126,7 +126,7 @@ TEST(PhysicsRay, TriggersAreHitUnlessTheFilterSaysOtherwise) {
 }
 
 TEST(PhysicsRay, MeshIsHitFromItsFrontSide) {
-  World w;
+  PhysicsWorld w;
   ColliderDesc d;
   // Counter-clockwise seen from above: the face looks up.
   d.shape = Shape::mesh({{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3});
@@ -140,7 +140,7 @@ TEST(PhysicsRay, MeshIsHitFromItsFrontSide) {
 }
 
 TEST(PhysicsRay, SelfFilterSkipsTheCasterAndWhatItIgnores) {
-  World w;
+  PhysicsWorld w;
   ColliderId me = w.create(sphereAt({0, 0, 0}, 0.5f, Motion::Kinematic));
   ColliderId glass = w.create(boxAt({3, 0, 0}, {0.1f, 1, 1}));
   ColliderId wall = w.create(boxAt({6, 0, 0}, {0.1f, 1, 1}));
@@ -152,7 +152,7 @@ TEST(PhysicsRay, SelfFilterSkipsTheCasterAndWhatItIgnores) {
 }
 
 TEST(PhysicsSweep, SphereAndCapsuleCastsStopAtTheirRadius) {
-  World w;
+  PhysicsWorld w;
   ColliderId wall = w.create(boxAt({5, 0, 0}, {0.5f, 3, 3}));
   auto s = w.sphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, 20);
   ASSERT_TRUE(s);
@@ -172,7 +172,7 @@ std::vector<ColliderId> sorted(std::vector<ColliderId> v) {
 }
 
 TEST(PhysicsOverlap, BlastFindsCollidersByShapeWithinRadiusOnTheMaskOnly) {
-  World w;
+  PhysicsWorld w;
   // A long wall whose centre is 5.9 away but whose face is 1.9 away: found by shape.
   ColliderId wall = w.create(boxAt({0, 0, 5.9f}, {10, 2, 4}));
   ColliderId npc = w.create(capsuleAt({2, 1, 0}, 0.4f, 1.8f, Motion::Kinematic, layer::kNpcBody));
@@ -191,7 +191,7 @@ TEST(PhysicsOverlap, BlastFindsCollidersByShapeWithinRadiusOnTheMaskOnly) {
 }
 
 TEST(PhysicsOverlap, BoxOverlapHonoursRotation) {
-  World w;
+  PhysicsWorld w;
   ColliderId post = w.create(boxAt({2, 0, 2}, {0.2f, 1, 0.2f}));
   // A thin box along X misses the post; turned 45 degrees its long axis reaches it.
   EXPECT_TRUE(w.overlapBox({0, 0, 0}, {3, 0.5f, 0.2f}, glm::quat(1, 0, 0, 0)).empty());

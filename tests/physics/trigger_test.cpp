@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/physics/world.h"
+#include "engine/physics/physics_world.h"
 #include "tests/physics/fixture.h"
 
 namespace gw::physics {
@@ -22,7 +22,7 @@ struct Zone {
     w.setPose(walker, {{x, 1, 0}});
     w.step(0.02f);
   }
-  World w;
+  PhysicsWorld w;
   ColliderId zone, walker;
 };
 
@@ -65,7 +65,7 @@ TEST(PhysicsTrigger, DisablingOrDestroyingEitherSideExitsOnce) {
   for (Case c : {Case{"disable walker", false, false}, Case{"disable zone", false, true},
                  Case{"destroy walker", true, false}, Case{"destroy zone", true, true}}) {
     Zone z;
-    World& w = z.w;
+    PhysicsWorld& w = z.w;
     z.walkTo(0);
     ASSERT_EQ(w.drainTriggerEvents().size(), 1u) << c.name;
     const ColliderId target = c.zoneSide ? z.zone : z.walker;
@@ -91,7 +91,7 @@ TEST(PhysicsTrigger, DisablingOrDestroyingEitherSideExitsOnce) {
 }
 
 TEST(PhysicsTrigger, FallingBodyPassesThroughATriggerAndIsReported) {
-  World w;
+  PhysicsWorld w;
   addFloor(w);
   ColliderDesc z = boxAt({0, 2, 0}, {2, 0.5f, 2});
   z.trigger = true;
@@ -111,7 +111,7 @@ TEST(PhysicsTrigger, FallingBodyPassesThroughATriggerAndIsReported) {
 }
 
 TEST(PhysicsTrigger, StaticCollidersNeverTriggerEachOther) {
-  World w;
+  PhysicsWorld w;
   ColliderDesc z = boxAt({0, 0, 0}, {2, 2, 2});
   z.trigger = true;
   w.create(z);

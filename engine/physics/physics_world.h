@@ -121,12 +121,12 @@ struct MoveResult {
   bool hitAbove = false;
 };
 
-class World {
+class PhysicsWorld {
  public:
-  World();
-  ~World();
-  World(const World&) = delete;
-  World& operator=(const World&) = delete;
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   // Colliders.
   ColliderId create(const ColliderDesc& desc);

@@ -1,4 +1,4 @@
-#include "engine/physics/world.h"
+#include "engine/physics/physics_world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/slot_alloc.h"
-#include "engine/physics/world_impl.h"
+#include "engine/physics/physics_world_impl.h"
 
 namespace gw::physics {
 
@@ -45,26 +45,26 @@ namespace {
 // Lets the world's own filter decide pairs at run time (layer matrix, ignored pairs).
 class Dispatcher final : public btCollisionDispatcher {
  public:
-  Dispatcher(btCollisionConfiguration* c, const World::Impl& w) : btCollisionDispatcher(c), w_(w) {}
+  Dispatcher(btCollisionConfiguration* c, const PhysicsWorld::Impl& w) : btCollisionDispatcher(c), w_(w) {}
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     if (!a->isActive() && !b->isActive()) return false;
-    const Record* ra = World::Impl::recordOf(a);
-    const Record* rb = World::Impl::recordOf(b);
+    const Record* ra = PhysicsWorld::Impl::recordOf(a);
+    const Record* rb = PhysicsWorld::Impl::recordOf(b);
     if (!ra || !rb) return true;
     return w_.collidePair(*ra, *rb);
   }
 
  private:
-  const World::Impl& w_;
+  const PhysicsWorld::Impl& w_;
 };
 
 class PairFilter final : public btOverlapFilterCallback {
  public:
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-    const Record* ra = World::Impl::recordOf(static_cast<const btCollisionObject*>(a->m_clientObject));
-    const Record* rb = World::Impl::recordOf(static_cast<const btCollisionObject*>(b->m_clientObject));
+    const Record* ra = PhysicsWorld::Impl::recordOf(static_cast<const btCollisionObject*>(a->m_clientObject));
+    const Record* rb = PhysicsWorld::Impl::recordOf(static_cast<const btCollisionObject*>(b->m_clientObject));
     if (!ra || !rb) return true;
-    return World::Impl::mayPair(*ra, *rb);
+    return PhysicsWorld::Impl::mayPair(*ra, *rb);
   }
 };
 
@@ -117,7 +117,7 @@ const char* kindName(ShapeKind k) {
 
 // ---- Impl ---------------------------------------------------------------------------------
 
-World::Impl::Impl() {
+PhysicsWorld::Impl::Impl() {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<Dispatcher>(config.get(), *this);
   auto dbvt = std::make_unique<btDbvtBroadphase>();
@@ -136,30 +136,30 @@ World::Impl::Impl() {
   std::fill(std::begin(layerMatrix), std::end(layerMatrix), 0xffffffffu);
 }
 
-World::Impl::~Impl() {
+PhysicsWorld::Impl::~Impl() {
   for (Slot& s : slots)
     if (s.record) removeFromWorld(*s.record);
 }
 
-Record* World::Impl::get(ColliderId id) const {
+Record* PhysicsWorld::Impl::get(ColliderId id) const {
   if (id.empty() || id.index >= slots.size()) return nullptr;
   const Slot& s = slots[id.index];
   if (s.generation != id.generation || !s.record) return nullptr;
   return s.record.get();
 }
 
-bool World::Impl::mayPair(const Record& a, const Record& b) {
+bool PhysicsWorld::Impl::mayPair(const Record& a, const Record& b) {
   if (a.motion == Motion::Static && b.motion == Motion::Static) return false;
   if (a.motion != Motion::Dynamic && b.motion != Motion::Dynamic) return a.trigger || b.trigger;
   return true;
 }
 
-bool World::Impl::collidePair(const Record& a, const Record& b) const {
+bool PhysicsWorld::Impl::collidePair(const Record& a, const Record& b) const {
   if (!(layerMatrix[a.layer] & layerBit(b.layer))) return false;
   return ignoredPairs.empty() || !ignoredPairs.count(pairKey(a.id.index, b.id.index));
 }
 
-bool World::Impl::passes(const Record& r, const QueryFilter& f, const Record* self) const {
+bool PhysicsWorld::Impl::passes(const Record& r, const QueryFilter& f, const Record* self) const {
   if (!(f.layerMask & layerBit(r.layer))) return false;
   if (r.trigger && !f.hitTriggers) return false;
   if (self) {
@@ -169,7 +169,7 @@ bool World::Impl::passes(const Record& r, const QueryFilter& f, const Record* se
   return true;
 }
 
-void World::Impl::addToWorld(Record& r) {
+void PhysicsWorld::Impl::addToWorld(Record& r) {
   if (r.inWorld) return;
   world->addRigidBody(r.body.get(), 1, -1);
   if (r.motion == Motion::Kinematic) r.body->setActivationState(DISABLE_DEACTIVATION);
@@ -177,13 +177,13 @@ void World::Impl::addToWorld(Record& r) {
   r.inWorld = true;
 }
 
-void World::Impl::removeFromWorld(Record& r) {
+void PhysicsWorld::Impl::removeFromWorld(Record& r) {
   if (!r.inWorld) return;
   world->removeRigidBody(r.body.get());
   r.inWorld = false;
 }
 
-void World::Impl::cleanPairs(const Record* onlyWith) {
+void PhysicsWorld::Impl::cleanPairs(const Record* onlyWith) {
   btOverlappingPairCache* cache = broadphase->getOverlappingPairCache();
   if (onlyWith) {
     if (onlyWith->inWorld && onlyWith->body->getBroadphaseHandle())
@@ -198,7 +198,7 @@ void World::Impl::cleanPairs(const Record* onlyWith) {
   }
 }
 
-void World::Impl::scanTriggers() {
+void PhysicsWorld::Impl::scanTriggers() {
   std::set<std::uint64_t> now;
   const int n = dispatcher->getNumManifolds();
   for (int i = 0; i < n; ++i) {
@@ -225,7 +225,7 @@ void World::Impl::scanTriggers() {
   overlaps = std::move(now);
 }
 
-void World::Impl::exitAllOf(const Record& r) {
+void PhysicsWorld::Impl::exitAllOf(const Record& r) {
   for (auto it = overlaps.begin(); it != overlaps.end();) {
     const std::uint32_t t = static_cast<std::uint32_t>(*it >> 32);
     const std::uint32_t o = static_cast<std::uint32_t>(*it & 0xffffffffu);
@@ -246,13 +246,13 @@ namespace {
 template <class Base>
 struct Filtered : Base {
   template <class... A>
-  Filtered(const World::Impl& w, const QueryFilter& f, const Record* self, A&&... a)
+  Filtered(const PhysicsWorld::Impl& w, const QueryFilter& f, const Record* self, A&&... a)
       : Base(std::forward<A>(a)...), w(w), f(f), self(self) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Record* r = World::Impl::recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    const Record* r = PhysicsWorld::Impl::recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return r && w.passes(*r, f, self);
   }
-  const World::Impl& w;
+  const PhysicsWorld::Impl& w;
   const QueryFilter& f;
   const Record* self;
 };
@@ -336,7 +336,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     glm::vec3 normal{0.0f};
   };
 
-  RayCollector(const World::Impl& w, const QueryFilter& f, glm::vec3 origin, glm::vec3 dir, float length,
+  RayCollector(const PhysicsWorld::Impl& w, const QueryFilter& f, glm::vec3 origin, glm::vec3 dir, float length,
                bool all)
       : w(w), f(f), self(w.get(f.self)), origin(origin), dir(dir), length(length), all(all) {
     m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
@@ -344,7 +344,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const Record* r = World::Impl::recordOf(obj);
+    const Record* r = PhysicsWorld::Impl::recordOf(obj);
     if (!r || !w.passes(*r, f, self)) return false;
     if (r->shape.kind == ShapeKind::Mesh) return true;
     const btTransform& t = obj->getWorldTransform();
@@ -368,7 +368,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     const btCollisionObject* o = hit.m_collisionObject;
     const btVector3 n = normalInWorldSpace ? hit.m_hitNormalLocal
                                            : o->getWorldTransform().getBasis() * hit.m_hitNormalLocal;
-    record(World::Impl::recordOf(o), hit.m_hitFraction, toGlm(n));
+    record(PhysicsWorld::Impl::recordOf(o), hit.m_hitFraction, toGlm(n));
     return m_closestHitFraction;
   }
 
@@ -400,7 +400,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     return h;
   }
 
-  const World::Impl& w;
+  const PhysicsWorld::Impl& w;
   const QueryFilter& f;
   const Record* self;
   glm::vec3 origin, dir;
@@ -412,7 +412,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 
 }  // namespace
 
-std::optional<SweepHit> World::Impl::sweep(const btConvexShape& shape, const btTransform& from,
+std::optional<SweepHit> PhysicsWorld::Impl::sweep(const btConvexShape& shape, const btTransform& from,
                                            glm::vec3 direction, float maxDistance,
                                            const QueryFilter& filter) const {
   const float len = glm::length(direction);
@@ -445,10 +445,10 @@ std::optional<SweepHit> World::Impl::sweep(const btConvexShape& shape, const btT
 
 // ---- World --------------------------------------------------------------------------------
 
-World::World() : impl_(std::make_unique<Impl>()) {}
-World::~World() = default;
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
 
-ColliderId World::create(const ColliderDesc& d) {
+ColliderId PhysicsWorld::create(const ColliderDesc& d) {
   Impl& w = *impl_;
   if (d.layer < 0 || d.layer >= kLayerCount) {
     logLine("physics: collider layer " + std::to_string(d.layer) + " is outside 0..31; not created");
@@ -518,7 +518,7 @@ ColliderId World::create(const ColliderDesc& d) {
   return s.record->id;
 }
 
-void World::destroy(ColliderId id) {
+void PhysicsWorld::destroy(ColliderId id) {
   Impl& w = *impl_;
   Record* r = w.get(id);
   if (!r) return;
@@ -535,17 +535,17 @@ void World::destroy(ColliderId id) {
   --w.live;
 }
 
-bool World::valid(ColliderId id) const { return impl_->get(id) != nullptr; }
-std::size_t World::colliderCount() const { return impl_->live; }
+bool PhysicsWorld::valid(ColliderId id) const { return impl_->get(id) != nullptr; }
+std::size_t PhysicsWorld::colliderCount() const { return impl_->live; }
 
-Pose World::pose(ColliderId id) const {
+Pose PhysicsWorld::pose(ColliderId id) const {
   const Record* r = impl_->get(id);
   if (!r) return {};
   const btTransform& t = r->body->getWorldTransform();
   return {toGlm(t.getOrigin()), toGlm(t.getRotation())};
 }
 
-void World::setPose(ColliderId id, const Pose& p) {
+void PhysicsWorld::setPose(ColliderId id, const Pose& p) {
   Record* r = impl_->get(id);
   if (!r) return;
   if (!finite(p.position)) {
@@ -560,7 +560,7 @@ void World::setPose(ColliderId id, const Pose& p) {
   if (r->inWorld) impl_->world->updateSingleAabb(r->body.get());
 }
 
-void World::setEnabled(ColliderId id, bool on) {
+void PhysicsWorld::setEnabled(ColliderId id, bool on) {
   Record* r = impl_->get(id);
   if (!r || r->enabled == on) return;
   r->enabled = on;
@@ -571,12 +571,12 @@ void World::setEnabled(ColliderId id, bool on) {
     impl_->removeFromWorld(*r);
   }
 }
-bool World::enabled(ColliderId id) const {
+bool PhysicsWorld::enabled(ColliderId id) const {
   const Record* r = impl_->get(id);
   return r && r->enabled;
 }
 
-void World::setTrigger(ColliderId id, bool on) {
+void PhysicsWorld::setTrigger(ColliderId id, bool on) {
   Record* r = impl_->get(id);
   if (!r || r->trigger == on) return;
   r->trigger = on;
@@ -591,12 +591,12 @@ void World::setTrigger(ColliderId id, bool on) {
     impl_->addToWorld(*r);
   }
 }
-bool World::trigger(ColliderId id) const {
+bool PhysicsWorld::trigger(ColliderId id) const {
   const Record* r = impl_->get(id);
   return r && r->trigger;
 }
 
-void World::setLayer(ColliderId id, int layer) {
+void PhysicsWorld::setLayer(ColliderId id, int layer) {
   Record* r = impl_->get(id);
   if (!r || r->layer == layer) return;
   if (layer < 0 || layer >= kLayerCount) {
@@ -606,69 +606,69 @@ void World::setLayer(ColliderId id, int layer) {
   r->layer = layer;
   impl_->cleanPairs(r);
 }
-int World::layer(ColliderId id) const {
+int PhysicsWorld::layer(ColliderId id) const {
   const Record* r = impl_->get(id);
   return r ? r->layer : 0;
 }
-std::uint64_t World::userId(ColliderId id) const {
+std::uint64_t PhysicsWorld::userId(ColliderId id) const {
   const Record* r = impl_->get(id);
   return r ? r->userId : 0;
 }
-Motion World::motion(ColliderId id) const {
+Motion PhysicsWorld::motion(ColliderId id) const {
   const Record* r = impl_->get(id);
   return r ? r->motion : Motion::Static;
 }
-const Shape* World::shape(ColliderId id) const {
+const Shape* PhysicsWorld::shape(ColliderId id) const {
   const Record* r = impl_->get(id);
   return r ? &r->shape : nullptr;
 }
 
 namespace {
-btRigidBody* dynamicBody(const World::Impl& w, ColliderId id) {
+btRigidBody* dynamicBody(const PhysicsWorld::Impl& w, ColliderId id) {
   const Record* r = w.get(id);
   return (r && r->motion == Motion::Dynamic) ? r->body.get() : nullptr;
 }
 }  // namespace
 
-void World::setLinearVelocity(ColliderId id, glm::vec3 v) {
+void PhysicsWorld::setLinearVelocity(ColliderId id, glm::vec3 v) {
   if (btRigidBody* b = dynamicBody(*impl_, id)) {
     b->setLinearVelocity(toBt(v));
     b->activate(true);
   }
 }
-glm::vec3 World::linearVelocity(ColliderId id) const {
+glm::vec3 PhysicsWorld::linearVelocity(ColliderId id) const {
   const btRigidBody* b = dynamicBody(*impl_, id);
   return b ? toGlm(b->getLinearVelocity()) : glm::vec3(0.0f);
 }
-void World::setAngularVelocity(ColliderId id, glm::vec3 v) {
+void PhysicsWorld::setAngularVelocity(ColliderId id, glm::vec3 v) {
   if (btRigidBody* b = dynamicBody(*impl_, id)) {
     b->setAngularVelocity(toBt(v));
     b->activate(true);
   }
 }
-glm::vec3 World::angularVelocity(ColliderId id) const {
+glm::vec3 PhysicsWorld::angularVelocity(ColliderId id) const {
   const btRigidBody* b = dynamicBody(*impl_, id);
   return b ? toGlm(b->getAngularVelocity()) : glm::vec3(0.0f);
 }
-void World::addForce(ColliderId id, glm::vec3 f) {
+void PhysicsWorld::addForce(ColliderId id, glm::vec3 f) {
   if (btRigidBody* b = dynamicBody(*impl_, id)) {
     b->applyCentralForce(toBt(f));
     b->activate(true);
   }
 }
-void World::addImpulse(ColliderId id, glm::vec3 i) {
+void PhysicsWorld::addImpulse(ColliderId id, glm::vec3 i) {
   if (btRigidBody* b = dynamicBody(*impl_, id)) {
     b->applyCentralImpulse(toBt(i));
     b->activate(true);
   }
 }
-void World::addImpulseAt(ColliderId id, glm::vec3 i, glm::vec3 worldPoint) {
+void PhysicsWorld::addImpulseAt(ColliderId id, glm::vec3 i, glm::vec3 worldPoint) {
   if (btRigidBody* b = dynamicBody(*impl_, id)) {
     b->applyImpulse(toBt(i), toBt(worldPoint) - b->getCenterOfMassPosition());
     b->activate(true);
   }
 }
-void World::setUseGravity(ColliderId id, bool on) {
+void PhysicsWorld::setUseGravity(ColliderId id, bool on) {
   Record* r = impl_->get(id);
   if (!r || r->motion != Motion::Dynamic) return;
   r->useGravity = on;
@@ -677,15 +677,15 @@ void World::setUseGravity(ColliderId id, bool on) {
   b->setGravity(on ? impl_->world->getGravity() : btVector3(0, 0, 0));
   b->activate(true);
 }
-bool World::sleeping(ColliderId id) const {
+bool PhysicsWorld::sleeping(ColliderId id) const {
   const btRigidBody* b = dynamicBody(*impl_, id);
   return b && b->getActivationState() == ISLAND_SLEEPING;
 }
-void World::wakeUp(ColliderId id) {
+void PhysicsWorld::wakeUp(ColliderId id) {
   if (btRigidBody* b = dynamicBody(*impl_, id)) b->activate(true);
 }
 
-void World::setGravity(glm::vec3 g) {
+void PhysicsWorld::setGravity(glm::vec3 g) {
   impl_->world->setGravity(toBt(g));
   // Bodies copy the world's gravity when added; bring the ones already in the world along.
   for (Slot& s : impl_->slots)
@@ -694,19 +694,19 @@ void World::setGravity(glm::vec3 g) {
       s.record->body->activate(true);
     }
 }
-glm::vec3 World::gravity() const { return toGlm(impl_->world->getGravity()); }
+glm::vec3 PhysicsWorld::gravity() const { return toGlm(impl_->world->getGravity()); }
 
-void World::setFixedStep(float seconds) {
+void PhysicsWorld::setFixedStep(float seconds) {
   if (!(seconds > 0)) {
     logLine("physics: ignored a fixed step that is not positive");
     return;
   }
   impl_->fixedStep = seconds;
 }
-float World::fixedStep() const { return static_cast<float>(impl_->fixedStep); }
-void World::setMaxSubsteps(int n) { impl_->maxSubsteps = std::max(1, n); }
+float PhysicsWorld::fixedStep() const { return static_cast<float>(impl_->fixedStep); }
+void PhysicsWorld::setMaxSubsteps(int n) { impl_->maxSubsteps = std::max(1, n); }
 
-int World::step(float dt) {
+int PhysicsWorld::step(float dt) {
   Impl& w = *impl_;
   if (!(dt > 0) || !std::isfinite(dt)) return 0;
   w.accumulator += dt;
@@ -725,7 +725,7 @@ int World::step(float dt) {
   return n;
 }
 
-void World::ignoreCollision(ColliderId a, ColliderId b, bool ignore) {
+void PhysicsWorld::ignoreCollision(ColliderId a, ColliderId b, bool ignore) {
   Impl& w = *impl_;
   Record* ra = w.get(a);
   Record* rb = w.get(b);
@@ -742,12 +742,12 @@ void World::ignoreCollision(ColliderId a, ColliderId b, bool ignore) {
       cache->cleanOverlappingPair(*p, w.dispatcher.get());
   }
 }
-bool World::ignoringCollision(ColliderId a, ColliderId b) const {
+bool PhysicsWorld::ignoringCollision(ColliderId a, ColliderId b) const {
   if (!impl_->get(a) || !impl_->get(b)) return false;
   return impl_->ignoredPairs.count(Impl::pairKey(a.index, b.index)) != 0;
 }
 
-void World::setLayerCollision(int a, int b, bool collide) {
+void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
   if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
     logLine("physics: ignored a layer collision setting outside 0..31");
     return;
@@ -762,12 +762,12 @@ void World::setLayerCollision(int a, int b, bool collide) {
     w.cleanPairs(nullptr);
   }
 }
-bool World::layersCollide(int a, int b) const {
+bool PhysicsWorld::layersCollide(int a, int b) const {
   if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
   return (impl_->layerMatrix[a] & layerBit(b)) != 0;
 }
 
-std::optional<RayHit> World::rayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+std::optional<RayHit> PhysicsWorld::rayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                      const QueryFilter& filter) const {
   const float len = glm::length(direction);
   if (!(len > 0) || !(maxDistance > 0) || !finite(direction) || !finite(origin)) return std::nullopt;
@@ -778,7 +778,7 @@ std::optional<RayHit> World::rayCast(glm::vec3 origin, glm::vec3 direction, floa
   return cb.toHit(cb.best);
 }
 
-std::vector<RayHit> World::rayCastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+std::vector<RayHit> PhysicsWorld::rayCastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                       const QueryFilter& filter) const {
   std::vector<RayHit> out;
   const float len = glm::length(direction);
@@ -795,7 +795,7 @@ std::vector<RayHit> World::rayCastAll(glm::vec3 origin, glm::vec3 direction, flo
   return out;
 }
 
-std::optional<RayHit> World::sphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
+std::optional<RayHit> PhysicsWorld::sphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
                                         float maxDistance, const QueryFilter& filter) const {
   if (!(radius > 0) || !finite(origin)) return std::nullopt;
   btSphereShape shape(radius);
@@ -805,7 +805,7 @@ std::optional<RayHit> World::sphereCast(glm::vec3 origin, float radius, glm::vec
   return RayHit{h->record->id, h->record->userId, h->point, h->normal, h->distance};
 }
 
-std::optional<RayHit> World::capsuleCast(glm::vec3 origin, float radius, float height,
+std::optional<RayHit> PhysicsWorld::capsuleCast(glm::vec3 origin, float radius, float height,
                                          const glm::quat& rotation, glm::vec3 direction,
                                          float maxDistance, const QueryFilter& filter) const {
   if (!(radius > 0) || !(height > 0) || !finite(origin)) return std::nullopt;
@@ -823,14 +823,14 @@ struct OverlapHits : btCollisionWorld::ContactResultCallback {
     if (cp.getDistance() > 0) return 0;
     const btCollisionObject* other = a->getCollisionObject() == query ? b->getCollisionObject()
                                                                        : a->getCollisionObject();
-    if (const Record* r = World::Impl::recordOf(other)) found.insert(r->id.index);
+    if (const Record* r = PhysicsWorld::Impl::recordOf(other)) found.insert(r->id.index);
     return 0;
   }
   const btCollisionObject* query = nullptr;
   std::set<std::uint32_t> found;
 };
 
-std::vector<ColliderId> overlap(const World::Impl& w, btCollisionShape& shape, const btTransform& t,
+std::vector<ColliderId> overlap(const PhysicsWorld::Impl& w, btCollisionShape& shape, const btTransform& t,
                                 const QueryFilter& filter) {
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
@@ -845,21 +845,21 @@ std::vector<ColliderId> overlap(const World::Impl& w, btCollisionShape& shape, c
 }
 }  // namespace
 
-std::vector<ColliderId> World::overlapSphere(glm::vec3 centre, float radius,
+std::vector<ColliderId> PhysicsWorld::overlapSphere(glm::vec3 centre, float radius,
                                              const QueryFilter& filter) const {
   if (!(radius > 0) || !finite(centre)) return {};
   btSphereShape shape(radius);
   return overlap(*impl_, shape, btTransform(btQuaternion::getIdentity(), toBt(centre)), filter);
 }
 
-std::vector<ColliderId> World::overlapBox(glm::vec3 centre, glm::vec3 halfExtents,
+std::vector<ColliderId> PhysicsWorld::overlapBox(glm::vec3 centre, glm::vec3 halfExtents,
                                           const glm::quat& rotation, const QueryFilter& filter) const {
   if (!(halfExtents.x > 0 && halfExtents.y > 0 && halfExtents.z > 0) || !finite(centre)) return {};
   btBoxShape shape(toBt(halfExtents));
   return overlap(*impl_, shape, toBt(Pose{centre, glm::normalize(rotation)}), filter);
 }
 
-std::vector<TriggerEvent> World::drainTriggerEvents() {
+std::vector<TriggerEvent> PhysicsWorld::drainTriggerEvents() {
   std::vector<TriggerEvent> out;
   out.swap(impl_->events);
   return out;

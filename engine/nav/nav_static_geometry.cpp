@@ -1,21 +1,16 @@
-#include "app/services.h"
+#include "engine/nav/nav_static_geometry.h"
 
 #include <array>
+#include <cstdint>
 
-#include "engine/anim/animator_component.h"
-#include "engine/audio/audio_components.h"
-#include "engine/nav/nav_service.h"
+#include "engine/core/world.h"
 #include "engine/physics/components.h"
-#include "engine/physics/physics_service.h"
-#include "engine/platform/actions.h"
-#include "engine/tween/tween_service.h"
-#include "engine/ui/ui_service.h"
 
-namespace gw::app {
+namespace gw::nav {
 
 namespace {
 
-void addTransformedBox(nav::TriangleSoup& soup, const glm::mat4& m, glm::vec3 center, glm::vec3 size) {
+void addTransformedBox(TriangleSoup& soup, const glm::mat4& m, glm::vec3 center, glm::vec3 size) {
   const auto base = static_cast<std::uint32_t>(soup.vertices.size());
   const glm::vec3 h = size * 0.5f;
   for (int i = 0; i < 8; ++i) {
@@ -29,8 +24,9 @@ void addTransformedBox(nav::TriangleSoup& soup, const glm::mat4& m, glm::vec3 ce
   for (auto f : faces) soup.indices.push_back(base + f);
 }
 
-// Every enabled, solid, static collider of the scene is ground or wall for the navmesh.
-void staticColliderGeometry(World& world, nav::TriangleSoup& soup) {
+}  // namespace
+
+void staticColliderGeometry(World& world, TriangleSoup& soup) {
   for (auto* box : world.findObjectsOfType<physics::BoxCollider>()) {
     if (!box->enabled() || box->isTrigger || box->object().getComponent<physics::RigidBody>()) continue;
     addTransformedBox(soup, box->object().transform().localToWorld(), box->center, box->size);
@@ -44,16 +40,4 @@ void staticColliderGeometry(World& world, nav::TriangleSoup& soup) {
   }
 }
 
-}  // namespace
-
-void installEngineServices(World& world, bool headless) {
-  platform::installPlatform(world);
-  physics::installPhysics(world);
-  anim::installAnimation(world);
-  nav::installNavigation(world).addGeometryProvider(staticColliderGeometry);
-  tween::installTweens(world);
-  audio::installAudio(world, headless);
-  ui::installUi(world);
-}
-
-}  // namespace gw::app
+}  // namespace gw::nav

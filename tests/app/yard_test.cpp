@@ -20,7 +20,7 @@
 #include <stb_image.h>
 
 #include "app/play.h"
-#include "app/services.h"
+#include "engine/services/engine_services.h"
 #include "content/scenes.h"
 #include "content/yard.h"
 #include "engine/core/reflect.h"
@@ -124,7 +124,7 @@ struct TextSpot {
 // `screen` reference units.
 std::vector<TextSpot> lightTexts(const ShotSpec& spec, glm::vec2 screen) {
   World w;
-  app::installEngineServices(w, true);
+  gw::installEngineServices(w, true);
   content::registerScenes(w);
   std::vector<TextSpot> out;
   if (!w.loadSceneNow(spec.scene)) return out;
@@ -247,7 +247,7 @@ TEST(Screenshots, TheMenuSceneShowsItsPanels) {
 
 TEST(Play, FocusLossPausesARunningMissionThroughThePauseButtonsPath) {
   World w;
-  app::installEngineServices(w, true);
+  gw::installEngineServices(w, true);
   content::registerScenes(w);
   ASSERT_TRUE(w.loadSceneNow(scene::kLevel));
   for (int i = 0; i < 60; ++i) w.step(1.0f / 60.0f);
@@ -270,7 +270,7 @@ TEST(Play, FocusLossPausesARunningMissionThroughThePauseButtonsPath) {
   EXPECT_TRUE(app::missionRunning(w));
 
   World menu;
-  app::installEngineServices(menu, true);
+  gw::installEngineServices(menu, true);
   content::registerScenes(menu);
   ASSERT_TRUE(menu.loadSceneNow(scene::kMenu));
   menu.step(1.0f / 60.0f);

@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/physics/world.h"
+#include "engine/physics/physics_world.h"
 
 namespace gw::physics {
 
@@ -48,7 +48,7 @@ struct SweepHit {
   glm::vec3 normal{0.0f};
 };
 
-struct World::Impl {
+struct PhysicsWorld::Impl {
   Impl();
   ~Impl();
 

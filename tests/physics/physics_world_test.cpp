@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "engine/physics/world.h"
+#include "engine/physics/physics_world.h"
 #include "tests/physics/fixture.h"
 
 namespace gw::physics {
@@ -9,7 +9,7 @@ namespace {
 using namespace test;
 
 TEST(PhysicsIds, DestroyedIdReadsInvalidAndSlotReuseDoesNotRevive) {
-  World w;
+  PhysicsWorld w;
   ColliderId a = w.create(boxAt({0, 0, 0}, {1, 1, 1}, 0, 42));
   ASSERT_TRUE(w.valid(a));
   EXPECT_EQ(w.userId(a), 42u);
@@ -43,13 +43,13 @@ TEST(PhysicsIds, InvalidDescriptionsAreLoggedAndRefused) {
   for (const Case& c : {Case{"layer", badLayer}, Case{"flat box", flatBox},
                         Case{"moving mesh", movingMesh}, Case{"index", badIndex}}) {
     const std::size_t mark = logCount();
-    EXPECT_TRUE(World().create(c.desc).empty()) << c.name;
+    EXPECT_TRUE(PhysicsWorld().create(c.desc).empty()) << c.name;
     EXPECT_EQ(logCount(), mark + 1) << c.name;
   }
 }
 
 TEST(PhysicsStep, RunsWholeFixedStepsAndCarriesTheRemainder) {
-  World w;
+  PhysicsWorld w;
   EXPECT_EQ(w.step(0.02f), 1);
   EXPECT_EQ(w.step(0.05f), 2);  // 0.01 carried
   EXPECT_EQ(w.step(0.01f), 1);
@@ -63,7 +63,7 @@ TEST(PhysicsStep, RunsWholeFixedStepsAndCarriesTheRemainder) {
 }
 
 TEST(PhysicsBodies, GrenadeFallsAndComesToRestOnTheFloor) {
-  World w;
+  PhysicsWorld w;
   addFloor(w);
   ColliderDesc g = sphereAt({0, 3, 0}, 0.1f, Motion::Dynamic);
   g.mass = 0.4f;
@@ -81,7 +81,7 @@ TEST(PhysicsBodies, GrenadeFallsAndComesToRestOnTheFloor) {
 }
 
 TEST(PhysicsBodies, GravityCanBeTurnedOffPerBody) {
-  World w;
+  PhysicsWorld w;
   ColliderDesc d = sphereAt({0, 0, 0}, 0.5f, Motion::Dynamic);
   d.useGravity = false;
   ColliderId floating = w.create(d);
@@ -95,7 +95,7 @@ TEST(PhysicsBodies, GravityCanBeTurnedOffPerBody) {
 }
 
 TEST(PhysicsFilter, IgnoredPairLetsABodyFallThroughThatFloorOnly) {
-  World w;
+  PhysicsWorld w;
   ColliderId upper = w.create(boxAt({0, 2, 0}, {5, 0.1f, 5}));
   ColliderId lower = w.create(boxAt({0, -0.1f, 0}, {5, 0.1f, 5}));
   ColliderId ball = w.create(sphereAt({0, 3, 0}, 0.25f, Motion::Dynamic));
@@ -111,7 +111,7 @@ TEST(PhysicsFilter, IgnoredPairLetsABodyFallThroughThatFloorOnly) {
 }
 
 TEST(PhysicsFilter, LayerMatrixKeepsLayersApart) {
-  World w;
+  PhysicsWorld w;
   w.create(boxAt({0, -0.5f, 0}, {5, 0.5f, 5}, 3));
   ColliderId ball = w.create(sphereAt({0, 1, 0}, 0.25f, Motion::Dynamic, 4));
   EXPECT_TRUE(w.layersCollide(3, 4));
@@ -123,7 +123,7 @@ TEST(PhysicsFilter, LayerMatrixKeepsLayersApart) {
 }
 
 TEST(PhysicsBodies, KinematicPoseIsWhatTheCallerSet) {
-  World w;
+  PhysicsWorld w;
   ColliderId k = w.create(capsuleAt({0, 1, 0}, 0.4f, 1.8f));
   const glm::quat turn = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
   w.setPose(k, {{3, 1, 2}, turn});

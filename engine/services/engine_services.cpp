@@ -1,0 +1,24 @@
+#include "engine/services/engine_services.h"
+
+#include "engine/anim/animator_component.h"
+#include "engine/audio/audio_components.h"
+#include "engine/nav/nav_service.h"
+#include "engine/nav/nav_static_geometry.h"
+#include "engine/physics/physics_service.h"
+#include "engine/platform/actions.h"
+#include "engine/tween/tween_service.h"
+#include "engine/ui/ui_service.h"
+
+namespace gw {
+
+void installEngineServices(World& world, bool headless) {
+  platform::installPlatform(world);
+  physics::installPhysics(world);
+  anim::installAnimation(world);
+  nav::installNavigation(world).addGeometryProvider(nav::staticColliderGeometry);
+  tween::installTweens(world);
+  audio::installAudio(world, headless);
+  ui::installUi(world);
+}
+
+}  // namespace gw
