@@ -97,7 +97,7 @@ TEST(Scenes, SyncLoadSwitchesAtEndOfFrameKeepingPersistentObjects) {
   w.registerScene("Menu", 0, buildMenu);
   w.registerScene("Level", 1, buildLevel);
   ASSERT_TRUE(w.loadSceneNow("Menu"));
-  auto& ads = w.createObject("AdManager");
+  auto& ads = w.createObject("Ads");
   w.keepAcrossLoads(ads);
   ObjectRef menu = w.find("MenuManager")->ref();
   EXPECT_TRUE(w.loadScene(1));
@@ -105,7 +105,7 @@ TEST(Scenes, SyncLoadSwitchesAtEndOfFrameKeepingPersistentObjects) {
   w.step(kFrame);
   EXPECT_FALSE(menu.valid());
   EXPECT_NE(w.find("Manager"), nullptr);
-  EXPECT_NE(w.find("AdManager"), nullptr);
+  EXPECT_NE(w.find("Ads"), nullptr);
   EXPECT_EQ(w.activeScene(), "Level");
   auto mark = logCount();
   EXPECT_FALSE(w.loadScene("Nowhere"));
