@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/services.h"
+#include "engine/services/engine_services.h"
 #include "content/mission_build.h"
 #include "content/mission_content.h"
 #include "engine/core/log.h"
@@ -45,7 +45,7 @@ TEST(MissionContent, EveryShippedMissionLoadsBuildsAndCanBePlayed) {
     EXPECT_GE(m->extraTasks(), tables.extraTasksAt(n - 1)) << "fewer computers and bombs than extra tasks";
 
     gw::World world;
-    gw::app::installEngineServices(world, true);
+    gw::installEngineServices(world, true);
     gw::Template t = content::makeMissionTemplate(world, *m);
     ASSERT_TRUE(t);
     gw::Object& root = world.instantiate(t);
