@@ -8,7 +8,7 @@
 #include <functional>
 #include <set>
 
-#include "app/services.h"
+#include "engine/services/engine_services.h"
 #include "content/maze_area.h"
 #include "content/mission_build.h"
 #include "content/mission_content.h"
@@ -24,7 +24,7 @@ struct Grown {
   gw::World world;
   MGMazeGenerator* gen = nullptr;
   explicit Grown(const content::MazeAreaSettings& s) {
-    gw::app::installEngineServices(world, true);
+    gw::installEngineServices(world, true);
     gen = &content::buildMazeArea(world, s);
     world.step(1.0f / 60.0f);  // colliders join the physics world
     gw::nav::installNavigation(world).rebake();

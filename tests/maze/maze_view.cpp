@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/play.h"
-#include "app/services.h"
+#include "engine/services/engine_services.h"
 #include "content/maze_area.h"
 #include "engine/core/log.h"
 #include "engine/render/scene_components.h"
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   play.vsync = false;
 
   gw::World world;
-  gw::app::installEngineServices(world, false);
+  gw::installEngineServices(world, false);
   // From high above the night fog would swallow the maze; thin it for the overview.
   // and the torches, lit only near the eye, would leave most rooms black: a brighter moon straight
   // above shows the whole plan.

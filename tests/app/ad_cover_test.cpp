@@ -1,4 +1,4 @@
-// "ZombieLevel_3" under a full-screen ad, on the scripted network: for every reward a mission
+// The gameplay scene under a full-screen ad, on the scripted network: for every reward a mission
 // grants, and for the interstitial after a pause, the game stands still while the ad covers it
 // (time, the mission clock, the zombies at the player's side), and what the grant or the player
 // asked for meanwhile takes effect once the ad is closed.
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/ads_setup.h"
-#include "app/services.h"
+#include "engine/services/engine_services.h"
 #include "content/scenes.h"
 #include "engine/ads/ads.h"
 #include "engine/core/main_thread_queue.h"
@@ -32,7 +32,7 @@ class AdCover : public ::testing::Test {
   void SetUp() override {
     old_ = gw::installPrefs(gw::Prefs::openInMemory());
     gw::prefs().setInt(PrefKeys::TotalArmor, 1);
-    gw::app::installEngineServices(world, true);
+    gw::installEngineServices(world, true);
     gw::app::installAds(world, gw::ads::NetworkKind::Scripted, 1, /*stepped=*/true);
     net = gw::ads::MobileAds::scriptedNetwork();
     content::registerScenes(world);
