@@ -150,7 +150,7 @@ TEST(MazeMission, BuildsBakesAndEveryoneCanBeReached) {
   const auto m = content::loadMission(content::missionFile(9));
   ASSERT_TRUE(m.has_value());
   gw::World world;
-  gw::app::installEngineServices(world, true);
+  gw::installEngineServices(world, true);
   gw::Template t = content::makeMissionTemplate(world, *m);
   ASSERT_TRUE(t);
   gw::Object& root = world.instantiate(t);
