@@ -226,7 +226,7 @@ class Autoplay {
   // the tables have one), else the same again.
   static int followingMission(const World& world, Screen result) {
     int count = 0;
-    if (Component* tables = componentOn(world, "AllMissionInfo", "AllMissionInfo"))
+    if (Component* tables = componentOn(world, scene::kMissionTables, scene::kMissionTables))
       if (auto kills = readField(*tables, "TotalKillInMission"); kills && kills->kind == Value::Kind::List)
         count = static_cast<int>(kills->items.size());
     const bool next = result == Screen::Completed && PlayerPref::MissionNo < count;

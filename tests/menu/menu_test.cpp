@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ads_setup.h"
-#include "app/services.h"
+#include "engine/services/engine_services.h"
 #include "content/scenes.h"
 #include "engine/ads/mobile_ads.h"
 #include "engine/ads/scripted_network.h"
@@ -33,6 +33,7 @@
 #include "game/menu/Splash.h"
 #include "state/PlayerPref.h"
 #include "state/PrefKeys.h"
+#include "state/scene_names.h"
 
 namespace {
 
@@ -57,11 +58,11 @@ class MenuTest : public ::testing::Test {
     MM_manager::isSplashScreen = true;
     MM_manager::Ads_fre = 4;
     world = std::make_unique<gw::World>();
-    gw::app::installEngineServices(*world, true);
+    gw::installEngineServices(*world, true);
     gw::platform::installPlatform(*world).system.setForceOffline(!online);
     if (ads) gw::app::installAds(*world, gw::ads::NetworkKind::Scripted, 1, true);
     content::registerScenes(*world);
-    ASSERT_TRUE(world->loadSceneNow("ZombieMenu"));
+    ASSERT_TRUE(world->loadSceneNow(scene::kMenu));
     logStart = gw::logCount();
     step();
   }
@@ -146,7 +147,7 @@ TEST_F(MenuTest, ReturningFromAMissionSkipsTheSplashAndReadsTheTotalsAgain) {
   gw::prefs().setInt(PrefKeys::TotalDoller, 555);
   gw::prefs().setInt(PrefKeys::TotalMedal, 7);
   world->setTimeScale(0.0f);
-  world->loadScene("ZombieMenu");  // Home from a mission
+  world->loadScene(scene::kMenu);  // Home from a mission
   step(2);
   EXPECT_FALSE(manager().splash->object().activeSelf());
   EXPECT_FLOAT_EQ(volume(), 1.0f);
@@ -161,13 +162,13 @@ TEST_F(MenuTest, ReturningFromAMissionSkipsTheSplashAndReadsTheTotalsAgain) {
 TEST_F(MenuTest, TheTutorialGrantRepeatsUntilTheFirstMoveToTheMissionList) {
   start();
   gw::prefs().setInt(PrefKeys::TotalDoller, 3);
-  world->loadScene("ZombieMenu");
+  world->loadScene(scene::kMenu);
   step(2);
   EXPECT_EQ(gw::prefs().getInt(PrefKeys::TotalDoller), 100) << "still a first run";
   nav().MenuToLevelSelection();
   nav().LevelSelectionToMenu();
   gw::prefs().setInt(PrefKeys::TotalDoller, 3);
-  world->loadScene("ZombieMenu");
+  world->loadScene(scene::kMenu);
   step(2);
   EXPECT_EQ(gw::prefs().getInt(PrefKeys::TotalDoller), 3);
   EXPECT_FALSE(active(manager().OBTutorial.Menu));
@@ -189,7 +190,7 @@ TEST_F(MenuTest, TheBackKeyActsOnEveryStatus) {
   skipSplash();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.open);
-    world->loadScene("ZombieMenu");
+    world->loadScene(scene::kMenu);
     step(2);
     if (std::string(c.open) == "ShopToStore") nav().MenuToShop();
     if (*c.open) nav().callOp(c.open);
@@ -267,12 +268,12 @@ TEST_F(MenuTest, OfflineSelectionLoadsAtOnceAndSetsTheSession) {
   EXPECT_TRUE(loader().is_open_scene);
   EXPECT_TRUE(entry(2).findChild("Slider2")->activeSelf());
   float progress = -1.0f;
-  for (int f = 0; f < 60 && world->activeScene() == "ZombieMenu"; ++f) {
+  for (int f = 0; f < 60 && world->activeScene() == scene::kMenu; ++f) {
     if (auto* bar = dynamic_cast<gw::ui::Slider*>(PlayerPref::Menu_Loading.get())) progress = bar->value();
     step();
   }
   EXPECT_GT(progress, 0.5f) << "the entry's bar followed the load";
-  ASSERT_EQ(world->activeScene(), "ZombieLevel_3");
+  ASSERT_EQ(world->activeScene(), scene::kLevel);
   EXPECT_EQ(PlayerPref::LevelNo, 2);
   EXPECT_EQ(PlayerPref::MissionNo, 2);
   EXPECT_EQ(PlayerPref::TotalEnemy, info.TotalKillInMission[1]);
@@ -289,11 +290,11 @@ TEST_F(MenuTest, OnlineSelectionWaitsForTheInterstitialAndADoubleTapLoadsOnce) {
   loader().LoadLevel(1);
   EXPECT_TRUE(gw::logContains("Loading: mission 1 is already on its way; tap ignored", logStart));
   seconds(2.0f);
-  EXPECT_EQ(world->activeScene(), "ZombieMenu") << "the interstitial is on screen";
+  EXPECT_EQ(world->activeScene(), scene::kMenu) << "the interstitial is on screen";
   EXPECT_FALSE(loader().is_open_scene);
   ASSERT_TRUE(ads({{"act", "close"}})["ok"].get<bool>());
-  for (int f = 0; f < 60 && world->activeScene() == "ZombieMenu"; ++f) step();
-  EXPECT_EQ(world->activeScene(), "ZombieLevel_3");
+  for (int f = 0; f < 60 && world->activeScene() == scene::kMenu; ++f) step();
+  EXPECT_EQ(world->activeScene(), scene::kLevel);
 }
 
 TEST_F(MenuTest, WithNoInterstitialReadyTheSelectionGoesOnByItself) {
@@ -304,8 +305,8 @@ TEST_F(MenuTest, WithNoInterstitialReadyTheSelectionGoesOnByItself) {
   loader().LoadLevel(1);
   EXPECT_TRUE(loader().waitingForAd());
   loader().LoadLevel(1);
-  for (int f = 0; f < 120 && world->activeScene() == "ZombieMenu"; ++f) step();
-  EXPECT_EQ(world->activeScene(), "ZombieLevel_3");
+  for (int f = 0; f < 120 && world->activeScene() == scene::kMenu; ++f) step();
+  EXPECT_EQ(world->activeScene(), scene::kLevel);
   EXPECT_TRUE(gw::logContains("Loading: no interstitial came; loading mission 1", logStart));
 }
 
