@@ -26,14 +26,26 @@ constexpr float kDoorway = 2.6f;
 
 const glm::vec4 kStone = rgb(0.34f, 0.32f, 0.30f);
 const glm::vec4 kDarkStone = rgb(0.25f, 0.24f, 0.23f);
-const glm::vec4 kFlags = rgb(0.21f, 0.20f, 0.18f);
+
+// What a room set is built of: wall, trim (pillars, lintels, frames) and floor colours, and the
+// light on its walls.
+struct Style {
+  glm::vec4 wall, trim, floor, patch;
+  bool coldLight = false;  // a humming strip light instead of a torch
+};
+const Style kCatacombs{kStone, kDarkStone, rgb(0.21f, 0.20f, 0.18f), kDarkStone, false};
+const Style kColdStore{rgb(0.62f, 0.66f, 0.68f), rgb(0.30f, 0.36f, 0.40f), rgb(0.36f, 0.40f, 0.42f),
+                       rgb(0.72f, 0.80f, 0.84f), true};
 const glm::vec4 kBone = rgb(0.78f, 0.74f, 0.62f);
 const glm::vec4 kWood = rgb(0.30f, 0.19f, 0.11f);
 const glm::vec4 kIron = rgb(0.17f, 0.16f, 0.16f);
 
 // A stable 0..1 per index and salt, so every copy of a template looks the same.
 float jitter(int i, int salt) {
-  const unsigned h = unsigned(i + 1) * 2654435761u ^ unsigned(salt + 7) * 40503u;
+  unsigned h = unsigned(i + 1) * 2654435761u + unsigned(salt + 7) * 2246822519u;
+  h ^= h >> 15;
+  h *= 2246822519u;
+  h ^= h >> 13;
   return float((h >> 8) & 0xffff) / 65535.0f;
 }
 
@@ -63,25 +75,25 @@ glm::vec3 sideNormal(int s) {
 
 // One side's wall, inside the slot: whole when closed, two pieces either side of a doorway with a
 // lintel over it when open.
-void buildSide(World& w, Object& room, int s, bool open, float len) {
+void buildSide(World& w, Object& room, const Style& st, int s, bool open, float len) {
   const glm::vec3 n = sideNormal(s);
   const glm::vec3 along = {std::abs(n.z), 0.0f, std::abs(n.x)};
   const float yaw = (s % 2 == 0) ? 0.0f : 90.0f;
   const glm::vec3 mid = n * (len * 0.5f - kWallThickness * 0.5f);
   const std::string name = std::string("Wall ") + "NESW"[s];
   if (!open) {
-    Object& o = part(w, room, name, MeshDesc::wall(len, kWallHeight, kWallThickness, kStone), mid, yaw);
+    Object& o = part(w, room, name, MeshDesc::wall(len, kWallHeight, kWallThickness, st.wall), mid, yaw);
     solid(o, {0, kWallHeight * 0.5f, 0}, {len, kWallHeight, kWallThickness});
     return;
   }
   const float piece = (len - kDoorway) * 0.5f;
   for (float sign : {-1.0f, 1.0f}) {
     const glm::vec3 at = mid + along * (sign * (kDoorway * 0.5f + piece * 0.5f));
-    Object& o = part(w, room, name, MeshDesc::wall(piece, kWallHeight, kWallThickness, kStone), at, yaw);
+    Object& o = part(w, room, name, MeshDesc::wall(piece, kWallHeight, kWallThickness, st.wall), at, yaw);
     solid(o, {0, kWallHeight * 0.5f, 0}, {piece, kWallHeight, kWallThickness});
   }
   // A thin arch on the room's face only, so the passage shows from above too.
-  part(w, room, name + " Lintel", MeshDesc::box({kDoorway, 0.5f, 0.14f}, kDarkStone),
+  part(w, room, name + " Lintel", MeshDesc::box({kDoorway, 0.5f, 0.14f}, st.trim),
        mid - n * (kWallThickness * 0.5f - 0.07f) + glm::vec3(0, kWallHeight - 0.25f, 0), yaw);
 }
 
@@ -103,6 +115,50 @@ void torch(World& w, Object& room, glm::vec3 at, glm::vec3 inward) {
   l.color = {1.0f, 0.62f, 0.32f};
   l.intensity = 2.4f;
   l.range = 9.0f;
+}
+
+// A caged strip light over a cold room: a glowing tube and a cold white light.
+void stripLight(World& w, Object& room, glm::vec3 at, glm::vec3 inward, glm::vec3 along) {
+  Object& t = w.createObject("Strip Light", &room);
+  t.transform().localPosition = at + inward * 0.15f;
+  t.transform().setLocalEulerAngles({0, along.x > 0.5f ? 0.0f : 90.0f, 0});
+  gw::render::Material glow;
+  glow.unlit = true;
+  glow.baseColor = {0.85f, 0.95f, 1.0f, 1.0f};
+  glow.emissive = {0.7f, 0.85f, 1.0f};
+  Object& tube = w.createObject("Tube", &t);
+  tube.addComponent<MeshRenderer>(MeshDesc::box({1.2f, 0.08f, 0.08f}, glm::vec4(1.0f)), glow);
+  part(w, t, "Housing", MeshDesc::box({1.3f, 0.05f, 0.18f}, kIron), {0, 0.07f, 0});
+  Object& light = w.createObject("Cold Light", &t);
+  light.transform().localPosition = {0, -0.2f, 0};
+  auto& l = light.addComponent<LightComponent>();
+  l.color = {0.70f, 0.84f, 1.0f};
+  l.intensity = 2.2f;
+  l.range = 9.0f;
+}
+
+// A side of meat hanging from a hook on a short rail.
+void carcass(World& w, Object& room, glm::vec3 at, int salt) {
+  Object& c = w.createObject("Carcass", &room);
+  c.transform().localPosition = at;
+  c.transform().setLocalEulerAngles({0, 360.0f * jitter(salt, 21), 0});
+  part(w, c, "Rail", MeshDesc::box({1.4f, 0.06f, 0.06f}, kIron), {0, 3.0f, 0});
+  for (int i = 0; i < 2; ++i) {
+    const float x = -0.35f + 0.7f * float(i);
+    part(w, c, "Hook", MeshDesc::cylinder(0.02f, 0.5f, kIron), {x, 2.75f, 0});
+    Object& meat = part(w, c, "Meat", MeshDesc::capsule(0.24f, 1.3f, rgb(0.62f, 0.22f, 0.20f)), {x, 1.85f, 0});
+    meat.transform().setLocalEulerAngles({4.0f * (jitter(i, salt) - 0.5f), 0, 6.0f * (jitter(i, salt + 3) - 0.5f)});
+    part(w, meat, "Fat", MeshDesc::capsule(0.18f, 0.9f, rgb(0.86f, 0.80f, 0.72f)), {0.07f, 0.05f, 0.08f});
+  }
+}
+
+void crateStack(World& w, Object& room, glm::vec3 at, int salt) {
+  const glm::vec4 wood = rgb(0.44f, 0.34f, 0.22f);
+  Object& pallet = part(w, room, "Pallet", MeshDesc::box({1.3f, 0.15f, 1.1f}, rgb(0.36f, 0.28f, 0.18f)), at + glm::vec3(0, 0.075f, 0),
+                        30.0f * (jitter(salt, 4) - 0.5f));
+  solid(pallet, {0, 0.5f, 0}, {1.3f, 1.15f, 1.1f});
+  part(w, pallet, "Crate", MeshDesc::crate(0.9f, wood), {-0.15f, 0.075f, 0.0f}, 10.0f * jitter(salt, 5));
+  if (jitter(salt, 6) > 0.4f) part(w, pallet, "Crate", MeshDesc::crate(0.6f, rgb(0.30f, 0.36f, 0.40f)), {0.3f, 0.075f, 0.1f}, 25.0f);
 }
 
 void boneHeap(World& w, Object& room, glm::vec3 at, int salt) {
@@ -129,19 +185,19 @@ void urn(World& w, Object& room, glm::vec3 at) {
 }
 
 // Floor, walls for the template's sides and corner pillars; returns the room's root.
-void buildShell(World& w, Object& room, const MGMazeRoom& sides, float len) {
-  Object& floor = part(w, room, "Floor", MeshDesc::box({len, 0.2f, len}, kFlags), {0, -0.1f, 0});
+void buildShell(World& w, Object& room, const Style& st, const MGMazeRoom& sides, float len) {
+  Object& floor = part(w, room, "Floor", MeshDesc::box({len, 0.2f, len}, st.floor), {0, -0.1f, 0});
   solid(floor, {0, 0, 0}, {len, 0.2f, len});
   // A few loose flagstones break up the floor.
   for (int i = 0; i < 5; ++i) {
     const float x = (jitter(i, 11) - 0.5f) * (len - 2.0f), z = (jitter(i, 12) - 0.5f) * (len - 2.0f);
-    part(w, room, "Flagstone", MeshDesc::box({0.9f, 0.04f, 0.7f}, kDarkStone), {x, 0.02f, z}, 90.0f * jitter(i, 13));
+    part(w, room, "Flagstone", MeshDesc::box({0.9f, 0.04f, 0.7f}, st.patch), {x, 0.02f, z}, 90.0f * jitter(i, 13));
   }
-  for (int s = 0; s < 4; ++s) buildSide(w, room, s, sides.side(s), len);
+  for (int s = 0; s < 4; ++s) buildSide(w, room, st, s, sides.side(s), len);
   const float c = len * 0.5f - kWallThickness - 0.3f;
   for (float x : {-c, c})
     for (float z : {-c, c}) {
-      Object& p = part(w, room, "Pillar", MeshDesc::box({0.6f, kWallHeight, 0.6f}, kDarkStone), {x, kWallHeight * 0.5f, z});
+      Object& p = part(w, room, "Pillar", MeshDesc::box({0.6f, kWallHeight, 0.6f}, st.trim), {x, kWallHeight * 0.5f, z});
       solid(p, {0, 0, 0}, {0.6f, kWallHeight, 0.6f});
     }
 }
@@ -152,7 +208,7 @@ glm::vec3 corner(float len, int k) {
   return {(k & 1) ? c : -c, 0.0f, (k & 2) ? c : -c};
 }
 
-gw::Template roomTemplate(World& w, const std::string& name, const char* open, float len, int salt,
+gw::Template roomTemplate(World& w, const Style& st, const std::string& name, const char* open, float len,
                           const std::function<void(Object&)>& dress) {
   return w.makeTemplate(name, [&](Object& room) {
     auto& r = room.addComponent<MGMazeRoom>();
@@ -161,20 +217,21 @@ gw::Template roomTemplate(World& w, const std::string& name, const char* open, f
     r.east = o.find('E') != std::string::npos;
     r.south = o.find('S') != std::string::npos;
     r.west = o.find('W') != std::string::npos;
-    buildShell(w, room, r, len);
+    buildShell(w, room, st, r, len);
     // The torch hangs on the first closed side, else beside a doorway.
     int wallSide = 0;
     while (wallSide < 3 && r.side(wallSide)) ++wallSide;
     const glm::vec3 n = sideNormal(wallSide);
     const glm::vec3 along = {std::abs(n.z), 0.0f, std::abs(n.x)};
     const float offset = r.side(wallSide) ? kDoorway * 0.5f + 0.8f : 0.0f;
-    torch(w, room, n * (len * 0.5f - kWallThickness - 0.1f) + along * offset + glm::vec3(0, 2.0f, 0), -n);
+    const glm::vec3 at = n * (len * 0.5f - kWallThickness - 0.1f) + along * offset + glm::vec3(0, 2.0f, 0);
+    if (st.coldLight) stripLight(w, room, at + glm::vec3(0, 0.6f, 0), -n, along);
+    else torch(w, room, at, -n);
     if (dress) dress(room);
-    (void)salt;
   });
 }
 
-gw::Template doorTemplate(World& w, const std::string& name, bool northSouth) {
+gw::Template doorTemplate(World& w, const Style& st, const std::string& name, bool northSouth) {
   return w.makeTemplate(name, [&](Object& door) {
     door.addComponent<MGDoor>().north_SouthOrentation = northSouth;
     // Modelled spanning x (an opening in a north or south side); the east-west model is the same
@@ -183,12 +240,12 @@ gw::Template doorTemplate(World& w, const std::string& name, bool northSouth) {
     frame.transform().setLocalEulerAngles({0.0f, northSouth ? 0.0f : 90.0f, 0.0f});
     const float postX = kDoorway * 0.5f - 0.12f;
     for (float sx : {-postX, postX}) {
-      Object& p = part(w, frame, "Post", MeshDesc::box({0.24f, 2.7f, 1.1f}, kDarkStone), {sx, 1.35f, 0});
+      Object& p = part(w, frame, "Post", MeshDesc::box({0.24f, 2.7f, 1.1f}, st.trim), {sx, 1.35f, 0});
       solid(p, {0, 0, 0}, {0.24f, 2.7f, 1.1f});
     }
-    part(w, frame, "Lintel", MeshDesc::box({kDoorway, 0.3f, 0.3f}, kDarkStone), {0, 2.75f, 0});
+    part(w, frame, "Lintel", MeshDesc::box({kDoorway, 0.3f, 0.3f}, st.trim), {0, 2.75f, 0});
     // The leaf stands open against the jamb, swung into the room on the +z side.
-    Object& leaf = part(w, frame, "Leaf", MeshDesc::box({1.1f, 2.4f, 0.09f}, kWood), {-postX + 0.12f, 1.25f, 1.1f}, 90.0f);
+    Object& leaf = part(w, frame, "Leaf", MeshDesc::box({1.1f, 2.4f, 0.09f}, st.coldLight ? rgb(0.56f, 0.60f, 0.62f) : kWood), {-postX + 0.12f, 1.25f, 1.1f}, 90.0f);
     for (float y : {0.5f, 2.0f}) part(w, leaf, "Band", MeshDesc::box({1.12f, 0.1f, 0.11f}, kIron), {0, y - 1.2f, 0});
   });
 }
@@ -198,7 +255,7 @@ gw::Template doorTemplate(World& w, const std::string& name, bool northSouth) {
 MazeTemplates makeCatacombTemplates(World& w, int wallLength) {
   const float len = float(std::max(6, wallLength));
   MazeTemplates t;
-  t.start = roomTemplate(w, "Crypt Landing", "NESW", len, 1, [&](Object& room) {
+  t.start = roomTemplate(w, kCatacombs, "Crypt Landing", "NESW", len, [&](Object& room) {
     // The stair down from the churchyard, against nothing: the landing stands in the middle.
     Object& stair = w.createObject("Stair", &room);
     for (int i = 0; i < 5; ++i)
@@ -206,7 +263,7 @@ MazeTemplates makeCatacombTemplates(World& w, int wallLength) {
     stair.transform().localPosition = corner(len, 0) + glm::vec3(0.4f, 0.0f, 1.6f);
     urn(w, room, corner(len, 3));
   });
-  t.finish = roomTemplate(w, "Crypt Altar", "N", len, 2, [&](Object& room) {
+  t.finish = roomTemplate(w, kCatacombs, "Crypt Altar", "N", len, [&](Object& room) {
     Object& altar = part(w, room, "Altar", MeshDesc::box({2.0f, 1.0f, 1.0f}, kDarkStone), {0.0f, 0.5f, -1.2f});
     solid(altar, {0, 0, 0}, {2.0f, 1.0f, 1.0f});
     part(w, altar, "Altar Cloth", MeshDesc::box({2.05f, 0.05f, 0.6f}, rgb(0.45f, 0.05f, 0.05f)), {0, 0.52f, 0});
@@ -220,36 +277,93 @@ MazeTemplates makeCatacombTemplates(World& w, int wallLength) {
     coffin(w, room, corner(len, 1), 0.0f);
     boneHeap(w, room, corner(len, 2), 5);
   });
-  t.rooms.push_back(roomTemplate(w, "Ossuary End", "N", len, 3, [&](Object& room) {
+  t.rooms.push_back(roomTemplate(w, kCatacombs, "Ossuary End", "N", len, [&](Object& room) {
     boneHeap(w, room, corner(len, 0), 1);
     boneHeap(w, room, corner(len, 1), 2);
     coffin(w, room, {0.0f, 0.0f, -1.4f}, 90.0f);
   }));
-  t.rooms.push_back(roomTemplate(w, "Passage", "NS", len, 4, [&](Object& room) {
+  t.rooms.push_back(roomTemplate(w, kCatacombs, "Passage", "NS", len, [&](Object& room) {
     boneHeap(w, room, corner(len, 1), 3);
     urn(w, room, corner(len, 2));
   }));
-  t.rooms.push_back(roomTemplate(w, "Bend", "NE", len, 5, [&](Object& room) {
+  t.rooms.push_back(roomTemplate(w, kCatacombs, "Bend", "NE", len, [&](Object& room) {
     coffin(w, room, corner(len, 0), 0.0f);
     urn(w, room, corner(len, 1) * glm::vec3(1, 1, -1));
   }));
-  t.rooms.push_back(roomTemplate(w, "Fork", "NEW", len, 6, [&](Object& room) {
+  t.rooms.push_back(roomTemplate(w, kCatacombs, "Fork", "NEW", len, [&](Object& room) {
     boneHeap(w, room, corner(len, 0), 4);
     urn(w, room, corner(len, 1));
   }));
-  t.rooms.push_back(roomTemplate(w, "Crossing", "NESW", len, 7, [&](Object& room) {
+  t.rooms.push_back(roomTemplate(w, kCatacombs, "Crossing", "NESW", len, [&](Object& room) {
     urn(w, room, corner(len, 0));
     urn(w, room, corner(len, 3));
     boneHeap(w, room, corner(len, 1), 6);
   }));
-  t.doors = {doorTemplate(w, "Crypt Door NS", true), doorTemplate(w, "Crypt Door EW", false)};
+  t.doors = {doorTemplate(w, kCatacombs, "Crypt Door NS", true), doorTemplate(w, kCatacombs, "Crypt Door EW", false)};
   return t;
+}
+
+MazeTemplates makeColdStoreTemplates(World& w, int wallLength) {
+  const float len = float(std::max(6, wallLength));
+  const Style& st = kColdStore;
+  MazeTemplates t;
+  t.start = roomTemplate(w, st, "Loading Bay", "NESW", len, [&](Object& room) {
+    crateStack(w, room, corner(len, 0), 1);
+    crateStack(w, room, corner(len, 3), 2);
+  });
+  t.finish = roomTemplate(w, st, "Compressor Room", "N", len, [&](Object& room) {
+    // The plant's compressor, humming, its warning lamp red: the goal at the end of the cold.
+    Object& unit = part(w, room, "Compressor", MeshDesc::box({2.4f, 1.6f, 1.1f}, rgb(0.30f, 0.40f, 0.34f)), {0.0f, 0.8f, -1.6f});
+    solid(unit, {0, 0, 0}, {2.4f, 1.6f, 1.1f});
+    part(w, unit, "Pipe", MeshDesc::cylinder(0.12f, 1.4f, kIron), {0.9f, 1.4f, 0.0f});
+    gw::render::Material glow;
+    glow.unlit = true;
+    glow.baseColor = {1.0f, 0.15f, 0.1f, 1.0f};
+    glow.emissive = {1.0f, 0.1f, 0.05f};
+    Object& lamp = w.createObject("Warning Lamp", &unit);
+    lamp.transform().localPosition = {-0.8f, 0.95f, 0.0f};
+    lamp.addComponent<MeshRenderer>(MeshDesc::sphere(0.12f, glm::vec4(1.0f)), glow);
+    Object& goal = w.createObject("Goal", &room);
+    goal.transform().localPosition = {0.0f, 1.8f, -1.0f};
+    auto& l = goal.addComponent<LightComponent>();
+    l.color = {1.0f, 0.2f, 0.15f};
+    l.intensity = 2.6f;
+    l.range = 7.0f;
+    carcass(w, room, corner(len, 2), 9);
+  });
+  t.rooms.push_back(roomTemplate(w, st, "Chiller", "N", len, [&](Object& room) {
+    carcass(w, room, corner(len, 0), 3);
+    carcass(w, room, corner(len, 1), 4);
+    crateStack(w, room, {0.0f, 0.0f, -1.5f}, 5);
+  }));
+  t.rooms.push_back(roomTemplate(w, st, "Cold Corridor", "NS", len, [&](Object& room) {
+    carcass(w, room, corner(len, 1), 6);
+    crateStack(w, room, corner(len, 2), 7);
+  }));
+  t.rooms.push_back(roomTemplate(w, st, "Cold Bend", "NE", len, [&](Object& room) {
+    crateStack(w, room, corner(len, 0), 8);
+    carcass(w, room, corner(len, 1) * glm::vec3(1, 1, -1), 9);
+  }));
+  t.rooms.push_back(roomTemplate(w, st, "Cold Fork", "NEW", len, [&](Object& room) {
+    carcass(w, room, corner(len, 0), 10);
+    crateStack(w, room, corner(len, 1), 11);
+  }));
+  t.rooms.push_back(roomTemplate(w, st, "Packing Hall", "NESW", len, [&](Object& room) {
+    crateStack(w, room, corner(len, 0), 12);
+    carcass(w, room, corner(len, 3), 13);
+  }));
+  t.doors = {doorTemplate(w, st, "Cold Door NS", true), doorTemplate(w, st, "Cold Door EW", false)};
+  return t;
+}
+
+MazeTemplates makeMazeTemplates(World& w, const std::string& set, int wallLength) {
+  return set == "coldstore" ? makeColdStoreTemplates(w, wallLength) : makeCatacombTemplates(w, wallLength);
 }
 
 MGMazeGenerator& buildMazeArea(World& w, const MazeAreaSettings& s) {
   Object& holder = w.createObject("Maze");
   auto& gen = holder.addComponent<MGMazeGenerator>();
-  const MazeTemplates t = makeCatacombTemplates(w, s.wallLength);
+  const MazeTemplates t = makeMazeTemplates(w, s.templates, s.wallLength);
   gen.generateOnRuntime = false;
   gen.startRoom = t.start;
   gen.finishRoom = t.finish;
@@ -300,14 +414,14 @@ void checkRule(const nlohmann::json& rule, const std::string& path, FieldReader&
 }
 
 struct MazeSettings {
-  std::string templates = "catacombs";
   MazeAreaSettings area;
 };
 
 MazeSettings readSettings(const nlohmann::json& a, const std::string& path, FieldReader& r) {
   MazeSettings s;
-  s.templates = r.text(a, "templates", path, s.templates);
-  if (r.ok() && s.templates != "catacombs") r.fail(path + ".templates", "must be \"catacombs\"");
+  s.area.templates = r.text(a, "templates", path, s.area.templates);
+  if (r.ok() && s.area.templates != "catacombs" && s.area.templates != "coldstore")
+    r.fail(path + ".templates", "must be \"catacombs\" or \"coldstore\"");
   s.area.roomsCount = r.whole(a, "roomsCountToGenerate", path, s.area.roomsCount, 1);
   s.area.minDistanceToFinish = r.whole(a, "minDistanceToFinish", path, s.area.minDistanceToFinish, 1);
   s.area.doorsCount = r.whole(a, "doorsCount", path, s.area.doorsCount, 0);
@@ -338,7 +452,7 @@ void buildMaze(World& w, Object& env, const MissionContent& m, const nlohmann::j
   const MazeSettings s = readSettings(a, "area", r);
   Object& holder = w.createObject("Maze", &env);
   auto& gen = holder.addComponent<MGMazeGenerator>();
-  const MazeTemplates t = makeCatacombTemplates(w, s.area.wallLength);
+  const MazeTemplates t = makeMazeTemplates(w, s.area.templates, s.area.wallLength);
   gen.generateOnRuntime = false;
   gen.container = holder.ref();
   gen.startRoom = t.start;

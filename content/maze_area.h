@@ -1,13 +1,17 @@
-// Catacomb rooms and doors for mazes grown by MGMazeGenerator, and a maze mission area made from
-// them. The rooms are square slots of `wallLength` metres: a flagstone floor, stone walls with a
-// 2.6 m doorway in the middle of every open side, corner pillars, a wall torch with a warm light
-// and a few props (bone heaps, coffins, urns) kept to the corners so the passages stay clear. The
-// shapes: dead end, corridor, corner, T, cross, the start (a landing under the stair down from the
-// churchyard) and the finish (a crypt with an altar and a red-lit goal spot). The doors are
-// heavy wooden doors left open in a stone frame, one model for north-south openings and one for
-// east-west. Floors, walls, pillars and heavy props carry static colliders, so the navigation mesh
-// baked after the maze has grown covers every room.
+// Room and door sets for mazes grown by MGMazeGenerator, and the maze kind of mission area made
+// from them. Rooms are square slots of `wallLength` metres: a floor, walls with a 2.6 m doorway in
+// the middle of every open side, corner pillars, a wall light and a few props kept to the corners
+// so the passages stay clear; the shapes are dead end, corridor, corner, T, cross, a start room and
+// a finish room with a red-lit goal spot. Doors stand open in their frames, one model for
+// north-south openings and one for east-west. Floors, walls, pillars and heavy props carry static
+// colliders, so the navigation mesh baked after the maze has grown covers every room.
+//
+// The catacombs: flagstones, stone walls, torches, bones, coffins and urns; the start is a landing
+// under the stair down from the churchyard, the finish a crypt with an altar. The cold store:
+// tiled walls, strip lights, hanging meat and crate stacks, steel doors; the start is a loading
+// bay, the finish the compressor room.
 #pragma once
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -29,8 +33,14 @@ struct MazeTemplates {
 
 // The catacomb set, sized for slots of `wallLength` metres (at least 6).
 MazeTemplates makeCatacombTemplates(gw::World& world, int wallLength);
+// The cold store: tiled walls, strip lights, hanging meat and crate stacks, steel doors, a
+// compressor room as the finish.
+MazeTemplates makeColdStoreTemplates(gw::World& world, int wallLength);
+// A set by name: "catacombs" or "coldstore" (anything else: the catacombs).
+MazeTemplates makeMazeTemplates(gw::World& world, const std::string& set, int wallLength);
 
 struct MazeAreaSettings {
+  std::string templates = "catacombs";
   int wallLength = 8;
   int roomsCount = 14;
   int minDistanceToFinish = 4;

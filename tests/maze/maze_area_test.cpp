@@ -14,6 +14,7 @@
 #include "content/mission_content.h"
 #include "engine/core/log.h"
 #include "engine/render/scene_components.h"
+#include "game/mission/AllMissionInfo.h"
 #include "engine/nav/nav_service.h"
 #include "engine/physics/components.h"
 #include "game/maze/MGMazeGenerator.h"
@@ -100,91 +101,144 @@ int distanceOf(const MGMazeGenerator& gen, const MGMazeRoom* room) {
 
 }  // namespace
 
+// Whether `room` is one the placement rule picks.
+bool ruleTakes(const MGMazeGenerator& gen, const nlohmann::json& rule, const MGMazeRoom* room) {
+  const auto rooms = content::roomsForRule(gen, rule);
+  return std::find(rooms.begin(), rooms.end(), room) != rooms.end();
+}
+
+const int kMazeMissions[] = {7, 9};
+
 TEST(MazeMission, TheCastGoesWhereItsRulesSay) {
-  const auto m = content::loadMission(content::missionFile(9));
-  ASSERT_TRUE(m.has_value());
-  ASSERT_EQ(m->areaKind, "maze");
-  const content::ContentKind* kind = content::areaKind("maze");
-  ASSERT_NE(kind, nullptr);
-  gw::World w;
-  gw::Object& env = w.createObject("Environment");
-  kind->build(w, env, *m, m->area);
-  content::MissionContent a = *m;
-  kind->arrange(w, env, a, m->area);
-  const auto* gen = env.findChild("Maze")->getComponent<MGMazeGenerator>();
-  ASSERT_TRUE(gen->finishPut);
-  ASSERT_GE(gen->map.size(), 17u);
-  const MGMazeRoom* finish = content::finishRoomOf(*gen);
-  const std::vector<int> dist = content::passageDistances(*gen);
-  const int farthest = *std::max_element(dist.begin(), dist.end());
+  for (int mission : kMazeMissions) {
+    SCOPED_TRACE("mission " + std::to_string(mission));
+    const auto m = content::loadMission(content::missionFile(mission));
+    ASSERT_TRUE(m.has_value());
+    ASSERT_EQ(m->areaKind, "maze");
+    const content::ContentKind* kind = content::areaKind("maze");
+    ASSERT_NE(kind, nullptr);
+    gw::World w;
+    gw::Object& env = w.createObject("Environment");
+    kind->build(w, env, *m, m->area);
+    content::MissionContent a = *m;
+    kind->arrange(w, env, a, m->area);
+    const auto* gen = env.findChild("Maze")->getComponent<MGMazeGenerator>();
+    ASSERT_TRUE(gen->finishPut);
+    ASSERT_GE(int(gen->map.size()), m->area["roomsCountToGenerate"].get<int>());
+    const nlohmann::json& place = m->area["place"];
 
-  ASSERT_EQ(a.zombies.size(), m->zombies.size());
-  std::set<const MGMazeRoom*> used;
-  for (std::size_t i = 0; i < a.zombies.size(); ++i) {
-    const MGMazeRoom* r = roomHolding(*gen, a.zombies[i].at);
-    ASSERT_NE(r, nullptr) << a.zombies[i].name;
-    EXPECT_GE(distanceOf(*gen, r), 2) << a.zombies[i].name;
-    // The file's position is kept as the offset within the room.
-    EXPECT_NEAR(glm::distance(a.zombies[i].at - content::roomCentre(*r, gen->roomWallLength), m->zombies[i].at), 0.0f, 1e-4f);
-    used.insert(r);
+    // Every placed entry sits in a room its rule picks, its file position kept as the offset.
+    auto check = [&](const char* key, glm::vec3 at, glm::vec3 fileAt, const std::string& what) {
+      const MGMazeRoom* r = roomHolding(*gen, at);
+      ASSERT_NE(r, nullptr) << what << " is outside the maze";
+      if (!place.contains(key)) {
+        EXPECT_EQ(at, fileAt) << what << " has no rule and stays put";
+        return;
+      }
+      EXPECT_TRUE(ruleTakes(*gen, place[key], r)) << what << " in " << r->object().name();
+      EXPECT_NEAR(glm::distance(at - content::roomCentre(*r, gen->roomWallLength), fileAt), 0.0f, 1e-4f) << what;
+    };
+    std::set<const MGMazeRoom*> used;
+    for (std::size_t i = 0; i < a.zombies.size(); ++i) {
+      check("zombies", a.zombies[i].at, m->zombies[i].at, a.zombies[i].name);
+      used.insert(roomHolding(*gen, a.zombies[i].at));
+    }
+    EXPECT_GE(used.size(), 4u) << "the zombies are spread over the rooms";
+    for (std::size_t k = 0; k < a.areas.size(); ++k)
+      for (std::size_t i = 0; i < a.areas[k].size(); ++i) check("areas", a.areas[k][i].at, m->areas[k][i].at, a.areas[k][i].name);
+    for (std::size_t i = 0; i < a.spawners.size(); ++i) check("spawners", a.spawners[i].at, m->spawners[i].at, "spawner");
+    for (std::size_t i = 0; i < a.bombs.size(); ++i) check("bombs", a.bombs[i].at, m->bombs[i].at, a.bombs[i].name);
+    if (a.finalZombie) check("FinalZombie", a.finalZombie->at, m->finalZombie->at, "the final zombie");
+    // Unplaced, the player stays in the start room.
+    EXPECT_EQ(roomHolding(*gen, a.playerAt), gen->map[0].get());
+
+    // The same file grows the same maze and the same cast.
+    gw::World again;
+    gw::Object& env2 = again.createObject("Environment");
+    kind->build(again, env2, *m, m->area);
+    content::MissionContent b = *m;
+    kind->arrange(again, env2, b, m->area);
+    for (std::size_t i = 0; i < a.zombies.size(); ++i) EXPECT_EQ(a.zombies[i].at, b.zombies[i].at);
+    if (a.finalZombie) {
+      EXPECT_EQ(a.finalZombie->at, b.finalZombie->at);
+    }
   }
-  EXPECT_GE(used.size(), 4u) << "the zombies are spread over the rooms";
-  for (const auto& z : a.areas[0]) EXPECT_GE(distanceOf(*gen, roomHolding(*gen, z.at)), 3) << z.name;
-  EXPECT_EQ(distanceOf(*gen, roomHolding(*gen, a.spawners[0].at)), farthest);
-  EXPECT_EQ(roomHolding(*gen, a.bombs[0].at), finish);
-  EXPECT_EQ(roomHolding(*gen, a.finalZombie->at), finish);
-  // Unplaced, the player stays in the start room.
-  EXPECT_EQ(roomHolding(*gen, a.playerAt), gen->map[0].get());
+}
 
-  // The same file grows the same maze and the same cast.
-  gw::World again;
-  gw::Object& env2 = again.createObject("Environment");
-  kind->build(again, env2, *m, m->area);
-  content::MissionContent b = *m;
-  kind->arrange(again, env2, b, m->area);
-  for (std::size_t i = 0; i < a.zombies.size(); ++i) EXPECT_EQ(a.zombies[i].at, b.zombies[i].at);
-  EXPECT_EQ(a.bombs[0].at, b.bombs[0].at);
+TEST(MazeMission, RulesPickTheRoomsTheySay) {
+  content::MazeAreaSettings s;
+  s.seed = 31;
+  s.roomsCount = 20;
+  gw::World w;
+  const MGMazeGenerator& gen = content::buildMazeArea(w, s);
+  const std::vector<int> dist = content::passageDistances(gen);
+  for (int d : dist) EXPECT_GE(d, 0) << "every room is reached along the passages";
+  const int farthest = *std::max_element(dist.begin(), dist.end());
+  auto distOf = [&](const MGMazeRoom* r) { return distanceOf(gen, r); };
+  EXPECT_EQ(content::roomsForRule(gen, "start"), std::vector<MGMazeRoom*>{gen.map[0].get()});
+  EXPECT_EQ(content::roomsForRule(gen, "finish"), std::vector<MGMazeRoom*>{content::finishRoomOf(gen)});
+  for (const MGMazeRoom* r : content::roomsForRule(gen, "farthest")) EXPECT_EQ(distOf(r), farthest);
+  const auto band = content::roomsForRule(gen, nlohmann::json{{"from", 2}, {"to", 3}});
+  EXPECT_FALSE(band.empty());
+  int inBand = 0;
+  for (int d : dist) inBand += d >= 2 && d <= 3;
+  EXPECT_EQ(int(band.size()), inBand);
+  for (const MGMazeRoom* r : band) {
+    EXPECT_GE(distOf(r), 2);
+    EXPECT_LE(distOf(r), 3);
+  }
+  // Past the far end of the maze: the farthest rooms.
+  for (const MGMazeRoom* r : content::roomsForRule(gen, nlohmann::json{{"from", farthest + 5}})) EXPECT_EQ(distOf(r), farthest);
 }
 
 TEST(MazeMission, BuildsBakesAndEveryoneCanBeReached) {
-  const auto m = content::loadMission(content::missionFile(9));
-  ASSERT_TRUE(m.has_value());
-  gw::World world;
-  gw::installEngineServices(world, true);
-  gw::Template t = content::makeMissionTemplate(world, *m);
-  ASSERT_TRUE(t);
-  gw::Object& root = world.instantiate(t);
-  world.step(1.0f / 60.0f);
-  auto* nav = world.service<gw::nav::NavService>();
-  ASSERT_EQ(nav->rebake(), gw::nav::BakeStatus::Ok);
-  gw::Object* maze = root.findChild("Environment/Maze");
-  ASSERT_NE(maze, nullptr);
-  const auto* gen = maze->getComponent<MGMazeGenerator>();
-  ASSERT_NE(gen, nullptr);
-  ASSERT_GT(gen->map.size(), 10u);
-  // The copy's rooms are the copy's own: its map points into the instantiated tree.
-  EXPECT_TRUE(gen->map[0]->object().isDescendantOf(root));
-  EXPECT_TRUE(gen->container.get() == maze);
+  for (int mission : kMazeMissions) {
+    SCOPED_TRACE("mission " + std::to_string(mission));
+    const auto m = content::loadMission(content::missionFile(mission));
+    ASSERT_TRUE(m.has_value());
+    AllMissionInfo tables;
+    ASSERT_TRUE(tables.loadFile(content::missionFile(1).parent_path().parent_path() / "missions.json"));
+    ASSERT_TRUE(tables.has(mission - 1));
+    EXPECT_GE(m->extraTasks(), tables.extraTasksAt(mission - 1));
+    gw::World world;
+    gw::installEngineServices(world, true);
+    gw::Template t = content::makeMissionTemplate(world, *m);
+    ASSERT_TRUE(t);
+    gw::Object& root = world.instantiate(t);
+    world.step(1.0f / 60.0f);
+    auto* nav = world.service<gw::nav::NavService>();
+    ASSERT_EQ(nav->rebake(), gw::nav::BakeStatus::Ok);
+    gw::Object* maze = root.findChild("Environment/Maze");
+    ASSERT_NE(maze, nullptr);
+    const auto* gen = maze->getComponent<MGMazeGenerator>();
+    ASSERT_NE(gen, nullptr);
+    ASSERT_GT(gen->map.size(), 10u);
+    // The copy's rooms are the copy's own: its map points into the instantiated tree.
+    EXPECT_TRUE(gen->map[0]->object().isDescendantOf(root));
+    EXPECT_TRUE(gen->container.get() == maze);
 
-  const glm::vec3 start = root.findChild("PlayerPosition")->transform().position();
-  EXPECT_EQ(roomHolding(*gen, start), gen->map[0].get());
-  int zombies = 0;
-  std::function<void(gw::Object&)> visit = [&](gw::Object& o) {
-    if (o.getComponent<gw::render::CharacterFigure>()) {
-      ++zombies;
-      const glm::vec3 p = o.transform().position();
-      EXPECT_NE(roomHolding(*gen, p), nullptr) << o.name() << " is outside the maze";
-      EXPECT_EQ(nav->mesh().findPath(start, p).status, gw::nav::PathStatus::Complete) << o.name();
-      return;
-    }
-    for (gw::Object* c : o.children()) visit(*c);
-  };
-  visit(*root.findChild("Enemies"));
-  visit(*root.findChild("FinalZombie"));
-  EXPECT_EQ(zombies, 8 + 3 + 1);
-  const gw::Object* finalZombie = root.findChild("FinalZombie/Final Zombie");
-  ASSERT_NE(finalZombie, nullptr);
-  EXPECT_EQ(roomHolding(*gen, finalZombie->transform().position()), content::finishRoomOf(*gen));
+    const glm::vec3 start = root.findChild("PlayerPosition")->transform().position();
+    EXPECT_EQ(roomHolding(*gen, start), gen->map[0].get());
+    int zombies = 0;
+    std::function<void(gw::Object&)> visit = [&](gw::Object& o) {
+      if (o.getComponent<gw::render::CharacterFigure>()) {
+        ++zombies;
+        const glm::vec3 p = o.transform().position();
+        EXPECT_NE(roomHolding(*gen, p), nullptr) << o.name() << " is outside the maze";
+        EXPECT_EQ(nav->mesh().findPath(start, p).status, gw::nav::PathStatus::Complete) << o.name();
+        return;
+      }
+      for (gw::Object* c : o.children()) visit(*c);
+    };
+    visit(*root.findChild("Enemies"));
+    visit(*root.findChild("FinalZombie"));
+    std::size_t listed = m->zombies.size() + (m->finalZombie ? 1 : 0);
+    for (const auto& area : m->areas) listed += area.size();
+    EXPECT_EQ(std::size_t(zombies), listed);
+    const gw::Object* finalZombie = root.findChild("FinalZombie/Final Zombie");
+    ASSERT_NE(finalZombie, nullptr);
+    EXPECT_EQ(roomHolding(*gen, finalZombie->transform().position()), content::finishRoomOf(*gen));
+  }
 }
 
 TEST(MazeMission, AFaultyMazeAreaIsOneLineNamingTheField) {

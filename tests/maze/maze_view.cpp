@@ -1,5 +1,5 @@
-// Shows a grown catacomb maze from above in a window and can write a screenshot of it.
-// Usage: maze_view [--seed N] [--rooms N] [--screenshot FILE] [--frames N] [--size WxH]
+// Shows a grown maze (catacombs or cold store) from above in a window and can write a screenshot of it.
+// Usage: maze_view [--seed N] [--rooms N] [--templates catacombs|coldstore] [--screenshot FILE] [--frames N] [--size WxH]
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
     if (a == "--seed") s.seed = std::atoi(next().c_str());
     else if (a == "--rooms") s.roomsCount = std::atoi(next().c_str());
+    else if (a == "--templates") s.templates = next();
     else if (a == "--screenshot") play.screenshot = next();
     else if (a == "--frames") play.frames = std::atoi(next().c_str());
     else if (a == "--size") gw::app::parseWindowSize(next(), play.width, play.height);
