@@ -266,7 +266,7 @@ Object& buildPlayerRig(World& w, glm::vec3 feet, float yawDegrees) {
   wc.farPlane = 10.0f;
   wc.depth = 1.0f;
   wc.clear = gw::render::ClearMode::DepthOnly;
-  wc.cullingMask = gw::render::layerMask({kLayerWeapon, kLayerScopedWeapon});
+  wc.cullingMask = gw::render::layerMask({kLayerWeapon});  // the scoped gun is not drawn
   player.setLayerRecursive(kLayerPlayer);
 
   Object& weapon = w.createObject("Weapon", &weaponCam);

@@ -208,7 +208,8 @@ gw::Object& createPlayer(gw::World& w, const PlayerRigSettings& s) {
   wc.farPlane = 10.0f;
   wc.depth = 1.0f;
   wc.clear = gw::render::ClearMode::DepthOnly;
-  wc.cullingMask = gw::render::layerMask({L::kWeaponInHand, L::kWeaponUnderScope});
+  // The scope moves the gun to its own layer, which no camera draws: the lens shows the world.
+  wc.cullingMask = gw::render::layerMask({L::kWeaponInHand});
 
   player.setLayerRecursive(L::kPlayer);
 

@@ -9,7 +9,8 @@
 //      +- "Lean Point"       SphereCollider: the walker's leanObj / leanCol
 //      +- kMainCamera        Camera (fov 60, all but layers 8 and 22), CameraControl,
 //         |                  AudioListener; tag "MainCamera"
-//         +- kWeaponCamera   Camera (fov 90, layers 8 and 22, drawn over the main picture)
+//         +- kWeaponCamera   Camera (fov 90, layer 8, drawn over the main picture after a depth
+//            |               clear; layer 22, where the scope puts the gun, is drawn by none)
 //            +- "Weapons"    PlayerWeapons (layer 8): the weapon holder, CameraControl.weaponObj
 //               +- "Sniper", "M4", "AK47", "MP5", "Shotgun", "M1911", "FNP" (layer 8), each a
 //                  WeaponBehavior with low-poly meshes and a "Muzzle" point
