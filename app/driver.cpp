@@ -140,7 +140,9 @@ Driver::Driver(World& world, float frameDelta) : world_(world), frameDelta_(fram
 }
 
 void Driver::stepFrames(int n) {
-  for (int i = 0; i < n && !quit_; ++i) world_.step(frameDelta_);
+  for (int i = 0; i < n && !quit_; ++i)
+    if (!frameStep_) world_.step(frameDelta_);
+    else if (!frameStep_(frameDelta_)) quit_ = true;
 }
 
 json Driver::frameAnswer() const {

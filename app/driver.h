@@ -23,6 +23,9 @@ class Driver {
   void addOp(const std::string& name, Handler h) { ops_[name] = std::move(h); }
   bool quitRequested() const { return quit_; }
   void stepFrames(int n);
+  // Runs each frame of "frames" and "advance" through `step` (a window that draws and shows it);
+  // false from it ends the stepping and the session. Unset: the world steps by itself.
+  void setFrameStep(std::function<bool(float delta)> step) { frameStep_ = std::move(step); }
 
   // JSON form of a field value (references as their display value or path).
   static nlohmann::json toJson(const Value& v);
@@ -33,6 +36,7 @@ class Driver {
   World& world_;
   float frameDelta_;
   bool quit_ = false;
+  std::function<bool(float)> frameStep_;
   std::map<std::string, Handler> ops_;
 };
 

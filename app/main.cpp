@@ -69,7 +69,7 @@ std::optional<Options> parse(int argc, char** argv) {
     };
     bool ok = true;
     if (a == "--headless") o.headless = true;
-    else if (a == "--drive") o.drive = o.headless = true;
+    else if (a == "--drive") o.drive = true;
     else if (a == "--offline") o.offline = true;
     else if (a == "--autoplay") o.autoplay = o.headless = true;
     else if (a == "--missions") ok = number(o.bot.missions) && o.bot.missions > 0;
@@ -126,9 +126,20 @@ void runPrelude(gw::World& world, const std::vector<std::string>& lines) {
   }
 }
 
-int runDrive(gw::World& world) {
+// `window`: the game is in a window; frames are drawn and shown as the driver steps them, and the
+// "screenshot" op writes the last one.
+int runDrive(gw::World& world, const gw::app::WindowDrive* window = nullptr) {
   gw::app::Driver driver(world);
   addDriverOps(driver, world);
+  if (window) driver.setFrameStep(window->step);
+  driver.addOp("screenshot", [window](const nlohmann::json& r) {
+    if (!window) return gw::app::driverError("no window to take a screenshot of (run without --headless)");
+    if (!r.contains("file") || !r["file"].is_string() || r["file"].get<std::string>().empty())
+      return gw::app::driverError("file must be a path");
+    const std::string file = r["file"].get<std::string>();
+    if (!window->screenshot(file)) return gw::app::driverError("could not write " + file);
+    return nlohmann::json{{"ok", true}, {"file", file}};
+  });
   std::string line;
   // Standard output carries only answers; everything else goes to standard error.
   while (!driver.quitRequested() && std::getline(std::cin, line)) {
@@ -157,7 +168,8 @@ int main(int argc, char** argv) {
   auto startWorld = [&] {
     gw::installEngineServices(world, opts->headless);
     if (opts->offline) gw::platform::installPlatform(world).system.setForceOffline(true);
-    gw::app::installAds(world, opts->ads, static_cast<std::uint32_t>(opts->seed), opts->headless);
+    // Driven frames come at a fixed step in a window too: the SDK's clock follows them.
+    gw::app::installAds(world, opts->ads, static_cast<std::uint32_t>(opts->seed), opts->headless || opts->drive);
     content::registerScenes(world);
     if (!world.loadSceneNow(opts->scene)) {
       gw::logLine(std::string("Starting in \"") + scene::kMenu + "\" instead");
@@ -169,7 +181,17 @@ int main(int argc, char** argv) {
   if (opts->headless) startWorld();
   int rc = 0;
   if (opts->drive) {
-    rc = runDrive(world);
+    auto driven = opts->headless ? std::nullopt
+                                 : gw::app::driveInWindow(world, windowOptions(*opts), startWorld,
+                                                          [&](const gw::app::WindowDrive& w) { return runDrive(world, &w); });
+    if (driven) {
+      rc = *driven;
+    } else {
+      // No window here (said in one line): the same requests, answered headless.
+      if (!opts->headless)
+        if (auto* audio = world.service<gw::audio::AudioService>()) audio->silence();
+      rc = runDrive(world);
+    }
   } else if (opts->autoplay) {
     opts->bot.seed = opts->seed;
     rc = gw::app::runAutoplay(world, opts->bot, std::cout);

@@ -141,122 +141,196 @@ bool parseWindowSize(std::string_view text, int& width, int& height) {
   return true;
 }
 
-std::optional<int> playInWindow(World& world, const PlayOptions& options,
-                                const std::function<void()>& startWorld) {
-  const bool shooting = !options.screenshot.empty();
-  const int frames = shooting && options.frames <= 0 ? 30 : options.frames;
+namespace {
 
-  platform::WindowSettings ws;
-  ws.width = options.width;
-  ws.height = options.height;
-  ws.fullscreen = options.fullscreen;
-  ws.vsync = options.vsync && !shooting;
-  ws.frameCap = shooting ? 0 : options.frameCap;
-  // The font bakes on a worker while the window and its context come up (both take a while).
-  std::string fontError;
-  auto fontJob = std::async(std::launch::async, [&fontError] { return render::FontAtlas::load("", &fontError); });
-  std::thread worldJob;
-  if (startWorld) worldJob = std::thread(startWorld);
-  std::string error;
-  auto window = platform::Window::open(ws, &error);
-  std::unique_ptr<render::FontAtlas> font = fontJob.get();
-  if (worldJob.joinable()) worldJob.join();  // from here on the world is ours alone again
-  if (!window) {
-    logLine("No window: " + error + "; playing headless instead");
-    return std::nullopt;
-  }
-  if (!font) logLine(fontError + "; text will not show");
-  auto renderer = render::Renderer::create({window->isGles(), font.get()}, &error);
-  if (!renderer) {
-    logLine("No renderer: " + error + "; playing headless instead");
-    return std::nullopt;
+// The window, its renderer and the game's 2D layer, set up once; frame() runs one frame of the
+// loop. Played: input is mapped and time follows the clock. Driven: the driver sets the actions,
+// so the desktop's devices are not mapped and the mouse is never captured.
+class Session {
+ public:
+  Session(World& world, const PlayOptions& options, bool driven) : world_(world), options_(options), driven_(driven) {}
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  ~Session() {
+    if (!scene_) return;
+    // The service outlives the session (it belongs to the world); nothing of ours may stay in it.
+    scene_->contributors.erase(scene_->contributors.begin() + long(contributorIndex_));
+    scene_->setRenderer(nullptr);
+    window_->setRelativeMouse(false);
   }
 
-  platform::PlatformService& platform = platform::installPlatform(world);
-  render::SceneRenderer& scene = render::installSceneRenderer(world, renderer.get());
-  ui::UiService& uiService = ui::installUi(world);
-  ui::registerBuiltinSprites(*renderer, uiService);
-  render::Canvas2D ui(font.get());
-  platform::TouchSticks sticks;
-  FpsCounter fps;
-  bool showFps = options.showFps;
-  // The 2D layer goes on last, over every camera: the game's UI, then our own overlays.
-  scene.contributors.push_back([&](World& w, render::RenderFrame& frame) {
-    ui.begin(scene.drawableSize());
-    render::drawWorldLabels(ui, frame);  // under the HUD
-    ui::drawUi(w, ui);
-    if (auto stick = sticks.moveStick()) drawStick(ui, *stick);
-    if (showFps) drawFps(ui, fps, scene.lastStats());
-    frame.ui = &ui;
-  });
-  const std::size_t contributorIndex = scene.contributors.size() - 1;
+  // False (one line logged) when no window or renderer could be had.
+  bool open(const std::function<void()>& startWorld) {
+    const bool fixedStep = driven_ || !options_.screenshot.empty();
+    platform::WindowSettings ws;
+    ws.width = options_.width;
+    ws.height = options_.height;
+    ws.fullscreen = options_.fullscreen;
+    ws.vsync = options_.vsync && !fixedStep;
+    ws.frameCap = fixedStep ? 0 : options_.frameCap;
+    // The font bakes on a worker while the window and its context come up (both take a while).
+    std::string fontError;
+    auto fontJob = std::async(std::launch::async, [&fontError] { return render::FontAtlas::load("", &fontError); });
+    std::thread worldJob;
+    if (startWorld) worldJob = std::thread(startWorld);
+    std::string error;
+    window_ = platform::Window::open(ws, &error);
+    font_ = fontJob.get();
+    if (worldJob.joinable()) worldJob.join();  // from here on the world is ours alone again
+    if (!window_) {
+      logLine("No window: " + error + "; playing headless instead");
+      return false;
+    }
+    if (!font_) logLine(fontError + "; text will not show");
+    renderer_ = render::Renderer::create({window_->isGles(), font_.get()}, &error);
+    if (!renderer_) {
+      logLine("No renderer: " + error + "; playing headless instead");
+      return false;
+    }
+    platform_ = &platform::installPlatform(world_);
+    scene_ = &render::installSceneRenderer(world_, renderer_.get());
+    uiService_ = &ui::installUi(world_);
+    ui::registerBuiltinSprites(*renderer_, *uiService_);
+    ui_ = std::make_unique<render::Canvas2D>(font_.get());
+    showFps_ = options_.showFps;
+    // The 2D layer goes on last, over every camera: the game's UI, then our own overlays.
+    scene_->contributors.push_back([this](World& w, render::RenderFrame& frame) {
+      ui_->begin(scene_->drawableSize());
+      render::drawWorldLabels(*ui_, frame);  // under the HUD
+      ui::drawUi(w, *ui_);
+      if (auto stick = sticks_.moveStick()) drawStick(*ui_, *stick);
+      if (showFps_) drawFps(*ui_, fps_, scene_->lastStats());
+      frame.ui = ui_.get();
+    });
+    contributorIndex_ = scene_->contributors.size() - 1;
+    start_ = last_ = Clock::now();
+    return true;
+  }
 
-  int rc = 0;
-  bool mouseReleased = false;
-  const auto start = Clock::now();
-  auto last = start;
-  for (int n = 0; frames <= 0 || n < frames; ++n) {
-    platform::InputState& in = platform.input;
+  // One frame; false when the window was closed or the game asked to quit. `fixedDelta` > 0 steps
+  // the world by it instead of the clock. `shootTo` writes the frame as a PNG before it is shown.
+  bool frame(float fixedDelta, const std::string& shootTo = {}) {
+    platform::InputState& in = platform_->input;
     in.beginFrame();
-    const platform::WindowEvents ev = window->pumpEvents(in);
-    if (ev.quitRequested || platform.system.quitRequested()) break;
-    if (in.pressed(platform::Key::F3)) showFps = !showFps;
+    const platform::WindowEvents ev = window_->pumpEvents(in);
+    if (ev.quitRequested || platform_->system.quitRequested()) return false;
+    if (in.pressed(platform::Key::F3)) showFps_ = !showFps_;
 
-    // Escape and a lost focus pause a running mission, which also frees the mouse below.
-    // A scene without a mission manager cannot pause: then Escape only frees the mouse, and a
-    // click on the scene (not on the UI) takes it again.
-    const glm::ivec2 drawable = window->drawableSize();
-    uiService.setWindowSize(drawable);
-    if (ev.focusLost) sticks.reset();
-    if ((ev.focusLost || in.pressed(platform::Key::Escape)) && !shooting && !pauseRunningMission(world))
-      mouseReleased = true;
-    if (mouseReleased && !window->relativeMouse() && in.pressed(platform::MouseButton::Left) &&
-        !uiService.hitTest(world, ui::toReference(in.mousePosition, drawable)))
-      mouseReleased = false;
-    const bool capture = !shooting && !mouseReleased && window->hasFocus() && missionRunning(world);
-    if (capture != window->relativeMouse()) window->setRelativeMouse(capture);
-    const bool mouseToGame = window->relativeMouse();
-    platform::mapDesktopInput(in, platform.actions, 0.12f, mouseToGame);
-    auto onUi = [&](glm::vec2 px) {
-      return uiService.hitTest(world, ui::toReference(px, drawable)) != nullptr;
-    };
-    if (missionRunning(world)) sticks.update(in, glm::vec2(drawable), onUi, platform.actions);
-    else sticks.reset();
-    feedPointers(in, !mouseToGame, drawable, uiService);
-    // The wheel scrolls the list under a free pointer (away from the user: up the list).
-    if (!mouseToGame && in.wheel.y != 0.0f)
-      uiService.scrollAt(world, ui::toReference(in.mousePosition, drawable), -in.wheel.y);
+    const glm::ivec2 drawable = window_->drawableSize();
+    uiService_->setWindowSize(drawable);
+    if (!driven_) mapInput(ev, in, drawable, fixedDelta > 0.0f);
 
     const auto now = Clock::now();
-    const float real = std::chrono::duration<float>(now - last).count();
-    last = now;
-    fps.tick(std::chrono::duration<double>(now - start).count(), double(real) * 1000.0);
+    const float real = std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    fps_.tick(std::chrono::duration<double>(now - start_).count(), double(real) * 1000.0);
 
-    scene.setDrawableSize(drawable);
-    world.step(shooting ? 1.0f / 60.0f : real);  // draws in the Render phase
-
-    if (shooting && n == frames - 1) {
-      const glm::ivec2 size = scene.drawableSize();
-      if (render::writePng(options.screenshot, size.x, size.y, renderer->readPixels(size)))
-        logLine("Wrote " + options.screenshot + " (" + std::to_string(size.x) + "x" + std::to_string(size.y) + ")");
-      else
-        rc = 1;
-    }
-    window->endFrame();
+    scene_->setDrawableSize(drawable);
+    world_.step(fixedDelta > 0.0f ? fixedDelta : real);  // draws in the Render phase
+    bool ok = true;
+    if (!shootTo.empty()) ok = writeShot(shootTo);
+    window_->endFrame();
     if (gStartupMs < 0.0) {
       gStartupMs = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
       char line[96];
       std::snprintf(line, sizeof line, "First frame on screen %.0f ms after start (%d draw calls)", gStartupMs,
-                    scene.lastStats().drawCalls);
+                    scene_->lastStats().drawCalls);
       logLine(line);
     }
+    shotOk_ = ok;
+    return true;
+  }
+  bool lastShotOk() const { return shotOk_; }
+
+  // The frame last drawn, drawn again (the same frame data gives the same picture) and written.
+  bool screenshot(const std::string& path) {
+    scene_->draw();
+    const bool ok = writeShot(path);
+    window_->endFrame();
+    return ok;
   }
 
-  // The service outlives this function (it belongs to the world); nothing of ours may stay in it.
-  scene.contributors.erase(scene.contributors.begin() + long(contributorIndex));
-  scene.setRenderer(nullptr);
-  window->setRelativeMouse(false);
+ private:
+  bool writeShot(const std::string& path) {
+    const glm::ivec2 size = scene_->drawableSize();
+    if (!render::writePng(path, size.x, size.y, renderer_->readPixels(size))) return false;
+    logLine("Wrote " + path + " (" + std::to_string(size.x) + "x" + std::to_string(size.y) + ")");
+    return true;
+  }
+
+  // Escape and a lost focus pause a running mission, which also frees the mouse below. A scene
+  // without a mission manager cannot pause: then Escape only frees the mouse, and a click on the
+  // scene (not on the UI) takes it again.
+  void mapInput(const platform::WindowEvents& ev, platform::InputState& in, glm::ivec2 drawable, bool shooting) {
+    if (ev.focusLost) sticks_.reset();
+    if ((ev.focusLost || in.pressed(platform::Key::Escape)) && !shooting && !pauseRunningMission(world_))
+      mouseReleased_ = true;
+    if (mouseReleased_ && !window_->relativeMouse() && in.pressed(platform::MouseButton::Left) &&
+        !uiService_->hitTest(world_, ui::toReference(in.mousePosition, drawable)))
+      mouseReleased_ = false;
+    const bool capture = !shooting && !mouseReleased_ && window_->hasFocus() && missionRunning(world_);
+    if (capture != window_->relativeMouse()) window_->setRelativeMouse(capture);
+    const bool mouseToGame = window_->relativeMouse();
+    platform::mapDesktopInput(in, platform_->actions, 0.12f, mouseToGame);
+    auto onUi = [&](glm::vec2 px) {
+      return uiService_->hitTest(world_, ui::toReference(px, drawable)) != nullptr;
+    };
+    if (missionRunning(world_)) sticks_.update(in, glm::vec2(drawable), onUi, platform_->actions);
+    else sticks_.reset();
+    feedPointers(in, !mouseToGame, drawable, *uiService_);
+    // The wheel scrolls the list under a free pointer (away from the user: up the list).
+    if (!mouseToGame && in.wheel.y != 0.0f)
+      uiService_->scrollAt(world_, ui::toReference(in.mousePosition, drawable), -in.wheel.y);
+  }
+
+  World& world_;
+  const PlayOptions& options_;
+  const bool driven_;
+  std::unique_ptr<platform::Window> window_;
+  std::unique_ptr<render::FontAtlas> font_;
+  std::unique_ptr<render::Renderer> renderer_;
+  platform::PlatformService* platform_ = nullptr;
+  render::SceneRenderer* scene_ = nullptr;
+  ui::UiService* uiService_ = nullptr;
+  std::unique_ptr<render::Canvas2D> ui_;
+  std::size_t contributorIndex_ = 0;
+  platform::TouchSticks sticks_;
+  FpsCounter fps_;
+  bool showFps_ = false;
+  bool mouseReleased_ = false;
+  bool shotOk_ = true;
+  Clock::time_point start_, last_;
+};
+
+}  // namespace
+
+std::optional<int> playInWindow(World& world, const PlayOptions& options,
+                                const std::function<void()>& startWorld) {
+  const bool shooting = !options.screenshot.empty();
+  const int frames = shooting && options.frames <= 0 ? 30 : options.frames;
+  Session session(world, options, false);
+  if (!session.open(startWorld)) return std::nullopt;
+  int rc = 0;
+  for (int n = 0; frames <= 0 || n < frames; ++n) {
+    const bool last = shooting && n == frames - 1;
+    if (!session.frame(shooting ? 1.0f / 60.0f : 0.0f, last ? options.screenshot : std::string())) break;
+    if (last && !session.lastShotOk()) rc = 1;
+  }
   return rc;
+}
+
+std::optional<int> driveInWindow(World& world, const PlayOptions& options, const std::function<void()>& startWorld,
+                                 const std::function<int(const WindowDrive&)>& drive) {
+  Session session(world, options, true);
+  if (!session.open(startWorld)) return std::nullopt;
+  bool open = true;
+  WindowDrive calls;
+  calls.step = [&session, &open](float delta) {
+    if (open) open = session.frame(delta);
+    return open;
+  };
+  calls.screenshot = [&session](const std::string& path) { return session.screenshot(path); };
+  return drive(calls);
 }
 
 }  // namespace gw::app

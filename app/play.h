@@ -42,6 +42,20 @@ bool parseWindowSize(std::string_view text, int& width, int& height);
 std::optional<int> playInWindow(World& world, const PlayOptions& options,
                                 const std::function<void()>& startWorld = {});
 
+// What a driven window offers its driver: one frame at a fixed step (false once the window was
+// closed), and the last drawn frame written as a PNG (false when it could not be written).
+struct WindowDrive {
+  std::function<bool(float fixedDelta)> step;
+  std::function<bool(const std::string& path)> screenshot;
+};
+
+// The same window and drawing, driven: `drive` runs (reading its requests) with `WindowDrive`, and
+// frames advance only when it steps them, each by its fixed delta; the desktop's keys, mouse and
+// touches are not mapped to the game (the driver sets the actions). Returns what `drive` returns,
+// or nothing when no window could be opened (the caller then drives headless).
+std::optional<int> driveInWindow(World& world, const PlayOptions& options, const std::function<void()>& startWorld,
+                                 const std::function<int(const WindowDrive&)>& drive);
+
 // True while a mission is being played: the kit's player is in the scene and time runs. The
 // window captures the mouse exactly then.
 bool missionRunning(World& world);

@@ -151,10 +151,14 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
   Object& canvas = gw::ui::makeCanvas(w, "HUD Canvas", 0);
   ui.hudCanvas = gw::Ref<gw::ui::Canvas>(canvas.getComponent<gw::ui::Canvas>());
 
-  // The low-health warning: the screen's edges pulse red.
+  // The low-health warning: the screen's edges glow red, beating faster as health falls.
   Object& warn = group(canvas, "healthanimation");
-  Image& vignette = gw::ui::makeImage(warn, "Vignette", gw::ui::fill(), {0.85f, 0.0f, 0.0f, 0.5f}, "vignette");
-  vignette.object().addComponent<UiPulse>();
+  Image& vignette = gw::ui::makeImage(warn, "Vignette", gw::ui::fill(), {0.9f, 0.02f, 0.0f, 0.6f}, "vignette");
+  vignette.raycastTarget = false;
+  auto& beat = vignette.object().addComponent<UiPulse>();
+  beat.low = 0.3f;
+  beat.high = 0.8f;
+  beat.followHealth = true;
   warn.setActive(false);
   ui.healthanimation = warn.ref();
 

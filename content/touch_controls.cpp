@@ -1,5 +1,6 @@
 #include "content/touch_controls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_service.h"
 #include "engine/ui/widgets.h"
+#include "state/PlayerPref.h"
 
 namespace content {
 
@@ -120,13 +122,23 @@ void UiPulse::bind(gw::Binder<UiPulse>& b) {
   b.field("low", &UiPulse::low);
   b.field("high", &UiPulse::high);
   b.field("period", &UiPulse::period);
+  b.field("followHealth", &UiPulse::followHealth);
+  b.field("fastestPeriod", &UiPulse::fastestPeriod);
+  b.field("healthForSlowest", &UiPulse::healthForSlowest);
+}
+
+float UiPulse::currentPeriod() const {
+  if (!followHealth || healthForSlowest <= 0.0f) return period;
+  const float f = std::clamp(float(PlayerPref::Health) / healthForSlowest, 0.0f, 1.0f);
+  return fastestPeriod + (period - fastestPeriod) * f;
 }
 
 void UiPulse::update() {
   auto* img = object().getComponent<gw::ui::Image>();
-  if (!img || period <= 0.0f) return;
-  const double t = time().unscaledTime / double(period);
-  const float s = 0.5f + 0.5f * float(std::sin(t * 6.283185307179586));
+  const float beat = currentPeriod();
+  if (!img || beat <= 0.0f) return;
+  phase_ = std::fmod(phase_ + double(time().unscaledDeltaTime) / double(beat), 1.0);
+  const float s = 0.5f + 0.5f * float(std::sin(phase_ * 6.283185307179586));
   img->color.w = low + (high - low) * s;
 }
 

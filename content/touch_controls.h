@@ -59,8 +59,9 @@ class TouchStick : public gw::Behaviour {
   bool held_ = false;
 };
 
-// A slow alpha pulse on an image (the low-health vignette), on real time so it beats while
-// time is frozen too.
+// A slow alpha pulse on an image (the low-health glow), on real time so it beats while time is
+// frozen too. With `followHealth` the beat quickens as the player's health falls: `period` at
+// `healthForSlowest` and above, `fastestPeriod` at 0.
 class UiPulse : public gw::Behaviour {
   GW_COMPONENT(UiPulse, gw::Behaviour)
 
@@ -68,10 +69,18 @@ class UiPulse : public gw::Behaviour {
   float low = 0.25f;
   float high = 0.7f;
   float period = 1.2f;  // real seconds
+  bool followHealth = false;
+  float fastestPeriod = 0.35f;     // real seconds, at 0 health
+  float healthForSlowest = 40.0f;  // hit points
+  // The beat's length now (real seconds).
+  float currentPeriod() const;
   static void bind(gw::Binder<UiPulse>& b);
 
  protected:
   void update() override;
+
+ private:
+  double phase_ = 0.0;  // in beats; advanced, not computed from the clock, so a change of pace is smooth
 };
 
 }  // namespace content

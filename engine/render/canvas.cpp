@@ -415,10 +415,12 @@ std::vector<std::uint8_t> makeScopeImage(int size) {
 }
 
 std::vector<std::uint8_t> makeVignetteImage(int size) {
+  // White, so an image's colour is the glow's colour: clear in the middle, rising to the edges
+  // (the edge midpoints get a good share, not only the corners).
   return radialImage(size, [](glm::vec2 p, float) {
     const float d = glm::length(p) / 1.4142f;
-    const float t = std::clamp((d - 0.45f) / 0.55f, 0.0f, 1.0f);
-    return glm::vec4(0.0f, 0.0f, 0.0f, t * t);
+    const float t = std::clamp((d - 0.42f) / 0.4f, 0.0f, 1.0f);
+    return glm::vec4(1.0f, 1.0f, 1.0f, t * t * (3.0f - 2.0f * t));
   });
 }
 
