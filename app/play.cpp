@@ -275,7 +275,8 @@ class Session {
     auto onUi = [&](glm::vec2 px) {
       return uiService_->hitTest(world_, ui::toReference(px, drawable)) != nullptr;
     };
-    if (missionRunning(world_)) sticks_.update(in, glm::vec2(drawable), onUi, platform_->actions);
+    auto lookPad = [&](glm::vec2 px) { return uiService_->dragsViewAt(world_, ui::toReference(px, drawable)); };
+    if (missionRunning(world_)) sticks_.update(in, glm::vec2(drawable), onUi, platform_->actions, lookPad);
     else sticks_.reset();
     feedPointers(in, !mouseToGame, drawable, *uiService_);
     // The wheel scrolls the list under a free pointer (away from the user: up the list).

@@ -271,7 +271,9 @@ void buildControls(World& w, LevelUi& ui) {
   ui.moveInput = stick.object().ref();
 
   // The fire cluster, bottom right, around the big fire button.
-  touch(menu, "Fire", "FIRE", centred({1, 1}, {-125, -125}, 170.0f), "fire", true, true);
+  // The fire button is a look pad too: the thumb that fires drags the view.
+  touch(menu, "Fire", "FIRE", centred({1, 1}, {-125, -125}, 170.0f), "fire", true, true)
+      .object().getComponent<Button>()->dragsView = true;
   Object& mainMenu = group(menu, "MainMenu");
   ui.mainMenu = mainMenu.ref();
   touch(mainMenu, "Reload", "RELOAD", centred({1, 1}, {-312, -118}, 98.0f), "reload", false);

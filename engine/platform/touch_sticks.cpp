@@ -12,14 +12,20 @@ void TouchSticks::reset() {
 }
 
 void TouchSticks::update(const InputState& in, glm::vec2 drawable,
-                         const std::function<bool(glm::vec2)>& onUi, ActionState& out) {
+                         const std::function<bool(glm::vec2)>& onUi, ActionState& out,
+                         const std::function<bool(glm::vec2)>& lookPad) {
   const float height = std::max(drawable.y, 1.0f);
   radiusPx_ = std::max(stickRadius * height, 1.0f);
   const float degPerPx = lookDegreesPerPixel * 720.0f / height;
   for (const Touch& t : in.touches) {
     const bool mine = (moveId_ && *moveId_ == t.id) || (lookId_ && *lookId_ == t.id);
     if (t.phase == TouchPhase::Began && !mine) {
-      if (onUi && onUi(t.position)) continue;
+      if (onUi && onUi(t.position)) {
+        if (!lookPad || !lookPad(t.position) || lookId_) continue;
+        lookId_ = t.id;  // the control has the press; the finger's drag is the view's
+        lookLast_ = t.position;
+        continue;
+      }
       if (t.position.x < drawable.x * 0.5f) {
         if (moveId_) continue;  // a second finger on the left does not steal the stick
         moveId_ = t.id;

@@ -1,7 +1,9 @@
 // Touch play without a mouse or keys: a finger put down on the left half of the screen (and not on
 // a UI control) becomes a move stick centred where it landed; one on the right half drags the
 // view. Both add to the same ActionState the keys and the mouse feed, so the kit's input control
-// cannot tell a phone from a desktop. Touches that begin on the UI are left to the UI.
+// cannot tell a phone from a desktop. Touches that begin on the UI are left to the UI, except on
+// a control that is also a look pad (the fire button): there the UI takes the press and the same
+// finger's drag turns the view.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -21,10 +23,12 @@ class TouchSticks {
   // Look speed in degrees per pixel of drag, at a 720-pixel-high screen (scaled with the height).
   float lookDegreesPerPixel = 0.2f;
 
-  // `onUi(p)` tells whether a touch beginning at p (drawable pixels) lands on a UI control.
+  // `onUi(p)` tells whether a touch beginning at p (drawable pixels) lands on a UI control, and
+  // `lookPad(p)` whether that control lets the drag turn the view as well.
   // Call after mapDesktopInput: the stick adds to `out.move` and the drag to `out.look`.
   void update(const InputState& in, glm::vec2 drawableSize,
-              const std::function<bool(glm::vec2)>& onUi, ActionState& out);
+              const std::function<bool(glm::vec2)>& onUi, ActionState& out,
+              const std::function<bool(glm::vec2)>& lookPad = {});
   // Lets go of both sticks (focus loss, pause).
   void reset();
 

@@ -55,6 +55,11 @@ class UiService : public Service {
   // The selectable a press at `point` (reference units) would reach: null when nothing is there or
   // the press is swallowed. `rect` receives its rectangle on screen.
   Selectable* hitTest(const World& world, glm::vec2 point, Rect* rect = nullptr) const;
+  // A press at `point` reaches a control that also drags the view (Selectable::dragsView).
+  bool dragsViewAt(const World& world, glm::vec2 point) const {
+    const Selectable* s = hitTest(world, point);
+    return s && s->dragsView;
+  }
 
   // The Gui system's work.
   void advanceAnimations(World& world, float realDelta);

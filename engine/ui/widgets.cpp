@@ -106,7 +106,10 @@ bool OpBinding::invoke(const Arg& arg) const {
 
 // Selectables --------------------------------------------------------------------------------
 
-void Selectable::bind(Binder<Selectable>& b) { b.field("interactable", &Selectable::interactable); }
+void Selectable::bind(Binder<Selectable>& b) {
+  b.field("interactable", &Selectable::interactable);
+  b.field("dragsView", &Selectable::dragsView);
+}
 
 void Button::addListener(std::function<void()> fn) {
   if (fn) listeners_.push_back({std::move(fn), std::nullopt});

@@ -103,6 +103,9 @@ class Selectable : public Component {
 
  public:
   bool interactable = true;
+  // A finger that lands here presses it and also drags the view, as on the open screen (a fire
+  // button that is also a look pad: firing while turning). See TouchSticks.
+  bool dragsView = false;
   bool pressed() const { return pressed_; }
   void setPressed(bool on) { pressed_ = on; }
   static void bind(Binder<Selectable>& b);

@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_service.h"
 #include "engine/platform/actions.h"
+#include "engine/platform/touch_sticks.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_service.h"
 #include "engine/ui/widgets.h"
@@ -338,6 +339,51 @@ TEST_F(Level, SettingsScreenStopsTimeSavesAndMutesTheMusic) {
   ASSERT_TRUE(gw::ui::clickObject(*screen->findChild("Panel/Back")));
   EXPECT_FALSE(screen->activeInHierarchy());
   EXPECT_FLOAT_EQ(world.time().timeScale, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A thumb on the fire button, as the window feeds it: the UI takes the press (the gun fires) and
+// the touch sticks see the same finger's drag, because the button is a look pad.
+TEST_F(Level, AThumbOnTheFireButtonFiresAndItsDragTurnsTheView) {
+  world.step(1.0f / 60.0f);
+  auto* ui = world.service<gw::ui::UiService>();
+  auto* platform = gw::platform::platformOf(world);
+  const glm::ivec2 window{1280, 720};
+  ui->setWindowSize(window);
+  Object* fire = world.findPath("Controls Canvas/Menu/Fire");
+  ASSERT_NE(fire, nullptr);
+  const gw::ui::Rect r = gw::ui::layoutRect(*fire, ui->screenSize());
+  const glm::vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+  auto onUi = [&](glm::vec2 px) { return ui->hitTest(world, gw::ui::toReference(px, window)) != nullptr; };
+  auto lookPad = [&](glm::vec2 px) { return ui->dragsViewAt(world, gw::ui::toReference(px, window)); };
+  gw::platform::InputState in;
+  gw::platform::TouchSticks sticks;
+
+  in.touch(4, at, gw::platform::TouchPhase::Began);
+  sticks.update(in, glm::vec2(window), onUi, platform->actions, lookPad);
+  ui->pointerDown(5, at, window);
+  world.step(1.0f / 60.0f);  // the UI takes the press
+  world.step(1.0f / 60.0f);  // the button holds its action
+  EXPECT_TRUE(platform->actions.held(gw::platform::Action::Fire));
+
+  in.beginFrame();
+  platform->actions.look = {0.0f, 0.0f};
+  in.touch(4, at + glm::vec2(-90.0f, -30.0f), gw::platform::TouchPhase::Moved);
+  sticks.update(in, glm::vec2(window), onUi, platform->actions, lookPad);
+  ui->pointerMove(5, at + glm::vec2(-90.0f, -30.0f), window);
+  EXPECT_LT(platform->actions.look.x, -5.0f) << "dragged left: the view turns left";
+  EXPECT_GT(platform->actions.look.y, 1.0f) << "and up";
+  world.step(1.0f / 60.0f);
+  EXPECT_TRUE(platform->actions.held(gw::platform::Action::Fire)) << "still firing while turning";
+
+  // Any other control keeps its finger to itself.
+  Object* reload = world.findPath("Controls Canvas/Menu/MainMenu/Reload");
+  ASSERT_NE(reload, nullptr);
+  const gw::ui::Rect rr = gw::ui::layoutRect(*reload, ui->screenSize());
+  EXPECT_FALSE(lookPad({rr.x + rr.w / 2, rr.y + rr.h / 2}));
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ struct TouchCase {
   bool onUi;
   glm::vec2 move;  // expected stick
   bool looks;      // expected some look
+  bool lookPad = false;  // the control under the touch also drags the view
 };
 }  // namespace
 
@@ -87,6 +88,8 @@ TEST(TouchSticks, LeftHalfMovesRightHalfLooksUiTouchesAreLeftAlone) {
       {"half right", {200, 500}, {200 + r / 2, 500}, false, {0.5f, 0}, false},
       {"drag the view", {900, 400}, {960, 400}, false, {0, 0}, true},
       {"a press on a button", {200, 500}, {200, 300}, true, {0, 0}, false},
+      {"a drag that starts on the fire button", {1150, 600}, {1060, 560}, true, {0, 0}, false, true},
+      {"a drag that starts on a look pad turns right too", {1150, 600}, {1210, 600}, true, {0, 0}, true, true},
   };
   for (const TouchCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,16 +97,20 @@ TEST(TouchSticks, LeftHalfMovesRightHalfLooksUiTouchesAreLeftAlone) {
     ActionState out;
     TouchSticks sticks;
     auto onUi = [&](glm::vec2) { return c.onUi; };
+    auto lookPad = [&](glm::vec2) { return c.lookPad; };
     in.touch(7, c.start, TouchPhase::Began);
-    sticks.update(in, screen, onUi, out);
+    sticks.update(in, screen, onUi, out, lookPad);
     in.beginFrame();
     in.touch(7, c.end, TouchPhase::Moved);
     out.move = {0, 0};
     out.look = {0, 0};
-    sticks.update(in, screen, onUi, out);
+    sticks.update(in, screen, onUi, out, lookPad);
     EXPECT_NEAR(out.move.x, c.move.x, 1e-3f);
     EXPECT_NEAR(out.move.y, c.move.y, 1e-3f);
     EXPECT_EQ(out.look.x > 1.0f, c.looks);
+    if (c.lookPad) {
+      EXPECT_NE(out.look.x, 0.0f) << "the drag on the fire button turns the view";
+    }
     // Lifting the finger lets the stick go.
     in.beginFrame();
     in.touch(7, c.end, TouchPhase::Ended);
