@@ -1,6 +1,6 @@
-// The catacomb templates over grown mazes: the navigation mesh baked over the maze reaches the
+// The room sets over grown mazes: the navigation mesh baked over the maze reaches the
 // finish room and every other room from the start, and the rooms' walls really close what their
-// templates say is closed.
+// templates say is closed; the maze kind of mission area and the missions grown from it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,22 +36,27 @@ struct Grown {
 }  // namespace
 
 TEST(MazeArea, NavigationReachesTheFinishAndEveryRoom) {
-  for (int seed : {1, 2, 3, 17, 99, 2024}) {
-    content::MazeAreaSettings s;
-    s.seed = seed;
-    s.roomsCount = 12 + seed % 9;
-    Grown g(s);
-    ASSERT_TRUE(g.mesh().hasMesh()) << "seed " << seed;
-    ASSERT_TRUE(g.gen->finishPut) << "seed " << seed;
-    const int len = g.gen->roomWallLength;
-    const glm::vec3 start = content::roomCentre(*g.gen->map[0].get(), len);
-    const MGMazeRoom* finish = content::finishRoomOf(*g.gen);
-    ASSERT_NE(finish, nullptr);
-    EXPECT_TRUE(g.mesh().isReachable(start, content::roomCentre(*finish, len))) << "seed " << seed;
-    for (const auto& ref : g.gen->map) {
-      const MGMazeRoom* r = ref.get();
-      EXPECT_TRUE(g.mesh().isReachable(start, content::roomCentre(*r, len)))
-          << "seed " << seed << ": " << r->object().name();
+  for (const char* set : {"catacombs", "coldstore"}) {
+    for (int seed : {1, 2, 3, 17, 99, 2024, 5, 8, 13, 21}) {
+      SCOPED_TRACE(set);
+      content::MazeAreaSettings s;
+      s.templates = set;
+      s.seed = seed;
+      s.roomsCount = 12 + seed % 9;
+      s.doorsCount = 4 + seed % 7;
+      Grown g(s);
+      ASSERT_TRUE(g.mesh().hasMesh()) << "seed " << seed;
+      ASSERT_TRUE(g.gen->finishPut) << "seed " << seed;
+      const int len = g.gen->roomWallLength;
+      const glm::vec3 start = content::roomCentre(*g.gen->map[0].get(), len);
+      const MGMazeRoom* finish = content::finishRoomOf(*g.gen);
+      ASSERT_NE(finish, nullptr);
+      EXPECT_TRUE(g.mesh().isReachable(start, content::roomCentre(*finish, len))) << "seed " << seed;
+      for (const auto& ref : g.gen->map) {
+        const MGMazeRoom* r = ref.get();
+        EXPECT_TRUE(g.mesh().isReachable(start, content::roomCentre(*r, len)))
+            << "seed " << seed << ": " << r->object().name();
+      }
     }
   }
 }
