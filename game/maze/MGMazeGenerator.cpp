@@ -70,6 +70,7 @@ void MGMazeGenerator::Generate() {
   slots_.rooms.clear();
   slots_.stale = false;
   frontier_.clear();
+  frozen_.clear();
   openEndsTotal_ = 0;
   grownRooms = 0;
 
@@ -108,6 +109,7 @@ void MGMazeGenerator::Generate() {
   for (int i = 0; i < roomsCountToGenerate; ++i) addNewRoom();
   for (int i = 0; i < minDistanceToFinish * 5 && !finishPut; ++i) addNewRoom();
   grownRooms = int(map.size());
+  frozen_.clear();
   finalizeMaze();
 }
 
@@ -184,10 +186,40 @@ bool MGMazeGenerator::addFromFrontier() {
     bool live = false;
     if (r && r->isOpen()) {
       for (int d = 0; d < 4 && !placed; ++d) {
+        if (!r->HasDirection(d)) continue;
         const int x = r->genPosX + kStepX[d], y = r->genPosY + kStepY[d];
-        if (!r->HasDirection(d) || !emptySlotInMap(x, y)) continue;
+        if (auto f = frozen_.find(slotKey(x, y)); f != frozen_.end()) {
+          live = true;
+          placed = placeAt(x, y, false, f->second.mask, f->second.minDist, &f->second);
+          continue;
+        }
+        if (!emptySlotInMap(x, y)) continue;
         live = true;
-        placed = putRoomAt(x, y, false);
+        EntranceMask mask;
+        int minDist = 0;
+        bool full = true;
+        viewSlot(x, y, false, mask, minDist);
+        for (int m : mask) full = full && m != 0;
+        if (!full) {
+          placed = placeAt(x, y, false, mask, minDist, nullptr);
+          continue;
+        }
+        // Every neighbour is in: the slot's mask and nearest distance stay as they are for the rest
+        // of growth, and so does which templates can fit it. Kept, so the many retries of a slot
+        // that only a dead end could fill skip the lookups and the turn tests (not their draws).
+        Frozen fz;
+        fz.mask = mask;
+        fz.minDist = minDist;
+        for (const gw::Template& t : rooms) {
+          const MGMazeRoom* c = roomOf(t);
+          bool any = false;
+          for (int turn = 0; c && turn < 4 && !any; ++turn) any = c->fitsWith(mask, turn);
+          fz.fits.push_back(any);
+        }
+        if (const MGMazeRoom* f = roomOf(finishRoom))
+          for (int turn = 0; turn < 4 && !fz.finishFits; ++turn) fz.finishFits = f->fitsWith(mask, turn);
+        auto at = frozen_.emplace(slotKey(x, y), std::move(fz)).first;
+        placed = placeAt(x, y, false, at->second.mask, at->second.minDist, &at->second);
       }
       // The placement may have taken this room's last empty slot or joined its last opening; the
       // next walk drops it then.
@@ -200,19 +232,25 @@ bool MGMazeGenerator::addFromFrontier() {
   return placed;
 }
 
-bool MGMazeGenerator::putRoomAt(int x, int y, bool deadEnd) {
-  std::array<MGMazeRoom*, 4> near{};
-  EntranceMask mask{};
+void MGMazeGenerator::viewSlot(int x, int y, bool deadEnd, EntranceMask& mask, int& minDist) const {
+  minDist = -1;
   for (int d = 0; d < 4; ++d) {
-    near[d] = getRoomAt(x + kStepX[d], y + kStepY[d]);
-    mask[d] = entranceAt(near[d], opposite(d));
+    const MGMazeRoom* n = getRoomAt(x + kStepX[d], y + kStepY[d]);
+    mask[d] = entranceAt(n, opposite(d));
     if (deadEnd && mask[d] == 0) mask[d] = 2;
-  }
-  const int openEnds = totalOpenEnds();
-  int minDist = -1;
-  for (const MGMazeRoom* n : near)
     if (n && (minDist < 0 || n->distance < minDist)) minDist = n->distance;
+  }
+}
 
+bool MGMazeGenerator::putRoomAt(int x, int y, bool deadEnd) {
+  EntranceMask mask;
+  int minDist = 0;
+  viewSlot(x, y, deadEnd, mask, minDist);
+  return placeAt(x, y, deadEnd, mask, minDist, nullptr);
+}
+
+bool MGMazeGenerator::placeAt(int x, int y, bool deadEnd, const EntranceMask& mask, int minDist, const Frozen* frozen) {
+  const int openEnds = totalOpenEnds();
   if (templateExits_.size() != rooms.size()) readTemplates();
   const int count = int(rooms.size());
   if (count == 0) return false;
@@ -237,8 +275,8 @@ bool MGMazeGenerator::putRoomAt(int x, int y, bool deadEnd) {
     if (need >= openEnds && !deadEnd && int(map.size()) < roomsCountToGenerate && need >= exits) continue;
     if (!finishTry && exits == 1 && !deadEnd) continue;
     const gw::Template& t = finishTry ? finishRoom : rooms[index];
-    if (exits < need || exits > 4 - walls) {
-      // No turn can fit this many openings; the turn test would still have drawn its start turn.
+    if (exits < need || exits > 4 - walls || (frozen && !(finishTry ? frozen->finishFits : frozen->fits[index]))) {
+      // No turn can fit; the turn test would still have drawn its start turn.
       random_.next();
       continue;
     }
@@ -248,6 +286,8 @@ bool MGMazeGenerator::putRoomAt(int x, int y, bool deadEnd) {
   }
   if (!chosen) return false;
 
+  std::array<MGMazeRoom*, 4> near{};
+  for (int d = 0; d < 4; ++d) near[d] = getRoomAt(x + kStepX[d], y + kStepY[d]);
   const float len = float(roomWallLength);
   gw::Object& o = world().instantiate(*chosen, glm::vec3(float(x) * len, 0.0f, float(y) * len), quarterTurns(rotation),
                                       container.get());
@@ -273,6 +313,7 @@ bool MGMazeGenerator::putRoomAt(int x, int y, bool deadEnd) {
   slots_.rooms[slotKey(x, y)] = gw::Ref<MGMazeRoom>(room);
   frontier_.push_back(map.size() - 1);
   openEndsTotal_ += room->exits() - room->attached - joins;
+  frozen_.erase(slotKey(x, y));  // last: `frozen` may be this slot's entry
   return true;
 }
 

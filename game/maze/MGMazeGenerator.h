@@ -94,8 +94,18 @@ class MGMazeGenerator : public gw::Behaviour {
   MGMazeRoom* roomAt(std::size_t i) const { return map[i].get(); }
   int totalOpenEnds() const;
   void forgetRoom(std::size_t index);
+  // A slot whose four neighbours are all placed: during growth its mask, nearest distance and the
+  // templates that can fit it no longer change.
+  struct Frozen {
+    maze::EntranceMask mask{};
+    int minDist = -1;
+    std::vector<bool> fits;  // per template of `rooms`
+    bool finishFits = false;
+  };
   bool addFromFrontier();
   void readTemplates();
+  void viewSlot(int x, int y, bool deadEnd, maze::EntranceMask& mask, int& minDist) const;
+  bool placeAt(int x, int y, bool deadEnd, const maze::EntranceMask& mask, int minDist, const Frozen* frozen);
 
   // Indexed: slot -> room. A copy of the generator (a copied mission template) starts with a stale
   // table, rebuilt from its own `map` on first use, since its rooms are the copy's rooms.
@@ -114,8 +124,9 @@ class MGMazeGenerator : public gw::Behaviour {
   gw::Random random_;
   mutable SlotTable slots_;
   std::vector<std::size_t> frontier_;  // Indexed: map indices that may still take a neighbour
-  int openEndsTotal_ = 0;
+  int openEndsTotal_ = 0;             // Indexed: running sum of openEnds over `map`
+  std::unordered_map<std::uint64_t, Frozen> frozen_;  // Indexed, growth only: empty slots, all neighbours in
   std::vector<int> templateExits_;  // openings of each of `rooms`, read when a generation starts
-  int finishExits_ = 0;             // 0: no finish room             // Indexed: running sum of openEnds over `map`
+  int finishExits_ = 0;             // 0: no finish room
   bool noDoorsLogged_ = false;
 };
