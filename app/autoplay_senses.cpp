@@ -36,7 +36,8 @@ void forEachObject(const World& world, const std::function<void(Object&)>& fn) {
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();
-    if (!o->activeInHierarchy() || o->destroying()) continue;
+    // Inactive objects are not descended into, so every object reached has active parents.
+    if (!o->activeSelf() || o->isTemplate() || o->destroying()) continue;
     fn(*o);
     const auto& ch = o->children();
     for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);

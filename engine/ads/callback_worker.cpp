@@ -48,7 +48,10 @@ void CallbackWorker::useSteppedClock() {
 bool CallbackWorker::advance(std::chrono::nanoseconds by, std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   if (stepped_ && by.count() > 0) steppedNow_ += std::chrono::duration_cast<Clock::duration>(by);
-  wake_.notify_all();
+  // In stepped mode the worker sleeps until told; it only has work when the earliest task has
+  // fallen due (anything scheduled since wakes it by itself). Waking it every frame for nothing
+  // cost a thread switch per headless frame.
+  if (!stepped_ || (!tasks_.empty() && tasks_.top().due <= steppedNow_)) wake_.notify_all();
   return idle_.wait_for(lock, timeout, [this] { return stopping_ || nothingDueLocked(); });
 }
 

@@ -362,6 +362,15 @@ bool Mixer::render(Voice& v, const SourceSettings& s, const Gains& target, bool 
     pos = std::fmod(pos, end);
     return false;
   };
+  if (!out) {
+    // The same steps as the loops below, so the voice stands exactly where mixing leaves it.
+    for (std::size_t i = 0; i < frames; ++i) {
+      pos += step;
+      if (ended()) return false;
+    }
+    v.position = pos;
+    return true;
+  }
   if (clip.channels == 2) {
     for (std::size_t i = 0; i < frames; ++i) {
       const float t = float(i + 1) * inv;
@@ -411,6 +420,12 @@ void Mixer::mix(float* out, std::size_t frames) {
     mixSlice(out + 2 * done, std::min(kSlice, frames - done));
   }
   for (std::size_t i = 0; i < 2 * frames; ++i) out[i] = softLimit(out[i]);
+  framesMixed_.fetch_add(frames, std::memory_order_relaxed);
+}
+
+void Mixer::skip(std::size_t frames) {
+  constexpr std::size_t kSlice = 256;  // the slices mix() takes: gains ramp per slice alike
+  for (std::size_t done = 0; done < frames; done += kSlice) mixSlice(nullptr, std::min(kSlice, frames - done));
   framesMixed_.fetch_add(frames, std::memory_order_relaxed);
 }
 

@@ -129,6 +129,9 @@ class Mixer {
   // Overwrites `frames` interleaved stereo frames (2 * frames floats) with the mix and advances
   // playback by that many frames. Output stays inside (-1, 1): a soft limiter bends peaks.
   void mix(float* out, std::size_t frames);
+  // Advances playback by `frames` exactly as mix() would (positions, ends, loops, one-shots and
+  // sources that free themselves), without making a sample: for an output nobody hears.
+  void skip(std::size_t frames);
   // Frames mixed since creation.
   std::uint64_t framesMixed() const { return framesMixed_.load(std::memory_order_relaxed); }
 
@@ -166,10 +169,11 @@ class Mixer {
   void removeOneShotsOf(std::uint32_t index);
   bool advances(const Slot& slot) const;
   Gains gainsFor(const SourceSettings& s, float scale) const;
-  // Adds the voice into out; returns false when a non-looping clip ran out.
+  // Adds the voice into out (with a null out only advances it); returns false when a non-looping
+  // clip ran out.
   bool render(Voice& voice, const SourceSettings& s, const Gains& target, bool loop, float* out,
               std::size_t frames);
-  void mixSlice(float* out, std::size_t frames);  // adds into out, under the lock
+  void mixSlice(float* out, std::size_t frames);  // adds into out (null: advances only), under the lock
   static void applySettings(Slot& slot, const SourceSettings& settings);
 
   const int sampleRate_;

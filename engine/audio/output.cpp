@@ -15,10 +15,9 @@ void NullOutput::advance(double seconds) {
   double owed = seconds * mixer_.sampleRate() + carry_;
   auto frames = std::size_t(std::floor(owed));
   carry_ = owed - double(frames);
-  scratch_.resize(2 * kBlock);
   while (frames > 0) {
     std::size_t n = std::min(frames, kBlock);
-    mixer_.mix(scratch_.data(), n);
+    mixer_.skip(n);
     frames -= n;
   }
 }

@@ -21,8 +21,9 @@ class AudioOutput {
   virtual void advance(double seconds) = 0;
 };
 
-// Mixes into a scratch buffer and throws it away. Fractions of a frame carry over between calls,
-// so many small steps advance exactly as far as one big one.
+// Advances playback as a device would pull it, without making samples nobody hears (Mixer::skip).
+// Fractions of a frame carry over between calls, so many small steps advance exactly as far as
+// one big one.
 class NullOutput final : public AudioOutput {
  public:
   explicit NullOutput(Mixer& mixer) : mixer_(mixer) {}
@@ -32,7 +33,6 @@ class NullOutput final : public AudioOutput {
  private:
   Mixer& mixer_;
   double carry_ = 0.0;  // frames owed from earlier calls, < 1
-  std::vector<float> scratch_;
 };
 
 struct OutputOptions {

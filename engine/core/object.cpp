@@ -128,9 +128,15 @@ void Object::setActive(bool on) {
   if (active_ == on) return;
   const bool was = activeInHierarchy();
   active_ = on;
+  world_->structureChanged();
   if (template_ || destroying_) return;
   const bool now = activeInHierarchy();
   if (was != now) world_->activityChanged(*this, now);
+}
+
+void Object::setName(std::string n) {
+  name_ = std::move(n);
+  world_->structureChanged();
 }
 
 int Object::siblingIndex() const {
@@ -161,6 +167,7 @@ void Object::setParent(Object* parent, bool keepWorld) {
     inScene_ = false;
   }
   parent_ = parent;
+  world_->structureChanged();
   if (parent_) {
     parent_->children_.push_back(this);
   } else if (!template_) {

@@ -70,7 +70,7 @@ class Object {
   ObjectRef ref() const { return ObjectRef::fromHandle(handle_); }
 
   const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  void setName(std::string n);
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
   int layer() const { return layer_; }

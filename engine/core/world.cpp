@@ -29,6 +29,7 @@ Object& World::createObjectImpl(std::string name, Object* parent, bool asTemplat
   o.template_ = asTemplate || (parent && parent->template_);
   o.storeIndex_ = objects_.size();
   objects_.push_back(std::move(obj));
+  structureChanged();
   if (parent) {
     o.parent_ = parent;
     parent->children_.push_back(&o);
@@ -106,6 +107,7 @@ void World::destroy(Object& object, float delay) {
   std::vector<Object*> objs;
   collectSubtree(object, objs);
   for (auto* o : objs) o->destroying_ = true;
+  structureChanged();
   // From now on nothing of it runs again: no delayed calls, no routines.
   forEachBehaviour(objs, [&](Behaviour& b) {
     scheduler_.cancel(b.handle(), {});
@@ -145,6 +147,7 @@ void World::destroyNow(Object& root) {
   std::vector<Object*> objs;
   collectSubtree(root, objs);
   for (auto* o : objs) o->destroying_ = true;
+  structureChanged();
   forEachBehaviour(objs, [&](Behaviour& b) {
     if (b.enableCalled_) {
       b.enableCalled_ = false;
@@ -177,15 +180,25 @@ Object* World::find(std::string_view nameOrPath) const {
     Object* o = findPath(nameOrPath);
     return o && o->activeInHierarchy() ? o : nullptr;
   }
+  if (findVersion_ != structureVersion_ || findCache_.size() > 256) {
+    findCache_.clear();
+    findVersion_ = structureVersion_;
+  }
+  if (auto it = findCache_.find(nameOrPath); it != findCache_.end()) return it->second;
+  Object* found = nullptr;
   std::vector<Object*> stack(roots_.rbegin(), roots_.rend());
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();
     if (!o->active_ || o->destroying_) continue;
-    if (o->name_ == nameOrPath) return o;
+    if (o->name_ == nameOrPath) {
+      found = o;
+      break;
+    }
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
   }
-  return nullptr;
+  findCache_.emplace(std::string(nameOrPath), found);
+  return found;
 }
 
 Object* World::findPath(std::string_view path) const {
@@ -221,6 +234,7 @@ Object& World::copyTree(const Object& src, Object* parent, HandleMap& map, std::
   o.tag_ = src.tag_;
   o.layer_ = src.layer_;
   o.active_ = src.active_;
+  structureChanged();
   o.transform_.localPosition = src.transform_.localPosition;
   o.transform_.localRotation = src.transform_.localRotation;
   o.transform_.localScale = src.transform_.localScale;

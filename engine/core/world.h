@@ -79,7 +79,9 @@ class World {
   void destroy(Object& object, float delay = 0.0f);
   void destroy(Component& component);
   // Active objects by name anywhere, or a path "Root/Child" from a root (path: inactive included
-  // below the root).
+  // below the root). Answers by name are remembered until the next change that could alter one
+  // (an object made, destroyed, renamed, switched on or off, or moved to another parent), so
+  // behaviours and the bot that look the same names up every frame do not walk the scene each time.
   Object* find(std::string_view nameOrPath) const;
   // A path "Root/Child/..." from a root object; inactive objects included.
   Object* findPath(std::string_view path) const;
@@ -217,6 +219,15 @@ class World {
   std::function<bool()> holdWhile_;
   bool held_ = false;
   float heldScale_ = 1.0f;  // the scale to restore when the hold ends
+  // find() by name: answers (null included) valid while structureVersion_ stays as it was.
+  void structureChanged() { ++structureVersion_; }
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::uint64_t structureVersion_ = 0;
+  mutable std::uint64_t findVersion_ = 0;
+  mutable std::unordered_map<std::string, Object*, NameHash, std::equal_to<>> findCache_;
 };
 
 }  // namespace gw

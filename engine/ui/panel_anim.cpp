@@ -40,7 +40,11 @@ void UiPanelAnim::begin(State s, bool withChildren, std::function<void()> done) 
   withChildren_ = withChildren;
   done_ = std::move(done);
   const PanelMotion& m = s == State::Entering ? entrance : exit;
-  if (m.effect == PanelEffect::None || !(m.duration > 0.0f)) end();
+  if (m.effect == PanelEffect::None || !(m.duration > 0.0f)) {
+    end();
+    return;
+  }
+  if (auto* ui = world().service<UiService>()) ui->notePlaying(*this);
 }
 
 void UiPanelAnim::advance(float realDelta) {

@@ -124,11 +124,49 @@ void UiService::processEvents(World& world) {
   }
 }
 
+namespace {
+// Sibling indices from the root down: comparing two of them orders objects as a walk of the scene
+// meets them.
+std::vector<std::size_t> scenePath(const World& world, const Object& o) {
+  std::vector<std::size_t> path;
+  const Object* cur = &o;
+  for (; cur->parent(); cur = cur->parent()) {
+    const auto& list = cur->parent()->children();
+    path.push_back(std::size_t(std::find(list.begin(), list.end(), cur) - list.begin()));
+  }
+  const auto& roots = world.roots();
+  path.push_back(std::size_t(std::find(roots.begin(), roots.end(), cur) - roots.begin()));
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+}  // namespace
+
+void UiService::notePlaying(UiPanelAnim& anim) {
+  Ref<UiPanelAnim> ref(&anim);
+  if (std::find(playing_.begin(), playing_.end(), ref) == playing_.end()) playing_.push_back(ref);
+}
+
 void UiService::advanceAnimations(World& world, float realDelta) {
+  if (!playingSeeded_) {
+    playingSeeded_ = true;
+    for (UiPanelAnim* a : world.findObjectsOfType<UiPanelAnim>())
+      if (a->playing()) notePlaying(*a);
+  }
+  // What a walk of the scene would find playing: live, on an active object, in the scene's order.
+  std::erase_if(playing_, [](const Ref<UiPanelAnim>& r) {
+    const UiPanelAnim* a = r.get();
+    return !a || !a->playing();
+  });
   // An ending exit may switch objects off: hold weak references, not the pointers.
   std::vector<Ref<UiPanelAnim>> anims;
-  for (UiPanelAnim* a : world.findObjectsOfType<UiPanelAnim>())
-    if (a->playing()) anims.emplace_back(a);
+  for (const auto& r : playing_)
+    if (r->object().activeInHierarchy()) anims.push_back(r);
+  if (anims.size() > 1) {
+    std::vector<std::pair<std::vector<std::size_t>, Ref<UiPanelAnim>>> keyed;
+    for (auto& r : anims) keyed.emplace_back(scenePath(world, r->object()), r);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < anims.size(); ++i) anims[i] = keyed[i].second;
+  }
   for (auto& r : anims)
     if (UiPanelAnim* a = r.get(); a && a->isActiveAndEnabled()) a->advance(realDelta);
 }

@@ -25,6 +25,8 @@
 
 namespace gw::ui {
 
+class UiPanelAnim;
+
 class UiService : public Service {
  public:
   // The global switch for automatic entrances on enable (see UiPanelAnim).
@@ -61,8 +63,10 @@ class UiService : public Service {
     return s && s->dragsView;
   }
 
-  // The Gui system's work.
+  // The Gui system's work. Panel animations advance in scene order; only those that started
+  // playing are visited (UiPanelAnim reports each start), not every object of the scene.
   void advanceAnimations(World& world, float realDelta);
+  void notePlaying(UiPanelAnim& anim);
   void processEvents(World& world);
 
   // Sprites drawn by Image::sprite. An unknown name draws the image's solid look and is logged once.
@@ -87,6 +91,8 @@ class UiService : public Service {
   void release(Press& p);
 
   glm::ivec2 window_{1280, 720};
+  std::vector<Ref<UiPanelAnim>> playing_;
+  bool playingSeeded_ = false;  // animations begun before the service existed, found once
   std::vector<Event> events_;
   std::map<std::int64_t, Press> presses_;
   std::map<std::string, render::TextureHandle> sprites_;

@@ -23,6 +23,58 @@ TEST(NullOutput, SmallStepsAdvanceExactlyAsFarAsOneBigOne) {
   EXPECT_EQ(mixer.framesMixed(), 44100u);
 }
 
+// Skipping the samples must leave the mixer exactly where mixing them would: positions, ends,
+// loops, pitched and 3D voices that fade in and out of range, one-shots and self-freeing voices.
+TEST(NullOutput, SkippingTheSamplesKeepsPositionsAndEndsAsMixingDoes) {
+  struct Run {
+    Mixer mixer{44100};
+    std::vector<SourceId> ids;
+    SourceId point;
+  };
+  auto setUp = [](Run& r) {
+    const ClipRef shortClip = test::constantClip(0.3, 0.5f, 22050);
+    const ClipRef longClip = test::constantClip(1.7, 0.4f, 44100);
+    const std::vector<SourceSettings> table = {
+        {.clip = shortClip},                                   // ends mid-block
+        {.clip = shortClip, .loop = true},                     // wraps again and again
+        {.clip = longClip, .pitch = 1.37f},                    // resampled
+        {.clip = longClip, .volume = 0.0f},                    // silent: advanced in one step
+        {.clip = shortClip, .pitch = 0.61f, .loop = true, .spatialBlend = 1.0f,
+         .maxDistance = 20.0f, .position = {15.0f, 0.0f, 0.0f}},  // drifts out of earshot
+    };
+    for (const SourceSettings& s : table) {
+      r.ids.push_back(r.mixer.createSource(s));
+      r.mixer.play(r.ids.back());
+    }
+    r.mixer.playOnce(r.ids[2], shortClip, 0.5f);
+    r.point = r.mixer.playAtPoint(longClip, {3.0f, 0.0f, 0.0f});
+  };
+  Run mixed, skipped;
+  setUp(mixed);
+  setUp(skipped);
+  std::vector<float> buffer(2 * 512);
+  for (int step = 0; step < 240; ++step) {
+    // The listener walks away from the 3D voices: their gains go to zero and back part way.
+    Listener l;
+    l.position = {float(step % 120) * 0.2f, 0.0f, 0.0f};
+    mixed.mixer.setListener(l);
+    skipped.mixer.setListener(l);
+    const std::size_t frames = 300 + std::size_t(step * 37) % 700;  // not block-aligned
+    for (std::size_t done = 0; done < frames; done += 512) mixed.mixer.mix(buffer.data(), std::min<std::size_t>(512, frames - done));
+    for (std::size_t done = 0; done < frames; done += 512) skipped.mixer.skip(std::min<std::size_t>(512, frames - done));
+    for (std::size_t i = 0; i < mixed.ids.size(); ++i) {
+      ASSERT_EQ(mixed.mixer.isPlaying(mixed.ids[i]), skipped.mixer.isPlaying(skipped.ids[i])) << i << " at " << step;
+      ASSERT_EQ(mixed.mixer.time(mixed.ids[i]), skipped.mixer.time(skipped.ids[i])) << i << " at " << step;
+      ASSERT_EQ(mixed.mixer.oneShotCount(mixed.ids[i]), skipped.mixer.oneShotCount(skipped.ids[i]));
+    }
+    ASSERT_EQ(mixed.mixer.isValid(mixed.point), skipped.mixer.isValid(skipped.point)) << step;
+  }
+  EXPECT_FALSE(skipped.mixer.isPlaying(skipped.ids[0]));
+  EXPECT_TRUE(skipped.mixer.isPlaying(skipped.ids[1]));
+  EXPECT_FALSE(skipped.mixer.isValid(skipped.point));
+  EXPECT_EQ(mixed.mixer.framesMixed(), skipped.mixer.framesMixed());
+}
+
 TEST(AudioOutput, HeadlessAsksForNoDeviceAndLogsNothing) {
   Mixer mixer;
   std::size_t since = logCount();

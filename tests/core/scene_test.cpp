@@ -20,6 +20,41 @@ TEST(Find, PathReachesInactiveChildrenNameOnlyActiveOnes) {
   EXPECT_EQ(bottom.path(), "Canvas/Panel/BOTTOM");
 }
 
+// find() remembers its answers; every change that could alter one must show at the next call.
+TEST(Find, RememberedAnswersFollowEveryChangeOfTheScene) {
+  World w;
+  auto& a = w.createObject("A");
+  auto& b = w.createObject("B", &a);
+  EXPECT_EQ(w.find("Target"), nullptr);
+  EXPECT_EQ(w.find("Target"), nullptr);  // a remembered miss
+  auto& late = w.createObject("Target", &b);
+  EXPECT_EQ(w.find("Target"), &late);  // made
+  auto& early = w.createObject("Other");
+  early.setName("Target");
+  EXPECT_EQ(w.find("Target"), &late);  // renamed, but later in the walk
+  early.setParent(&a);
+  EXPECT_EQ(w.find("Target"), &late);  // moved under A, after B: B's subtree still comes first
+  b.setActive(false);
+  EXPECT_EQ(w.find("Target"), &early);  // the parent switched off
+  b.setActive(true);
+  EXPECT_EQ(w.find("Target"), &late);
+  late.setName("Gone");
+  EXPECT_EQ(w.find("Target"), &early);
+  EXPECT_EQ(w.find("Gone"), &late);
+  w.destroy(early);
+  EXPECT_EQ(w.find("Target"), nullptr);  // destroying: not found from the request on
+  w.step(0.02f);
+  EXPECT_EQ(w.find("Target"), nullptr);
+  auto& copy = w.instantiate(late);
+  EXPECT_EQ(w.find("Gone"), &late);
+  w.destroy(late);
+  EXPECT_EQ(w.find("Gone"), &copy);
+  w.step(0.02f);
+  EXPECT_EQ(w.find("Gone"), &copy);
+  copy.setActive(false);
+  EXPECT_EQ(w.find("Gone"), nullptr);
+}
+
 TEST(Find, ComponentsInChildrenAndOfType) {
   World w;
   auto& root = w.createObject("root");

@@ -116,3 +116,28 @@ TEST_F(PanelAnim, AnExitThatKeepsThePanelHidesItFromDrawingAndPresses) {
   EXPECT_TRUE(clickObject(*panel->findChild("Resume")));
   EXPECT_EQ(clicks, 1);
 }
+
+// Only started animations are visited, yet in the scene's order whatever order they started in,
+// and one begun before the UI service existed still runs.
+TEST(PanelAnimOrder, PlayingPanelsAdvanceInSceneOrderAndEarlyStartsAreFound) {
+  World w;
+  Object& canvasObj = makeCanvas(w, "Canvas");
+  Object& first = makePanel(canvasObj, "First", at({0.5f, 0.5f}, {0, 0}, {100, 100}));
+  Object& second = makePanel(canvasObj, "Second", at({0.5f, 0.5f}, {0, 0}, {100, 100}));
+  auto& a = first.addComponent<UiPanelAnim>();
+  auto& b = second.addComponent<UiPanelAnim>();
+  for (UiPanelAnim* p : {&a, &b}) {
+    p->autoEntrance = false;
+    p->exit = {PanelEffect::Fade, 0.1f};
+  }
+  std::vector<std::string> ended;
+  w.step(0.02f);
+  b.playOut(true, [&] { ended.push_back("Second"); });  // before any UiService
+  installUi(w);
+  w.step(0.02f);
+  a.playOut(true, [&] { ended.push_back("First"); });
+  for (int i = 0; i < 20 && ended.size() < 2; ++i) w.step(0.1f);
+  EXPECT_EQ(ended, (std::vector<std::string>{"First", "Second"}));
+  EXPECT_FALSE(first.activeSelf());
+  EXPECT_FALSE(second.activeSelf());
+}
