@@ -70,8 +70,8 @@ class Autoplay {
     int completed = 0, failed = 0, unfinished = 0, kills = 0;
     std::uint64_t frames = 0;
     long rssFirst = 0, rssLast = 0;
-    // The first mission starts at once (a seed replays the same lines); the menu's way in is
-    // taken from result screens (see leave).
+    // From the menu as a player: the splash, the mission list, mission 1's entry.
+    if (world_.activeScene() == scene::kMenu) throughMenu(1);
     if (world_.activeScene() != kGameplayScene) {
       logLine("autoplay: starting in \"" + std::string(kGameplayScene) + "\" instead of \"" + world_.activeScene() + "\"");
       world_.loadSceneNow(kGameplayScene);

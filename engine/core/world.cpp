@@ -502,6 +502,9 @@ bool World::loadSceneNow(std::string_view name) {
 }
 
 void World::switchScene(const std::string& name) {
+  // A new scene's physics starts on a whole step, whatever frame it was loaded on: the same
+  // scene then plays the same steps after any way in.
+  fixedAccumulator_ = 0.0;
   std::vector<Object*> doomed;
   for (auto* r : roots_)
     if (!r->persistent_) doomed.push_back(r);

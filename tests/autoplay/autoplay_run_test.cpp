@@ -99,3 +99,23 @@ TEST(AutoplayRun, CompletesThePlayableMissionAndIsPaidOncePerMission) {
 }
 
 }  // namespace
+
+// The bot comes in through the menu (splash, list, the mission's entry) and goes home from the
+// third mission's way in: every mission still ends on a result screen, in the same line format.
+TEST(AutoplayRun, ThreeMissionsFromTheMenuEachReachAResultScreen) {
+  const BotRun run = autoplay("--missions 3 --seed 2 --profile " + freshProfile());
+  ASSERT_EQ(run.lines.size(), 4u);
+  EXPECT_EQ(run.exitCode, 0);
+  const std::vector<std::string> keys = {"bought", "cashAfter", "cashBefore", "clock", "frames", "headShots",
+                                         "kills",  "mission",   "missionNo",  "result", "wall"};
+  for (int i = 0; i < 3; ++i) {
+    json line = run.lines[std::size_t(i)];
+    EXPECT_NE(line["result"], "unfinished") << line.dump();
+    line.erase("reason");
+    std::vector<std::string> seen;
+    for (auto it = line.begin(); it != line.end(); ++it) seen.push_back(it.key());
+    EXPECT_EQ(seen, keys) << line.dump();
+  }
+  EXPECT_EQ(run.lines[0]["cashBefore"], 100) << "a first run's purse: the menu was walked through";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(run.lines[std::size_t(i)]["missionNo"], i + 1) << "each mission after the last";
+}
