@@ -279,6 +279,24 @@ class Session {
     if (missionRunning(world_)) sticks_.update(in, glm::vec2(drawable), onUi, platform_->actions, lookPad);
     else sticks_.reset();
     feedPointers(in, !mouseToGame, drawable, *uiService_);
+    // Menus and screens without touch: arrows, the D-pad or the left stick move the focus, Enter
+    // or the south button presses (the east button is the back key, see mapDesktopInput).
+    if (!missionRunning(world_)) {
+      const platform::GamepadState& pad = in.gamepad;
+      glm::vec2 dir{0.0f};
+      if (in.pressed(platform::Key::Up) || pad.pressed(platform::GamepadButton::DpadUp)) dir = {0, -1};
+      if (in.pressed(platform::Key::Down) || pad.pressed(platform::GamepadButton::DpadDown)) dir = {0, 1};
+      if (in.pressed(platform::Key::Left) || pad.pressed(platform::GamepadButton::DpadLeft)) dir = {-1, 0};
+      if (in.pressed(platform::Key::Right) || pad.pressed(platform::GamepadButton::DpadRight)) dir = {1, 0};
+      // The stick acts once each time it is pushed past half way.
+      const glm::vec2 s = pad.connected ? pad.leftStick : glm::vec2(0.0f);
+      const glm::ivec2 stick{s.x > 0.5f ? 1 : s.x < -0.5f ? -1 : 0, s.y > 0.5f ? 1 : s.y < -0.5f ? -1 : 0};
+      if (stick != lastStick_ && (stick.x != 0 || stick.y != 0))
+        dir = stick.y != 0 ? glm::vec2(0, float(stick.y)) : glm::vec2(float(stick.x), 0);
+      lastStick_ = stick;
+      if (dir != glm::vec2(0.0f)) uiService_->navigate(world_, dir);
+      if (in.pressed(platform::Key::Enter) || pad.pressed(platform::GamepadButton::A)) uiService_->submit(world_);
+    }
     // The wheel scrolls the list under a free pointer (away from the user: up the list).
     if (!mouseToGame && in.wheel.y != 0.0f)
       uiService_->scrollAt(world_, ui::toReference(in.mousePosition, drawable), -in.wheel.y);
@@ -299,6 +317,7 @@ class Session {
   FpsCounter fps_;
   bool showFps_ = false;
   bool mouseReleased_ = false;
+  glm::ivec2 lastStick_{0};
   bool shotOk_ = true;
   Clock::time_point start_, last_;
 };

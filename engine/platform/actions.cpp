@@ -45,7 +45,9 @@ void mapDesktopInput(const InputState& in, ActionState& out, float mouseDegreesP
   bind(Action::Sprint, in.held(Key::Shift) || pad.held(GamepadButton::LeftStick));
   bind(Action::Grenade, in.held(Key::G) || pad.held(GamepadButton::RightShoulder));
   bind(Action::Use, in.held(Key::E) || pad.held(GamepadButton::Y));
-  bind(Action::Back, in.held(Key::Escape) || pad.held(GamepadButton::Start));
+  // With the pointer free (menus, screens) the controller's east button is the back key too.
+  bind(Action::Back, in.held(Key::Escape) || pad.held(GamepadButton::Start) ||
+                         (!mouseDrivesGame && pad.held(GamepadButton::B)));
   bind(Action::LeanLeft, in.held(Key::Q));
   bind(Action::LeanRight, in.held(Key::X));
   bind(Action::NextWeapon, (mouseDrivesGame && in.wheel.y != 0.0f) || pad.held(GamepadButton::LeftShoulder));

@@ -50,7 +50,7 @@ struct ActionState {
 // weapon, Escape back; a game controller's sticks, triggers and buttons map likewise.
 // `mouseDegreesPerPixel` turns mouse motion into look degrees. With `mouseDrivesGame` false (the
 // pointer is free for menus and the pause screen) the mouse neither looks nor fires nor aims, and
-// a button held when it was freed is let go.
+// a button held when it was freed is let go, and the controller's east button is also Back.
 void mapDesktopInput(const InputState& in, ActionState& out, float mouseDegreesPerPixel = 0.12f,
                      bool mouseDrivesGame = true);
 

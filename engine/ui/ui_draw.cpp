@@ -175,6 +175,15 @@ void drawUi(World& world, render::Canvas2D& canvas) {
     });
     if (clipping) canvas.popClip();
   }
+  // The keyboard's and game controller's focus: a gold ring around what Enter would press.
+  if (ui)
+    if (const Selectable* f = ui->focused(world))
+      for (Canvas* root : rootCanvases(world))
+        walkCanvas(*root, screen, false, [&](const Visual& v) {
+          if (v.object != &f->object()) return;
+          const Rect r{v.rect.x - 4.0f, v.rect.y - 4.0f, v.rect.w + 8.0f, v.rect.h + 8.0f};
+          canvas.outline(r, 3.0f, {1.0f, 0.80f, 0.28f, 0.95f});
+        });
 }
 
 }  // namespace gw::ui

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/log.h"
 #include "engine/ui/panel_anim.h"
 #include "engine/ui/visual.h"
@@ -169,6 +171,114 @@ void UiService::advanceAnimations(World& world, float realDelta) {
   }
   for (auto& r : anims)
     if (UiPanelAnim* a = r.get(); a && a->isActiveAndEnabled()) a->advance(realDelta);
+}
+
+namespace {
+struct Reachable {
+  Selectable* sel;
+  Rect rect;
+};
+// Every selectable a touch at its centre would reach, top canvas first.
+std::vector<Reachable> reachables(const UiService& ui, const World& world) {
+  std::vector<Reachable> out;
+  const glm::vec2 screen = ui.screenSize();
+  std::vector<Canvas*> canvases = rootCanvases(world);
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    if (!(*it)->inputEnabled) continue;
+    walkCanvas(**it, screen, true, [&](const Visual& v) {
+      auto* sel = v.object->getComponent<Selectable>();
+      if (!sel || !sel->interactable || v.rect.w <= 0.0f || v.rect.h <= 0.0f) return;
+      const glm::vec2 c{v.rect.x + v.rect.w * 0.5f, v.rect.y + v.rect.h * 0.5f};
+      if (ui.hitTest(world, c) == sel) out.push_back({sel, v.rect});
+    });
+  }
+  return out;
+}
+glm::vec2 centreOf(const Rect& r) { return {r.x + r.w * 0.5f, r.y + r.h * 0.5f}; }
+}  // namespace
+
+Selectable* UiService::focused(const World& world) const {
+  Selectable* f = focus_.get();
+  if (!f) return nullptr;
+  for (const Reachable& r : reachables(*this, world))
+    if (r.sel == f) return f;
+  return nullptr;
+}
+
+void UiService::navigate(World& world, glm::vec2 direction) {
+  const std::vector<Reachable> all = reachables(*this, world);
+  if (all.empty()) return;
+  const Reachable* current = nullptr;
+  for (const Reachable& r : all)
+    if (r.sel == focus_.get()) current = &r;
+  if (!current) {
+    // The first on the top canvas: the one nearest its top-left corner.
+    const Reachable* best = &all.front();
+    for (const Reachable& r : all)
+      if (r.rect.y + r.rect.x * 0.25f < best->rect.y + best->rect.x * 0.25f && r.sel->object().getComponentInParent<Canvas>() ==
+                                                                                  best->sel->object().getComponentInParent<Canvas>())
+        best = &r;
+    focus_ = Ref<Selectable>(best->sel);
+  } else if (auto* slider = dynamic_cast<Slider*>(current->sel); slider && direction.x != 0.0f && direction.y == 0.0f) {
+    const float step = slider->wholeNumbers() ? 1.0f : (slider->maxValue() - slider->minValue()) * 0.05f;
+    slider->setValue(slider->value() + (direction.x > 0.0f ? step : -step));
+    return;
+  } else {
+    const glm::vec2 d = glm::normalize(direction);
+    Selectable* const from = current->sel;
+    ScrollView* view = nullptr;
+    for (Object* p = from->object().parent(); p && !view; p = p->parent()) view = p->getComponent<ScrollView>();
+    // Nothing further that way inside a scroll view: scroll it a notch and look again.
+    for (int tries = 0; tries < 64; ++tries) {
+      const std::vector<Reachable> now = tries == 0 ? all : reachables(*this, world);
+      Rect at{};
+      bool seen = false;
+      for (const Reachable& r : now)
+        if (r.sel == from) {
+          at = r.rect;
+          seen = true;
+        }
+      if (!seen) at = layoutRect(from->object(), screenSize());
+      const Reachable* best = nullptr;
+      float bestScore = 0.0f;
+      for (const Reachable& r : now) {
+        if (r.sel == from) continue;
+        const glm::vec2 to = centreOf(r.rect) - centreOf(at);
+        const float along = glm::dot(to, d);
+        if (along <= 1.0f) continue;
+        const float across = std::abs(to.x * d.y - to.y * d.x);
+        const float score = along + 2.0f * across;  // straight ahead beats near but aside
+        if (!best || score < bestScore) {
+          best = &r;
+          bestScore = score;
+        }
+      }
+      if (best) {
+        focus_ = Ref<Selectable>(best->sel);
+        break;
+      }
+      if (!view || d.y == 0.0f) return;
+      const float before = view->offset;
+      view->scrollBy(d.y > 0.0f ? ScrollView::kWheelStep : -ScrollView::kWheelStep, screenSize());
+      if (view->offset == before) return;
+    }
+    if (focus_.get() == from) return;
+  }
+  // Inside a scroll view: bring it in.
+  Object& o = focus_->object();
+  for (Object* p = o.parent(); p; p = p->parent())
+    if (auto* view = p->getComponent<ScrollView>()) {
+      view->scrollIntoView(o, screenSize());
+      break;
+    }
+}
+
+bool UiService::submit(World& world) {
+  Selectable* f = focused(world);
+  if (!f) return false;
+  if (auto* b = dynamic_cast<Button*>(f)) b->click();
+  else if (auto* t = dynamic_cast<Toggle*>(f)) t->setIsOn(!t->isOn());
+  return true;
 }
 
 ScrollView* UiService::scrollViewAt(const World& world, glm::vec2 point) const {

@@ -54,6 +54,16 @@ class UiService : public Service {
   // The topmost scroll view under `point`, or null.
   ScrollView* scrollViewAt(const World& world, glm::vec2 point) const;
 
+  // Focus for keys and game controllers: `navigate` moves it to the nearest reachable selectable
+  // in `direction` (x right, y down; a focused slider takes left and right as its value instead),
+  // taking the first reachable one when nothing reachable has it; `submit` presses the focused
+  // one as a touch would (a button clicks, a toggle flips). Reachable: visible, interactable and
+  // not covered at its centre. Drawn as a gold ring; a focus inside a scroll view scrolls it in.
+  void navigate(World& world, glm::vec2 direction);
+  bool submit(World& world);
+  Selectable* focused(const World& world) const;
+  void clearFocus() { focus_ = {}; }
+
   // The selectable a press at `point` (reference units) would reach: null when nothing is there or
   // the press is swallowed. `rect` receives its rectangle on screen.
   Selectable* hitTest(const World& world, glm::vec2 point, Rect* rect = nullptr) const;
@@ -96,6 +106,7 @@ class UiService : public Service {
   std::vector<Event> events_;
   std::map<std::int64_t, Press> presses_;
   std::map<std::string, render::TextureHandle> sprites_;
+  Ref<Selectable> focus_;
   mutable std::set<std::string> unknownSprites_;
 };
 
