@@ -177,14 +177,26 @@ void EffectSystem::appendTo(RenderFrame& frame) const {
   }
 }
 
+BarLook barLook(float width, float distance, float fovDegrees) {
+  if (!(distance > 0.05f) || !(width > 0.0f)) return {width, 0.0f};
+  // The screen's height in world units at that distance.
+  const float span = 2.0f * distance * std::tan(glm::radians(std::clamp(fovDegrees, 1.0f, 179.0f)) * 0.5f);
+  BarLook look;
+  look.width = std::clamp(width, kBarMinScreen * span, kBarMaxScreen * span);
+  look.alpha = std::clamp((kBarFadeEnd - distance) / (kBarFadeEnd - kBarFadeStart), 0.0f, 1.0f);
+  return look;
+}
+
 void appendHealthBar(RenderFrame& frame, glm::vec3 position, float fraction, float width,
-                     std::uint8_t layer) {
+                     std::uint8_t layer, float alpha) {
   fraction = std::clamp(fraction, 0.0f, 1.0f);
+  alpha = std::clamp(alpha, 0.0f, 1.0f);
+  if (alpha <= 0.0f) return;
   const float height = width * 0.12f;
   Billboard back;
   back.position = position;
   back.size = {width + height * 0.5f, height * 1.5f};
-  back.color = {0.03f, 0.03f, 0.04f, 0.75f};
+  back.color = {0.03f, 0.03f, 0.04f, 0.75f * alpha};
   back.shape = BillboardShape::Solid;
   back.blend = BlendMode::Alpha;
   back.layer = layer;
@@ -196,7 +208,7 @@ void appendHealthBar(RenderFrame& frame, glm::vec3 position, float fraction, flo
   // Green when healthy, through amber, to blood red near death.
   const glm::vec3 green(0.2f, 0.85f, 0.25f), amber(0.95f, 0.7f, 0.1f), red(0.85f, 0.08f, 0.06f);
   fill.color = glm::vec4(fraction > 0.5f ? glm::mix(amber, green, (fraction - 0.5f) * 2.0f)
-                                         : glm::mix(red, amber, fraction * 2.0f), 0.95f);
+                                         : glm::mix(red, amber, fraction * 2.0f), 0.95f * alpha);
   frame.billboards.push_back(fill);
 }
 

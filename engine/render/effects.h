@@ -66,9 +66,25 @@ class EffectSystem {
   std::vector<Tracer> tracers_;
 };
 
-// A health bar floating at `position`: a dark back and a fill that goes from green to red.
+// A health bar floating at `position`: a dark back and a fill that goes from green to red;
+// `alpha` fades both.
 void appendHealthBar(RenderFrame& frame, glm::vec3 position, float fraction, float width = 0.8f,
-                     std::uint8_t layer = 0);
+                     std::uint8_t layer = 0, float alpha = 1.0f);
+
+// How a world-space bar is drawn from a camera: readable far off and never a slab up close. Its
+// width is kept between kBarMinScreen and kBarMaxScreen of the screen's height (the HUD's boxes
+// are several times wider), and it fades from kBarFadeStart metres to nothing at kBarFadeEnd.
+inline constexpr float kBarMinScreen = 0.06f;   // 43 pixels of a 720-pixel screen
+inline constexpr float kBarMaxScreen = 0.13f;   // 94 pixels of a 720-pixel screen
+inline constexpr float kBarFadeStart = 28.0f;   // metres
+inline constexpr float kBarFadeEnd = 40.0f;     // metres
+struct BarLook {
+  float width = 0.0f;  // world units at that distance
+  float alpha = 1.0f;  // 0 when out of sight
+};
+// `width` in world units, `distance` in metres in front of a camera of vertical field of view
+// `fovDegrees`; nothing is drawn (alpha 0) behind the camera.
+BarLook barLook(float width, float distance, float fovDegrees);
 
 // One limb or body part of a jointed character, from joint to joint.
 struct BoneSegment {

@@ -154,6 +154,7 @@ class LightComponent : public Component {
 // A health bar floating over an enemy, always turned to the camera: a dark back and a fill from
 // green through amber to red. The enemy's bar behaviour sets `fraction`; a non-empty `label`
 // ("150/200") is drawn small above the bar in the 2D layer, so it stays crisp at any distance.
+// Seen from the main camera its on-screen width is clamped and it fades out far off (barLook).
 class HealthBarDisplay : public Component {
   GW_COMPONENT(HealthBarDisplay, Component)
 

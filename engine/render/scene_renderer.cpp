@@ -183,12 +183,8 @@ void SceneRenderer::build(World& world) {
         appendCharacter(frame_, fig->worldBones(), characterMeshes(), layer);
         appendBlobShadow(frame_, position(), 0.45f, characterMeshes(), layer);
       } else if (auto* bar = componentCast<HealthBarDisplay>(c.get())) {
-        if (!bar->enabled) continue;
-        const glm::vec3 at = position() + bar->offset;
-        appendHealthBar(frame_, at, bar->fraction, bar->width, layer);
-        if (!bar->label.empty())
-          frame_.labels.push_back({at + glm::vec3(0.0f, bar->width * 0.16f, 0.0f), bar->label, 13.0f,
-                                   {0.95f, 0.93f, 0.9f, 0.95f}});
+        // Sized once the main camera is known, after the walk.
+        if (bar->enabled) bars_.push_back({position() + bar->offset, bar, layer});
       } else if (auto* label = componentCast<WorldText>(c.get())) {
         if (!label->text.empty())
           frame_.labels.push_back({position(), label->text, label->size, label->color});
@@ -197,6 +193,21 @@ void SceneRenderer::build(World& world) {
   }
   std::stable_sort(cams.begin(), cams.end(), [](const CamEntry& a, const CamEntry& b) { return a.depth < b.depth; });
   for (auto& c : cams) frame_.cameras.push_back(c.camera);
+
+  // Health bars keep a readable size on screen, as the main camera sees them, and fade far off.
+  for (const PendingBar& b : bars_) {
+    BarLook look{b.bar->width, 1.0f};
+    if (!frame_.cameras.empty()) {
+      const Camera& eye = frame_.cameras.front();
+      look = barLook(b.bar->width, glm::dot(b.at - eye.position, eye.forward()), eye.fieldOfView);
+    }
+    if (look.alpha <= 0.0f) continue;
+    appendHealthBar(frame_, b.at, b.bar->fraction, look.width, b.layer, look.alpha);
+    if (!b.bar->label.empty())
+      frame_.labels.push_back({b.at + glm::vec3(0.0f, look.width * 0.16f, 0.0f), b.bar->label, 13.0f,
+                               {0.95f, 0.93f, 0.9f, 0.95f * look.alpha}});
+  }
+  bars_.clear();
 
   if (auto* fx = world.service<EffectService>()) fx->system.appendTo(frame_);
   for (auto& fn : contributors) fn(world, frame_);

@@ -30,6 +30,7 @@
 namespace gw::render {
 
 class CameraComponent;
+class HealthBarDisplay;
 class MeshRenderer;
 struct MeshDesc;
 
@@ -91,6 +92,12 @@ class SceneRenderer : public Service {
   void evict();
   void releaseGpu();
 
+  struct PendingBar {
+    glm::vec3 at;
+    const HealthBarDisplay* bar;  // valid during build()
+    std::uint8_t layer;
+  };
+  std::vector<PendingBar> bars_;  // reused each frame
   Renderer* renderer_ = nullptr;
   glm::ivec2 drawable_{1280, 720};
   RenderFrame frame_;

@@ -318,6 +318,55 @@ TEST(HealthBarDisplay, FloatsOverItsObjectWithAFillAndALabel) {
   }
 }
 
+// Seen by a camera, a bar keeps a readable size: the 0.8 m bar at 1 m would be a slab across a
+// quarter of the screen, at 60 m a speck. It is clamped on screen, and fades out far off.
+TEST(HealthBarDisplay, KeepsAReadableSizeOnScreenAndFadesFarOff) {
+  struct Case {
+    float metres;
+    float screenShare;  // expected width as a share of the screen's height (0: not drawn)
+    float alpha;
+  };
+  const float fov = 60.0f;
+  const float span1 = 2.0f * std::tan(glm::radians(fov) * 0.5f);  // screen height at 1 m
+  const Case cases[] = {
+      {1.0f, kBarMaxScreen, 1.0f},             // up close: clamped to the largest
+      {10.0f, 0.8f / (10.0f * span1), 1.0f},   // mid range: as modelled
+      {27.0f, kBarMinScreen, 1.0f},            // far: clamped to the smallest readable size
+      {34.0f, kBarMinScreen, 0.5f},            // fading
+      {60.0f, 0.0f, 0.0f},                     // gone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.metres);
+    const BarLook look = barLook(0.8f, c.metres, fov);
+    EXPECT_NEAR(look.alpha, c.alpha, 1e-3f);
+    if (c.screenShare > 0.0f) {
+      EXPECT_NEAR(look.width / (c.metres * span1), c.screenShare, 1e-4f);
+    }
+
+    World w;
+    SceneRenderer sr;
+    Object& eye = w.createObject("Eye");
+    eye.addComponent<CameraComponent>().fieldOfView = fov;
+    Object& zombie = w.createObject("Zombie");
+    zombie.transform().localPosition = {0.2f, 0.0f, -c.metres};
+    auto& bar = zombie.addComponent<HealthBarDisplay>();
+    bar.label = "90/90";
+    sr.build(w);
+    const RenderFrame& f = sr.frame();
+    if (c.alpha <= 0.0f) {
+      EXPECT_TRUE(f.billboards.empty());
+      EXPECT_TRUE(f.labels.empty());
+      continue;
+    }
+    ASSERT_EQ(f.billboards.size(), 2u);
+    EXPECT_NEAR(f.billboards[1].size.x / (c.metres * span1), c.screenShare, 1e-4f);
+    EXPECT_NEAR(f.billboards[1].color.w, 0.95f * c.alpha, 1e-3f);
+    ASSERT_EQ(f.labels.size(), 1u);
+    EXPECT_NEAR(f.labels[0].color.w, 0.95f * c.alpha, 1e-3f);
+  }
+  EXPECT_EQ(barLook(0.8f, -2.0f, fov).alpha, 0.0f) << "behind the camera";
+}
+
 // An enemy bar's number: drawn where its object stands, and not at all once emptied.
 TEST(WorldText, IsALabelAtItsObjectUntilEmptied) {
   World w;
