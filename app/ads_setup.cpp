@@ -15,11 +15,13 @@ std::optional<gw::ads::NetworkKind> parseAdNetwork(std::string_view name) {
   return std::nullopt;
 }
 
-void installAds(gw::World& world, gw::ads::NetworkKind network, std::uint32_t seed, bool stepped) {
+void installAds(gw::World& world, gw::ads::NetworkKind network, std::uint32_t seed, bool stepped,
+                std::vector<gw::ads::HouseCreative> creatives) {
   gw::ads::SdkSettings settings;
   settings.network = network;
   settings.steppedClock = stepped;
   settings.house.seed = seed;
+  settings.house.creatives = std::move(creatives);
   // The SDK asks from its own thread; reachability is a cheap read of the platform's state.
   gw::platform::PlatformService& platform = gw::platform::installPlatform(world);
   settings.house.reachable = [&system = platform.system] { return system.reachable(); };

@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/ads/mobile_ads.h"
 #include "state/scene_names.h"
@@ -21,6 +22,8 @@ std::optional<gw::ads::NetworkKind> parseAdNetwork(std::string_view name);
 // starts the SDK on its first frame and survives scene loads. Call before the first scene loads.
 // `stepped` (headless runs): the SDK's delays follow the frames' real time, and each frame ends
 // once the callbacks due by then have run, so a seed replays the same ad outcomes.
-void installAds(gw::World& world, gw::ads::NetworkKind network, std::uint32_t seed, bool stepped);
+// `creatives`: what the house network advertises (empty: its one plain ad).
+void installAds(gw::World& world, gw::ads::NetworkKind network, std::uint32_t seed, bool stepped,
+                std::vector<gw::ads::HouseCreative> creatives = {});
 
 }  // namespace gw::app

@@ -1,5 +1,6 @@
-// The house-ad network's full-screen advertisement: a poster for the game's other missions with a
-// countdown and a close button, drawn on a top-most canvas while the network has an ad on screen.
+// The house-ad network's full-screen advertisement, laid out as a store's: title, picture, blurb
+// and call to action, with a countdown and a close button at the top right, drawn on a top-most
+// canvas while the network has an ad on screen.
 // It runs the ad's countdown in real time, so an ad plays the same while the game is paused.
 #pragma once
 #include "engine/core/behaviour.h"
@@ -19,6 +20,8 @@ class HouseAdScreen : public gw::Behaviour {
   gw::ObjectRef screen;
   gw::Ref<gw::ui::Text> title;
   gw::Ref<gw::ui::Text> poster;
+  gw::Ref<gw::ui::Text> picture;  // the picture's caption
+  gw::Ref<gw::ui::Text> action;   // the call to action's label
   gw::Ref<gw::ui::Text> countdown;
   gw::ObjectRef closeButton;
 

@@ -11,6 +11,7 @@
 #include "app/ads_setup.h"
 #include "app/autoplay.h"
 #include "app/driver.h"
+#include "content/house_ads.h"
 #include "app/play.h"
 #include "app/platform_ops.h"
 #include "app/profile_ops.h"
@@ -169,7 +170,8 @@ int main(int argc, char** argv) {
     gw::installEngineServices(world, opts->headless);
     if (opts->offline) gw::platform::installPlatform(world).system.setForceOffline(true);
     // Driven frames come at a fixed step in a window too: the SDK's clock follows them.
-    gw::app::installAds(world, opts->ads, static_cast<std::uint32_t>(opts->seed), opts->headless || opts->drive);
+    gw::app::installAds(world, opts->ads, static_cast<std::uint32_t>(opts->seed), opts->headless || opts->drive,
+                        content::houseAdCreatives());
     content::registerScenes(world);
     if (!world.loadSceneNow(opts->scene)) {
       gw::logLine(std::string("Starting in \"") + scene::kMenu + "\" instead");

@@ -83,6 +83,8 @@ struct ShowingAd {
   std::string adUnitId;
   std::string title;
   std::string poster;
+  std::string picture;  // the picture's caption
+  std::string action;   // the call to action's label
   double remainingSeconds = 0.0;  // rewarded: until the reward; otherwise until the close button
   bool closeAvailable = false;
   bool rewardEarned = false;

@@ -6,14 +6,8 @@
 namespace gw::ads {
 
 namespace {
-std::vector<HouseCreative> builtInCreatives() {
-  return {
-      {"Mission 4: The Flooded Depot", "The pumps are dead and so is the night shift. Clear the depot before the water rises."},
-      {"Mission 7: Chapel Hill", "Hold the chapel until dawn. They come up the hill in waves."},
-      {"Mission 11: Quarry Road", "A convoy stalled on the quarry road. Get the survivors out alive."},
-      {"Mission 15: The Last Ward", "The hospital's top floor still has lights on. Someone is waiting for you."},
-  };
-}
+// The application gives its own creatives; this one only keeps the network usable without them.
+std::vector<HouseCreative> builtInCreatives() { return {{"House advertisement", "Our own advertisement.", "AD", "OK"}}; }
 
 // A modest eCPM per format, in micros per impression, so paid events carry believable values.
 std::int64_t paidMicros(AdFormat format) {
@@ -104,6 +98,8 @@ ShowingAd HouseAdNetwork::describe(const Screen& screen) const {
   s.adUnitId = p.adUnitId();
   s.title = screen.creative.title;
   s.poster = screen.creative.poster;
+  s.picture = screen.creative.picture;
+  s.action = screen.creative.action;
   s.remainingSeconds = std::max(0.0, countdownSeconds(p.format()) - screen.elapsed);
   s.closeAvailable = screen.elapsed >= closeAfterSeconds(p.format());
   s.rewardEarned = p.rewardEarned();

@@ -20,9 +20,12 @@
 
 namespace gw::ads {
 
+// One advertisement: its title (top), the caption of its picture, its blurb and its call to action.
 struct HouseCreative {
   std::string title;
   std::string poster;
+  std::string picture;
+  std::string action = "PLAY NOW";
 };
 
 struct HouseNetworkSettings {
@@ -36,7 +39,7 @@ struct HouseNetworkSettings {
   double appOpenCloseAfterSeconds = 0.0;
   Reward reward{"Reward", 1.0};
   AdValue::Precision paidPrecision = AdValue::Precision::Estimated;
-  std::vector<HouseCreative> creatives;  // empty: the built-in set
+  std::vector<HouseCreative> creatives;  // empty: one plain built-in ad
 };
 
 class HouseAdNetwork final : public AdNetwork {

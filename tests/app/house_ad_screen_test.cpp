@@ -4,6 +4,7 @@
 
 #include "app/house_ad_screen.h"
 #include "engine/core/world.h"
+#include "engine/ui/ui_rect.h"
 #include "tests/ads/ads_test_support.h"
 
 namespace gw::ads::testing {
@@ -63,6 +64,41 @@ TEST_F(HouseAdScreenTest, RewardedSaysWhenTheRewardIsEarned) {
   screen->CloseAd();
   world.step(kFrame);
   EXPECT_FALSE(up());
+}
+
+}  // namespace
+}  // namespace gw::ads::testing
+
+namespace gw::ads::testing {
+namespace {
+
+// Where the layout puts an element, in reference units of a screen of `pixels`.
+gw::ui::Rect placed(const gw::ObjectRef& o, glm::ivec2 pixels) { return gw::ui::layoutRect(*o.get(), gw::ui::referenceSize(pixels)); }
+
+// As a store's full-screen ad, at every shape of screen: title on top, then the picture, the blurb
+// and the call to action, in a column that leaves a margin even at 4:3; the close button in the
+// top right corner, away from the fire thumb.
+TEST_F(HouseAdScreenTest, IsLaidOutTopDownWithTheCloseButtonTopRight) {
+  gw::Object* panel = screen->screen.get();
+  for (glm::ivec2 px : {glm::ivec2{1280, 720}, glm::ivec2{2400, 1080}, glm::ivec2{1024, 768}}) {
+    SCOPED_TRACE(px.x);
+    const glm::vec2 size = gw::ui::referenceSize(px);
+    const gw::ui::Rect title = placed(screen->title->object().ref(), px);
+    const gw::ui::Rect picture = placed(panel->findChild("Picture")->ref(), px);
+    const gw::ui::Rect blurb = placed(screen->poster->object().ref(), px);
+    const gw::ui::Rect play = placed(panel->findChild("Play")->ref(), px);
+    const gw::ui::Rect close = placed(screen->closeButton, px);
+    EXPECT_LE(title.y + title.h, picture.y);
+    EXPECT_LE(picture.y + picture.h, blurb.y);
+    EXPECT_LE(blurb.y + blurb.h, play.y);
+    EXPECT_LE(play.y + play.h, size.y) << "the call to action is on the screen";
+    for (const gw::ui::Rect& r : {title, picture, blurb, play}) {
+      EXPECT_GE(r.x, size.x * 0.05f) << "a margin on the left";
+      EXPECT_LE(r.x + r.w, size.x * 0.95f) << "and on the right";
+    }
+    EXPECT_GT(close.x, size.x * 0.85f);
+    EXPECT_LT(close.y + close.h, size.y * 0.15f);
+  }
 }
 
 }  // namespace
