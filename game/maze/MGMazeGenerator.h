@@ -6,6 +6,8 @@
 // the vertical) opens toward world direction d with its template side (d + r) mod 4, so a room
 // turned by 1 opens west with its north side.
 //
+// A room's `distance` is its nearest neighbour's at placement + 1, the start room's 0.
+//
 // Everything is drawn from the generator's own random source seeded with `randomSeed`, so a maze
 // is the same for the same seed and templates, whatever else the game draws meanwhile.
 //
