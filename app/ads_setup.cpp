@@ -3,7 +3,7 @@
 #include "app/house_ad_screen.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/platform/actions.h"
+#include "engine/platform/platform_service.h"
 #include "game/ads/AdManager.h"
 #include "state/scene_names.h"
 

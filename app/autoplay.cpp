@@ -20,8 +20,9 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
-#include "engine/platform/actions.h"
+#include "engine/platform/platform_service.h"
 #include "engine/prefs/prefs.h"
+#include "kit/actions.h"
 #include "state/PlayerPref.h"
 #include "state/scene_names.h"
 
@@ -197,7 +198,7 @@ class Autoplay {
                   senses_.health, senses_.bullets, senses_.spare, senses_.grenades, senses_.enemies.size(), visible,
                   senses_.enemies.empty() ? -1.0f : senses_.enemies.front().distance, PlayerPref::KillEnemy,
                   intent.move.x, intent.move.y, intent.look.x, intent.look.y,
-                  intent.holds[static_cast<std::size_t>(platform::Action::Fire)] ? 1 : 0);
+                  intent.holds[static_cast<std::size_t>(kit::Action::Fire)] ? 1 : 0);
     logLine(buf);
   }
 

@@ -9,10 +9,11 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_service.h"
 #include "engine/platform/actions.h"
+#include "kit/actions.h"
 
 namespace gw::app::autoplay {
 
-using platform::Action;
+using kit::Action;
 
 namespace {
 

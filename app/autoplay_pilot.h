@@ -15,6 +15,7 @@
 #include "app/autoplay_senses.h"
 #include "engine/core/random.h"
 #include "engine/platform/actions.h"
+#include "kit/actions.h"
 
 namespace gw {
 class World;
@@ -38,7 +39,7 @@ inline constexpr float kTurnGain = 12.0f;      // per second: how fast the remai
 // along `forward`.
 glm::vec2 moveFor(glm::vec3 worldDir, glm::vec3 forward);
 
-inline constexpr std::size_t kActionCount = static_cast<std::size_t>(platform::Action::Count);
+inline constexpr std::size_t kActionCount = static_cast<std::size_t>(kit::Action::Count);
 
 // One frame of the bot's hands: sticks, the buttons it holds down and the ones it taps.
 struct Intent {
@@ -47,8 +48,8 @@ struct Intent {
   std::array<bool, kActionCount> holds{};
   std::array<bool, kActionCount> taps{};
 
-  void hold(platform::Action a) { holds[static_cast<std::size_t>(a)] = true; }
-  void tap(platform::Action a) { taps[static_cast<std::size_t>(a)] = true; }
+  void hold(kit::Action a) { holds[static_cast<std::size_t>(a)] = true; }
+  void tap(kit::Action a) { taps[static_cast<std::size_t>(a)] = true; }
   // Writes the frame into the action state: held buttons change only on a change, so a button
   // kept down gives one press edge, as a finger would.
   void apply(platform::ActionState& actions) const;

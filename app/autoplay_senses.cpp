@@ -10,9 +10,10 @@
 #include "engine/physics/components.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_service.h"
-#include "state/PlayerPref.h"
 #include "kit/character_damage.h"
 #include "kit/npc_registry.h"
+#include "kit/player_layers.h"
+#include "state/PlayerPref.h"
 #include "state/scene_names.h"
 
 namespace gw::app::autoplay {
@@ -22,10 +23,10 @@ namespace {
 using scene::kDeadBody;
 using scene::kPlayer;
 constexpr const char* kCameraName = scene::kMainCamera;
-constexpr int kWeaponLayer = physics::layer::kWeaponInHand;
-constexpr int kPlayerLayer = physics::layer::kPlayer;
-constexpr int kNpcLayer = physics::layer::kNpcBody;
-constexpr int kScopedWeaponLayer = physics::layer::kWeaponUnderScope;
+constexpr int kWeaponLayer = kit::layer::kWeaponInHand;
+constexpr int kPlayerLayer = kit::layer::kPlayer;
+constexpr int kNpcLayer = kit::layer::kNpcBody;
+constexpr int kScopedWeaponLayer = kit::layer::kWeaponUnderScope;
 
 // What the eye's rays stop at: everything but the player's own body and the gun in hand.
 constexpr physics::LayerMask kSightMask =

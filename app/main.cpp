@@ -21,7 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
-#include "engine/platform/actions.h"
+#include "engine/platform/platform_service.h"
 #include "engine/prefs/prefs.h"
 #include "state/scene_names.h"
 

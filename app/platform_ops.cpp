@@ -2,7 +2,7 @@
 
 #include "app/driver.h"
 #include "engine/physics/physics_service.h"
-#include "engine/platform/actions.h"
+#include "engine/platform/platform_service.h"
 
 namespace gw::app {
 
@@ -38,7 +38,8 @@ bool readVec2(const json& j, glm::vec2& out) {
 void addPlatformOps(Driver& driver, World& world) {
   platform::installPlatform(world);
   driver.addOp("input", [&world](const json& r) {
-    auto& actions = platform::installPlatform(world).actions;
+    auto& platform = platform::installPlatform(world);
+    auto& actions = platform.actions;
     if (r.contains("move") && !readVec2(r["move"], actions.move)) return driverError("move takes [x, y]");
     if (r.contains("look")) {
       glm::vec2 look;
@@ -47,15 +48,15 @@ void addPlatformOps(Driver& driver, World& world) {
     }
     if (r.contains("action")) {
       if (!r["action"].is_string()) return driverError("action must be a string");
-      auto a = platform::actionFromName(r["action"].get<std::string>());
+      auto a = platform.actionNames.find(r["action"].get<std::string>());
       if (!a) return driverError("unknown action: " + r["action"].get<std::string>());
       if (r.value("tap", false)) actions.tap(*a);
       else if (r.contains("down") && r["down"].is_boolean()) actions.set(*a, r["down"].get<bool>());
       else return driverError("action needs \"down\":true|false or \"tap\":true");
     }
     json held = json::array();
-    for (std::size_t i = 0; i < static_cast<std::size_t>(platform::Action::Count); ++i)
-      if (actions.buttons.held[i]) held.push_back(platform::actionName(static_cast<platform::Action>(i)));
+    for (std::size_t i = 0; i < platform.actionNames.count(); ++i)
+      if (actions.held(i)) held.push_back(platform.actionNames.name(i));
     return json{{"ok", true}, {"move", {actions.move.x, actions.move.y}}, {"held", held}};
   });
   driver.addOp("raycast", [&world](const json& r) {

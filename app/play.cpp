@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
-#include "engine/platform/actions.h"
+#include "engine/platform/platform_service.h"
 #include "engine/platform/touch_sticks.h"
 #include "engine/platform/window.h"
 #include "engine/render/canvas.h"
@@ -20,6 +20,7 @@
 #include "engine/render/scene_renderer.h"
 #include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_service.h"
+#include "kit/actions.h"
 #include "state/scene_names.h"
 
 namespace gw::app {
@@ -271,7 +272,7 @@ class Session {
     const bool capture = !shooting && !mouseReleased_ && window_->hasFocus() && missionRunning(world_);
     if (capture != window_->relativeMouse()) window_->setRelativeMouse(capture);
     const bool mouseToGame = window_->relativeMouse();
-    platform::mapDesktopInput(in, platform_->actions, 0.12f, mouseToGame);
+    kit::mapDesktopInput(in, platform_->actions, 0.12f, mouseToGame);
     auto onUi = [&](glm::vec2 px) {
       return uiService_->hitTest(world_, ui::toReference(px, drawable)) != nullptr;
     };

@@ -4,10 +4,12 @@
 #include "content/menu_scene.h"
 #include "content/zombie_level.h"
 #include "engine/core/world.h"
+#include "kit/actions.h"
 
 namespace content {
 
 void registerScenes(gw::World& world) {
+  kit::installActions(world);  // the driver and the on-screen controls find actions by these names
   world.registerScene(scene::kMenu, 0, buildZombieMenu);
   world.registerScene(scene::kLevel, 1, buildZombieLevel);
 }

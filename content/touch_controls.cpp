@@ -9,10 +9,11 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/platform/actions.h"
+#include "engine/platform/platform_service.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_service.h"
 #include "engine/ui/widgets.h"
+#include "kit/actions.h"
 #include "state/PlayerPref.h"
 
 namespace content {
@@ -65,7 +66,7 @@ void TouchButton::update() {
   if (now == down_) return;
   down_ = now;
   auto* platform = gw::platform::platformOf(world());
-  const auto a = gw::platform::actionFromName(action);
+  const auto a = kit::actionFromName(action);
   if (!platform || !a) {
     if (!a && now) gw::logLine("TouchButton on " + object().name() + ": no action \"" + action + "\"");
     return;
@@ -78,7 +79,7 @@ void TouchButton::onDisable() {
   if (!down_) return;
   down_ = false;
   if (auto* platform = gw::platform::platformOf(world()); platform && hold)
-    if (auto a = gw::platform::actionFromName(action)) platform->actions.set(*a, false);
+    if (auto a = kit::actionFromName(action)) platform->actions.set(*a, false);
 }
 
 void TouchStick::bind(gw::Binder<TouchStick>& b) { b.field("radius", &TouchStick::radius); }

@@ -185,10 +185,10 @@ void CharacterDamage::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 a
   }
 
   if (PlayerPref::is_apply_chang) {
-    if (gw::Component* icon = MMIcon.get()) {
-      callByName(icon->object(), "MinimapMarker", "hide");
+    if (MinimapMarker* icon = MMIcon.get()) {
       gw::Object& iconObj = icon->object();
-      callByName(iconObj, "MinimapMarker", "destroyMarker");
+      icon->hide();
+      icon->destroyMarker();
       if (&iconObj != &object()) world().destroy(iconObj, 1.0f);
     }
   }

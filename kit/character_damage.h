@@ -27,6 +27,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/world.h"
+#include "kit/minimap_marker.h"
 #include "kit/mission_hooks.h"
 #include "state/scene_names.h"
 
@@ -91,7 +92,7 @@ class CharacterDamage : public gw::Behaviour {
   bool DoNotUsetRegdoll = false;
   bool IsUseRandomAnimation = false;
   gw::ObjectRef Hostage;        // released when this NPC dies
-  gw::Ref<gw::Component> MMIcon;  // the minimap marker (MinimapMarker, reached by name)
+  gw::Ref<MinimapMarker> MMIcon;  // the minimap marker
 
   void ApplyDamage(float damage, glm::vec3 attackDir = {0, 0, 0}, glm::vec3 attackerPos = {0, 0, 0},
                    gw::ObjectRef attacker = {}, bool isPlayer = false, bool isExplosion = false,

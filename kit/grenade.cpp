@@ -10,13 +10,14 @@
 #include "engine/physics/physics_service.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/scene_components.h"
-#include "state/PrefKeys.h"
 #include "kit/camera_control.h"
 #include "kit/character_damage.h"
 #include "kit/npc_registry.h"
+#include "kit/player_layers.h"
 #include "kit/shot.h"
 #include "kit/weapon_behavior.h"
 #include "kit/weapon_effects.h"
+#include "state/PrefKeys.h"
 
 namespace kit {
 
@@ -58,10 +59,10 @@ void Grenade::Explode() {
     gw::Component* c = ref.get();
     if (!c || c->object().isDescendantOf(object()) || &c->object() == &object()) continue;
     gw::Object& o = c->object();
-    if (o.layer() == phys::layer::kNpcBody) {
+    if (o.layer() == layer::kNpcBody) {
       auto* cd = o.getComponentInParent<CharacterDamage>();
       reach(cd ? cd->object() : o);
-    } else if (o.layer() == phys::layer::kPlayer) {
+    } else if (o.layer() == layer::kPlayer) {
       reach(o);
     }
     // Loose bodies fly off, harder nearer the centre.
@@ -81,7 +82,7 @@ void Grenade::Explode() {
     const glm::vec3 dir = o->transform().position() - centre;
     dispatchBlast(*o, Shot{blast_.damage, glm::length(dir) > 1e-4f ? glm::normalize(dir) : glm::vec3(0, 1, 0),
                            centre, shooter});
-    if (o->layer() == phys::layer::kPlayer)
+    if (o->layer() == layer::kPlayer)
       if (auto* cam = world().findObjectOfType<CameraControl>()) cam->Shake(4.0f, 0.6f);
   }
   if (gw::Object* p = shooter.get())

@@ -3,12 +3,13 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/world.h"
-#include "engine/platform/actions.h"
+#include "engine/platform/platform_service.h"
+#include "kit/actions.h"
 #include "state/PlayerPref.h"
 
 namespace kit {
 
-using gw::platform::Action;
+using kit::Action;
 
 void InputControl::bind(gw::Binder<InputControl>& b) {
   b.field("fireHold", &InputControl::fireHold);

@@ -12,6 +12,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/physics/layers.h"
+#include "kit/player_layers.h"
 
 namespace kit {
 
@@ -29,7 +30,7 @@ class NPCAttack : public gw::Behaviour {
   bool melee = true;
   bool reloading = false;
   std::string fireSound;
-  gw::physics::LayerMask hitMask = gw::physics::kNpcSightMask;
+  gw::physics::LayerMask hitMask = kit::kNpcSightMask;
 
   void Fire();
   int strikes() const { return strikes_; }  // strikes made so far (tests)

@@ -21,7 +21,7 @@
 
 namespace kit {
 
-namespace L = gw::physics::layer;
+namespace L = kit::layer;
 using gw::render::MeshDesc;
 using gw::render::MeshRenderer;
 

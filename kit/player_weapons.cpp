@@ -5,15 +5,16 @@
 #include "engine/core/log.h"
 #include "engine/physics/components.h"
 #include "engine/physics/layers.h"
-#include "state/PlayerPref.h"
 #include "kit/character_damage.h"
 #include "kit/fps_rigid_body_walker.h"
 #include "kit/grenade.h"
 #include "kit/input_control.h"
 #include "kit/npc_agent.h"
 #include "kit/npc_registry.h"
+#include "kit/player_layers.h"
 #include "kit/shot.h"
 #include "kit/weapon_behavior.h"
+#include "state/PlayerPref.h"
 
 namespace kit {
 
@@ -98,8 +99,8 @@ bool PlayerWeapons::enemyInSight(float range) const {
   auto hit = castShot(world(), aim.transform().position(), aim.transform().forward(), range);
   gw::Object* o = hit ? hit->object.get() : nullptr;
   if (!o) return false;
-  if (o->layer() == gw::physics::layer::kSuicideBomber) return true;
-  if (o->layer() != gw::physics::layer::kNpcBody) return false;
+  if (o->layer() == kit::layer::kSuicideBomber) return true;
+  if (o->layer() != kit::layer::kNpcBody) return false;
   auto* cd = o->getComponentInParent<CharacterDamage>();
   if (!cd || cd->dead() || cd->object().name() == scene::kDeadBody) return false;
   // Friends (the player's faction) are never shot by themselves.

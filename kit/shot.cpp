@@ -18,7 +18,7 @@ gw::Object& rootOf(gw::Object& o) {
 }  // namespace
 
 void dispatchPlayerShot(gw::Object& hit, const Shot& shot) {
-  namespace L = gw::physics::layer;
+  namespace L = kit::layer;
   if (hit.layer() == L::kNpcBody) {
     if (auto* cd = hit.getComponent<CharacterDamage>())
       cd->ApplyDamage(shot.damage, shot.direction, shot.origin, shot.shooter, true, false);
@@ -35,7 +35,7 @@ void dispatchPlayerShot(gw::Object& hit, const Shot& shot) {
 }
 
 void dispatchBlast(gw::Object& hit, const Shot& blast) {
-  namespace L = gw::physics::layer;
+  namespace L = kit::layer;
   if (hit.layer() == L::kPlayer) {
     PlayerPref::IsPickArmor = false;
   } else if (hit.layer() == L::kNpcBody) {

@@ -36,8 +36,9 @@
 #include "engine/render/scene_components.h"
 #include "game/enemies/AI.h"
 #include "game/enemies/enemy_build.h"
-#include "state/PlayerPref.h"
 #include "kit/fps_rigid_body_walker.h"
+#include "kit/player_layers.h"
+#include "state/PlayerPref.h"
 #include "state/scene_names.h"
 
 namespace {
@@ -135,7 +136,7 @@ struct PlayerRig {
 PlayerRig buildPlayer(gw::World& w) {
   PlayerRig rig;
   rig.player = &w.createObject(scene::kPlayer);
-  rig.player->setLayer(gw::physics::layer::kPlayer);
+  rig.player->setLayer(kit::layer::kPlayer);
   auto& capsule = rig.player->addComponent<gw::physics::CapsuleCollider>();
   capsule.center = {0, 1, 0};
   rig.player->addComponent<gw::physics::RigidBody>().isKinematic = true;

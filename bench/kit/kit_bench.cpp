@@ -7,12 +7,13 @@
 #include "engine/core/log.h"
 #include "engine/physics/components.h"
 #include "engine/physics/physics_service.h"
-#include "engine/platform/actions.h"
-#include "state/PlayerPref.h"
+#include "engine/platform/platform_service.h"
+#include "kit/actions.h"
 #include "kit/character_damage.h"
 #include "kit/mission_hooks.h"
 #include "kit/player_rig.h"
 #include "kit/shot.h"
+#include "state/PlayerPref.h"
 #include "state/scene_names.h"
 
 namespace {
@@ -80,7 +81,7 @@ void BM_ActiveFrame(benchmark::State& state) {
   for (auto _ : state) {
     actions.move = {std::sin(frame * 0.05f), std::cos(frame * 0.05f)};
     actions.look = {0.5f, 0.0f};
-    actions.set(gw::platform::Action::Fire, (frame / 60) % 2 == 0);
+    actions.set(kit::Action::Fire, (frame / 60) % 2 == 0);
     level.world.step(1.0f / 60.0f);
     ++frame;
   }

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/physics/physics_world.h"
+#include "tests/physics/test_layers.h"
 
 namespace gw::physics {
 namespace {

@@ -23,6 +23,7 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "engine/anim/anim_service.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/pose.h"
 #include "engine/anim/skeleton.h"
@@ -91,23 +92,5 @@ class AnimatorComponent : public Behaviour {
   std::vector<std::string> states_;
   std::string state_;  // layer 0
 };
-
-// Advances every live animator once per frame (the "animation" Late system).
-class AnimationService : public Service {
- public:
-  void step(World& world, float scaledDt);
-  std::size_t animatorCount() const;
-
-  // Component bookkeeping.
-  void add(AnimatorComponent& a);
-  void remove(AnimatorComponent& a);
-
- private:
-  std::vector<Ref<AnimatorComponent>> animators_;
-  bool stepping_ = false;
-};
-
-// Creates the service and its Late system once; later calls answer the existing one.
-AnimationService& installAnimation(World& world);
 
 }  // namespace gw::anim

@@ -2,57 +2,23 @@
 
 #include <algorithm>
 
+#include "engine/platform/platform_service.h"
+
 namespace gw::platform {
 
-namespace {
-constexpr std::array<std::string_view, static_cast<std::size_t>(Action::Count)> kNames = {
-    "fire", "aim", "reload", "jump", "crouch", "prone", "sprint", "grenade", "use", "back",
-    "leanLeft", "leanRight", "nextWeapon", "weapon1", "weapon2"};
+void ActionNames::declare(std::vector<std::string> names) {
+  if (names.size() > kMaxActions) names.resize(kMaxActions);
+  names_ = std::move(names);
 }
 
-std::string_view actionName(Action a) { return kNames[static_cast<std::size_t>(a)]; }
-
-std::optional<Action> actionFromName(std::string_view name) {
-  for (std::size_t i = 0; i < kNames.size(); ++i)
-    if (kNames[i] == name) return static_cast<Action>(i);
-  return std::nullopt;
+std::optional<std::size_t> ActionNames::find(std::string_view name) const {
+  auto it = std::find(names_.begin(), names_.end(), name);
+  if (it == names_.end()) return std::nullopt;
+  return static_cast<std::size_t>(it - names_.begin());
 }
 
-void mapDesktopInput(const InputState& in, ActionState& out, float mouseDegreesPerPixel,
-                     bool mouseDrivesGame) {
-  const GamepadState& pad = in.gamepad;
-  glm::vec2 move{0.0f};
-  if (in.held(Key::W) || in.held(Key::Up)) move.y += 1;
-  if (in.held(Key::S) || in.held(Key::Down)) move.y -= 1;
-  if (in.held(Key::D) || in.held(Key::Right)) move.x += 1;
-  if (in.held(Key::A) || in.held(Key::Left)) move.x -= 1;
-  if (pad.connected) move += glm::vec2(pad.leftStick.x, -pad.leftStick.y);
-  out.move = glm::clamp(move, glm::vec2(-1.0f), glm::vec2(1.0f));
-  if (mouseDrivesGame) out.look += glm::vec2(in.mouseDelta.x, -in.mouseDelta.y) * mouseDegreesPerPixel;
-  const bool leftMouse = mouseDrivesGame && in.held(MouseButton::Left);
-  const bool rightMouse = mouseDrivesGame && in.held(MouseButton::Right);
-  if (pad.connected) out.look += glm::vec2(pad.rightStick.x, -pad.rightStick.y) * 3.0f;
-
-  auto bind = [&](Action a, bool down) {
-    if (down != out.held(a)) out.set(a, down);
-  };
-  bind(Action::Fire, leftMouse || pad.rightTrigger > 0.5f);
-  bind(Action::Aim, rightMouse || pad.leftTrigger > 0.5f);
-  bind(Action::Reload, in.held(Key::R) || pad.held(GamepadButton::X));
-  bind(Action::Jump, in.held(Key::Space) || pad.held(GamepadButton::A));
-  bind(Action::Crouch, in.held(Key::C) || pad.held(GamepadButton::B));
-  bind(Action::Prone, in.held(Key::Z));
-  bind(Action::Sprint, in.held(Key::Shift) || pad.held(GamepadButton::LeftStick));
-  bind(Action::Grenade, in.held(Key::G) || pad.held(GamepadButton::RightShoulder));
-  bind(Action::Use, in.held(Key::E) || pad.held(GamepadButton::Y));
-  // With the pointer free (menus, screens) the controller's east button is the back key too.
-  bind(Action::Back, in.held(Key::Escape) || pad.held(GamepadButton::Start) ||
-                         (!mouseDrivesGame && pad.held(GamepadButton::B)));
-  bind(Action::LeanLeft, in.held(Key::Q));
-  bind(Action::LeanRight, in.held(Key::X));
-  bind(Action::NextWeapon, (mouseDrivesGame && in.wheel.y != 0.0f) || pad.held(GamepadButton::LeftShoulder));
-  bind(Action::Weapon1, in.held(Key::Num1));
-  bind(Action::Weapon2, in.held(Key::Num2));
+std::string_view ActionNames::name(std::size_t index) const {
+  return index < names_.size() ? std::string_view(names_[index]) : std::string_view();
 }
 
 PlatformService& installPlatform(gw::World& world) {

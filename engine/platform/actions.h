@@ -1,68 +1,64 @@
-// Game actions: what the player means, whatever the device. The window maps keyboard, mouse and
-// game controller to them each frame; the on-screen controls and the test driver set them
-// directly; the kit's input control reads only these. Edges (pressed/released this frame) and the
-// look delta last for the frame after they were set, then clear at the end of it.
+// Actions: what the player means, whatever the device. The application names its actions (an enum
+// of its own, at most kMaxActions of them, and their names in that order, declared once on the
+// platform service); devices, on-screen controls and the test driver set them, and the game reads
+// only these. Edges (pressed/released this frame) and the look delta last for the frame after they
+// were set, then clear at the end of it.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/world.h"
 #include "engine/platform/input.h"
-#include "engine/platform/system.h"
 
 namespace gw::platform {
 
-enum class Action : std::uint8_t {
-  Fire, Aim, Reload, Jump, Crouch, Prone, Sprint, Grenade, Use, Back,
-  LeanLeft, LeanRight, NextWeapon, Weapon1, Weapon2, Count
-};
+inline constexpr std::size_t kMaxActions = 32;
 
-// The action's name in the driver protocol ("fire", "aim", ..., "weapon2").
-std::string_view actionName(Action a);
-std::optional<Action> actionFromName(std::string_view name);
+// An action of the application's enum (or its index); one past the last is ignored.
+template <class A>
+constexpr std::size_t actionIndex(A a) {
+  return static_cast<std::size_t>(a);
+}
 
 struct ActionState {
   glm::vec2 move{0.0f};  // -1..1 each: x strafes right, y walks forward
   glm::vec2 look{0.0f};  // degrees this frame: x yaw right, y pitch up
-  ButtonSet<static_cast<std::size_t>(Action::Count)> buttons;
+  ButtonSet<kMaxActions> buttons;
 
-  void set(Action a, bool down) { buttons.set(static_cast<std::size_t>(a), down); }
+  template <class A> void set(A a, bool down) { buttons.set(actionIndex(a), down); }
   // Down and up again: one pressed and one released edge, for taps.
-  void tap(Action a) {
+  template <class A> void tap(A a) {
     set(a, true);
     set(a, false);
   }
-  bool held(Action a) const { return buttons.held[static_cast<std::size_t>(a)]; }
-  bool pressed(Action a) const { return buttons.pressed[static_cast<std::size_t>(a)]; }
-  bool released(Action a) const { return buttons.released[static_cast<std::size_t>(a)]; }
+  template <class A> bool held(A a) const { return at(buttons.held, actionIndex(a)); }
+  template <class A> bool pressed(A a) const { return at(buttons.pressed, actionIndex(a)); }
+  template <class A> bool released(A a) const { return at(buttons.released, actionIndex(a)); }
   void endFrame() {
     buttons.clearEdges();
     look = {0.0f, 0.0f};
   }
+
+ private:
+  static bool at(const std::array<bool, kMaxActions>& a, std::size_t i) { return i < a.size() && a[i]; }
 };
 
-// Desktop mapping: WASD move, mouse look, left button fire, right button aim, R reload, G grenade,
-// E use, Space jump, C crouch, Z prone, Shift sprint, Q/X lean left/right, 1/2 weapons, wheel next
-// weapon, Escape back; a game controller's sticks, triggers and buttons map likewise.
-// `mouseDegreesPerPixel` turns mouse motion into look degrees. With `mouseDrivesGame` false (the
-// pointer is free for menus and the pause screen) the mouse neither looks nor fires nor aims, and
-// a button held when it was freed is let go, and the controller's east button is also Back.
-void mapDesktopInput(const InputState& in, ActionState& out, float mouseDegreesPerPixel = 0.12f,
-                     bool mouseDrivesGame = true);
-
-// The platform as an engine service: the system calls, the raw input of this frame and the
-// actions. installPlatform adds the end-of-frame edge clearing.
-class PlatformService : public gw::Service {
+// The application's action names, index = action. Lookups of an undeclared name find nothing.
+class ActionNames {
  public:
-  System system;
-  InputState input;
-  ActionState actions;
+  void declare(std::vector<std::string> names);
+  std::size_t count() const { return names_.size(); }
+  std::optional<std::size_t> find(std::string_view name) const;
+  // Empty for an index that has no name.
+  std::string_view name(std::size_t index) const;
+
+ private:
+  std::vector<std::string> names_;
 };
-PlatformService& installPlatform(gw::World& world);
-PlatformService* platformOf(const gw::World& world);
 
 }  // namespace gw::platform

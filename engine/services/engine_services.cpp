@@ -1,11 +1,11 @@
 #include "engine/services/engine_services.h"
 
-#include "engine/anim/animator_component.h"
-#include "engine/audio/audio_components.h"
+#include "engine/anim/anim_service.h"
+#include "engine/audio/audio_service.h"
 #include "engine/nav/nav_service.h"
 #include "engine/nav/nav_static_geometry.h"
 #include "engine/physics/physics_service.h"
-#include "engine/platform/actions.h"
+#include "engine/platform/platform_service.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/ui_service.h"
 

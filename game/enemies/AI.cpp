@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "kit/camera_control.h"
+#include "kit/player_layers.h"
 #include "state/PlayerPref.h"
 #include "state/scene_names.h"
 
@@ -251,7 +252,7 @@ void AI::onEnable() {
   };
   if (!footstepsFx) footstepsFx = makeSource(footStepVol);
   if (!vocalFx) vocalFx = makeSource(vocalVol);
-  searchMask = gw::physics::kNpcSightMask;
+  searchMask = kit::kNpcSightMask;
   if (!objectWithAnims) objectWithAnims = self.ref();
   AnimatorComponent = objectWithAnims->getComponent<gw::anim::AnimatorComponent>();
   findPlayer();

@@ -11,6 +11,7 @@
 #include "kit/character_damage.h"
 #include "kit/location_damage.h"
 #include "kit/npc_attack.h"
+#include "kit/player_layers.h"
 
 namespace enemies {
 
@@ -40,7 +41,7 @@ namespace {
 void addZone(gw::World& w, gw::Object& root, const char* name, const char* area, float multiplier,
              glm::vec3 at, float radius, float height) {
   gw::Object& z = w.createObject(name, &root);
-  z.setLayer(gw::physics::layer::kNpcBody);
+  z.setLayer(kit::layer::kNpcBody);
   z.transform().localPosition = at;
   if (height > 0.0f) {
     auto& c = z.addComponent<gw::physics::CapsuleCollider>();
@@ -79,7 +80,7 @@ void addHealthBar(gw::World& w, gw::Object& root, float hitPoints) {
 
 AI& buildNpc(gw::Object& root, const NpcSettings& settings) {
   gw::World& w = root.world();
-  root.setLayer(gw::physics::layer::kNpcBody);
+  root.setLayer(kit::layer::kNpcBody);
   auto& agent = root.addComponent<gw::nav::NavMeshAgent>();
   agent.radius = settings.agentRadius;
   agent.height = 1.8f;

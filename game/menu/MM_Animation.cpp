@@ -1,10 +1,11 @@
 #include "game/menu/MM_Animation.h"
 
 #include "engine/core/world.h"
-#include "engine/platform/actions.h"
+#include "engine/platform/platform_service.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_service.h"
 #include "game/menu/MM_manager.h"
+#include "kit/actions.h"
 #include "state/PrefKeys.h"
 
 namespace {
@@ -203,5 +204,5 @@ void MM_Animation::backKey() {
 
 void MM_Animation::update() {
   auto* platform = gw::platform::platformOf(world());
-  if (platform && platform->actions.released(gw::platform::Action::Back)) backKey();
+  if (platform && platform->actions.released(kit::Action::Back)) backKey();
 }

@@ -1,7 +1,7 @@
 #include "game/menu/MM_Setting.h"
 
 #include "engine/core/world.h"
-#include "engine/platform/actions.h"
+#include "engine/platform/platform_service.h"
 #include "engine/prefs/prefs.h"
 #include "state/PlayerPref.h"
 #include "state/PrefKeys.h"

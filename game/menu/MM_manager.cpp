@@ -6,7 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/platform/actions.h"
+#include "engine/platform/platform_service.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tween_service.h"
 #include "engine/ui/ui_rect.h"

@@ -7,7 +7,7 @@
 #include "engine/audio/audio_components.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/platform/actions.h"
+#include "engine/platform/platform_service.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/scene_components.h"
 #include "engine/tween/tween_service.h"
@@ -16,11 +16,12 @@
 #include "game/mission/AllMissionInfo.h"
 #include "game/mission/ExtraItemADs.h"
 #include "game/mission/GP_animation.h"
-#include "state/PlayerPref.h"
-#include "state/PrefKeys.h"
+#include "kit/actions.h"
 #include "kit/camera_control.h"
 #include "kit/fps_player.h"
 #include "kit/weapon_effects.h"
+#include "state/PlayerPref.h"
+#include "state/PrefKeys.h"
 #include "state/scene_names.h"
 
 namespace {
@@ -239,7 +240,7 @@ void GP_manager::update() {
   // The Android back key; on the desktop Escape is the same action but does not pause here.
   if (gw::platform::System::isAndroid()) {
     if (auto* platform = gw::platform::platformOf(world());
-        platform && platform->actions.released(gw::platform::Action::Back)) {
+        platform && platform->actions.released(kit::Action::Back)) {
       setActive(GPMain.Pause, true);
       setTimeScale(0.0f);
     }

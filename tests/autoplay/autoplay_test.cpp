@@ -14,9 +14,10 @@
 #include "engine/core/world.h"
 #include "engine/physics/components.h"
 #include "engine/physics/physics_service.h"
-#include "engine/platform/actions.h"
+#include "engine/platform/platform_service.h"
 #include "engine/ui/builders.h"
 #include "engine/ui/ui_service.h"
+#include "kit/actions.h"
 #include "kit/character_damage.h"
 #include "kit/pickups.h"
 #include "state/scene_names.h"
@@ -24,7 +25,7 @@
 namespace gw::app::autoplay {
 namespace {
 
-using platform::Action;
+using kit::Action;
 
 TEST(PilotMath, HeadingsPitchesAndTurns) {
   struct Case {

@@ -6,16 +6,16 @@
 #include <set>
 #include <string>
 
-#include "engine/services/engine_services.h"
 #include "content/level_data.h"
 #include "content/scenes.h"
 #include "content/touch_controls.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_service.h"
-#include "engine/platform/actions.h"
+#include "engine/platform/platform_service.h"
 #include "engine/platform/touch_sticks.h"
 #include "engine/prefs/prefs.h"
+#include "engine/services/engine_services.h"
 #include "engine/ui/ui_service.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/RewardedAdTimer.h"
@@ -23,9 +23,10 @@
 #include "game/mission/ExtraItemADs.h"
 #include "game/mission/GP_animation.h"
 #include "game/mission/GP_manager.h"
-#include "state/PlayerPref.h"
+#include "kit/actions.h"
 #include "kit/fps_player.h"
 #include "kit/npc_registry.h"
+#include "state/PlayerPref.h"
 #include "state/scene_names.h"
 
 using gw::Object;
@@ -218,12 +219,12 @@ TEST_F(Level, TouchControlsHoldAndTapTheKitsActions) {
   const glm::vec2 at{f.x + f.w / 2, f.y + f.h / 2};
   ui->pressAt(world, 1, at);
   world.step(1.0f / 60.0f);
-  EXPECT_TRUE(actions.held(gw::platform::Action::Fire));
+  EXPECT_TRUE(actions.held(kit::Action::Fire));
   world.step(1.0f / 60.0f);
-  EXPECT_TRUE(actions.held(gw::platform::Action::Fire)) << "held while the finger stays";
+  EXPECT_TRUE(actions.held(kit::Action::Fire)) << "held while the finger stays";
   ui->releaseAt(world, 1, at);
   world.step(1.0f / 60.0f);
-  EXPECT_FALSE(actions.held(gw::platform::Action::Fire));
+  EXPECT_FALSE(actions.held(kit::Action::Fire));
 
   // A tap reaches the kit within its frame: the swap button changes the gun in hand.
   const std::string before = PlayerPref::CurrentWeaponName;
@@ -237,13 +238,13 @@ TEST_F(Level, TouchControlsHoldAndTapTheKitsActions) {
 
   jump->getComponent<gw::ui::Button>()->setPressed(true);
   world.step(1.0f / 60.0f);
-  EXPECT_FALSE(actions.held(gw::platform::Action::Jump)) << "jump is a tap";
+  EXPECT_FALSE(actions.held(kit::Action::Jump)) << "jump is a tap";
   jump->getComponent<gw::ui::Button>()->setPressed(false);
   fire->getComponent<gw::ui::Button>()->setPressed(true);
   world.step(1.0f / 60.0f);
-  ASSERT_TRUE(actions.held(gw::platform::Action::Fire));
+  ASSERT_TRUE(actions.held(kit::Action::Fire));
   world.find("Controls Canvas/Menu")->setActive(false);
-  EXPECT_FALSE(actions.held(gw::platform::Action::Fire)) << "hiding the controls releases fire";
+  EXPECT_FALSE(actions.held(kit::Action::Fire)) << "hiding the controls releases fire";
 }
 
 TEST_F(Level, PlaysItsFirstSecondsCleanlyWithTheHudFilledIn) {

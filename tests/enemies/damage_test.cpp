@@ -1,5 +1,5 @@
 #include "enemy_fixture.h"
-#include "engine/platform/minimap.h"
+#include "kit/minimap_marker.h"
 #include "kit/character_damage.h"
 #include "kit/location_damage.h"
 #include "state/scene_names.h"
@@ -121,9 +121,9 @@ TEST_F(DamageTest, DeathReleasesTheHostageAndRemovesTheMinimapIcon) {
   AI& ai = npc({0, 0, -10});
   auto& hostage = world.createObject("Hostage").addComponent<Hostage>();
   gw::Object& iconObj = world.createObject("MMIcon", &ai.object());
-  auto& icon = iconObj.addComponent<gw::platform::MinimapMarker>();
+  auto& icon = iconObj.addComponent<kit::MinimapMarker>();
   cd(ai).Hostage = hostage.object().ref();
-  cd(ai).MMIcon = gw::Ref<gw::Component>(&icon);
+  cd(ai).MMIcon = gw::Ref<kit::MinimapMarker>(&icon);
   cd(ai).removeBody = false;
   frame();
   cd(ai).ApplyDamage(1000.0f, {}, {}, player->ref(), true);

@@ -18,10 +18,11 @@
 #include "game/enemies/AI.h"
 #include "game/enemies/FacingtoCanera.h"
 #include "game/enemies/enemy_build.h"
-#include "state/PlayerPref.h"
 #include "kit/fps_player.h"
 #include "kit/mission_hooks.h"
+#include "kit/player_layers.h"
 #include "kit/sound.h"
+#include "state/PlayerPref.h"
 #include "state/scene_names.h"
 
 struct RecordingManager : gw::Behaviour, kit::MissionHooks {
@@ -69,7 +70,7 @@ class EnemyTest : public ::testing::Test {
     registry = &world.createObject(scene::kNpcManager).addComponent<kit::NPCRegistry>();
 
     player = &world.createObject(scene::kPlayer);
-    player->setLayer(gw::physics::layer::kPlayer);
+    player->setLayer(kit::layer::kPlayer);
     // A posed capsule rather than the walker's controller: the tests place the player by hand.
     auto& capsule = player->addComponent<gw::physics::CapsuleCollider>();
     capsule.center = {0, 1, 0};

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/services/engine_services.h"
 #include "content/yard.h"
 #include "content/zombies.h"
 #include "engine/anim/animator_component.h"
@@ -8,12 +7,14 @@
 #include "engine/nav/nav_service.h"
 #include "engine/physics/layers.h"
 #include "engine/render/scene_components.h"
+#include "engine/services/engine_services.h"
 #include "game/enemies/AI.h"
 #include "game/enemies/FacingtoCanera.h"
-#include "state/PlayerPref.h"
 #include "kit/location_damage.h"
 #include "kit/npc_spawner.h"
+#include "kit/player_layers.h"
 #include "kit/player_rig.h"
+#include "state/PlayerPref.h"
 #include "state/scene_names.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST_F(Zombies, EveryTemplateIsAFigureWithZonesABarAndTheSharedStates) {
       EXPECT_NE(anim->animator()->controller().findState(0, s), nullptr) << s;
     const gw::Object* head = root.findChild("Head");
     ASSERT_NE(head, nullptr);
-    EXPECT_EQ(head->layer(), gw::physics::layer::kNpcBody);
+    EXPECT_EQ(head->layer(), kit::layer::kNpcBody);
     EXPECT_EQ(head->getComponent<kit::LocationDamage>()->ShotArea, "HeadShot");
     EXPECT_NE(root.findChild("Torso"), nullptr);
     EXPECT_NE(root.findChild("Legs"), nullptr);

@@ -6,7 +6,8 @@
 
 #include "engine/physics/components.h"
 #include "engine/physics/physics_service.h"
-#include "engine/platform/actions.h"
+#include "engine/platform/platform_service.h"
+#include "kit/actions.h"
 #include "kit/character_damage.h"
 #include "kit/fps_player.h"
 #include "kit/fps_rigid_body_walker.h"
@@ -62,8 +63,8 @@ class LevelTest : public KitTest {
   }
 
   gw::platform::ActionState& actions() { return platform->actions; }
-  void hold(gw::platform::Action a, bool down = true) { actions().set(a, down); }
-  void tap(gw::platform::Action a) {
+  void hold(kit::Action a, bool down = true) { actions().set(a, down); }
+  void tap(kit::Action a) {
     actions().tap(a);
     frame();
   }

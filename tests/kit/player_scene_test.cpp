@@ -2,9 +2,10 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/platform/platform_service.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/scene_components.h"
-#include "state/PrefKeys.h"
+#include "kit/actions.h"
 #include "kit/camera_control.h"
 #include "kit/grenade.h"
 #include "kit/input_control.h"
@@ -12,11 +13,12 @@
 #include "kit/smooth_mouse_look.h"
 #include "kit/weapon_effects.h"
 #include "level.h"
+#include "state/PrefKeys.h"
 #include "state/scene_names.h"
 
 namespace {
 
-using gw::platform::Action;
+using kit::Action;
 
 TEST_F(LevelTest, RigHasTheNamesLayersAndGunsTheGameFinds) {
   spawnPlayer();

@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ads_setup.h"
-#include "engine/services/engine_services.h"
 #include "content/scenes.h"
 #include "engine/ads/mobile_ads.h"
 #include "engine/ads/scripted_network.h"
@@ -18,19 +17,21 @@
 #include "engine/audio/audio_components.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/platform/actions.h"
+#include "engine/platform/platform_service.h"
 #include "engine/prefs/prefs.h"
-#include "engine/ui/widgets.h"
+#include "engine/services/engine_services.h"
 #include "engine/ui/ui_service.h"
+#include "engine/ui/widgets.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/RewardedAdTimer.h"
-#include "game/mission/AllMissionInfo.h"
 #include "game/menu/Loading.h"
 #include "game/menu/MM_Animation.h"
 #include "game/menu/MM_Setting.h"
 #include "game/menu/MM_manager.h"
 #include "game/menu/MenuS.h"
 #include "game/menu/Splash.h"
+#include "game/mission/AllMissionInfo.h"
+#include "kit/actions.h"
 #include "state/PlayerPref.h"
 #include "state/PrefKeys.h"
 #include "state/scene_names.h"
@@ -197,7 +198,7 @@ TEST_F(MenuTest, TheBackKeyActsOnEveryStatus) {
     step(20);
     nav().Fire->setActive(false);
     PlayerPref::TotalDoller = 321;
-    gw::platform::platformOf(*world)->actions.tap(gw::platform::Action::Back);
+    gw::platform::platformOf(*world)->actions.tap(kit::Action::Back);
     step(25);
     EXPECT_EQ(nav().status, c.status);
     EXPECT_EQ(active(nav().Exit_window), c.exitOpens);

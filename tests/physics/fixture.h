@@ -1,6 +1,7 @@
 // Small builders shared by the physics tests.
 #pragma once
 #include "engine/physics/physics_world.h"
+#include "tests/physics/test_layers.h"
 
 namespace gw::physics::test {
 

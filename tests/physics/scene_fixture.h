@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/components.h"
 #include "engine/physics/physics_service.h"
+#include "tests/physics/test_layers.h"
 
 namespace gw::physics::test {
 

@@ -1,72 +1,32 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/actions.h"
-#include "engine/platform/minimap.h"
+#include "engine/platform/platform_service.h"
 #include "engine/platform/touch_sticks.h"
 
 using namespace gw::platform;
 
-TEST(Actions, DesktopKeysMapToActionsAndEdgesLastOneFrame) {
+namespace {
+enum class Act { Jump, Duck };
+}
+
+TEST(Actions, TheApplicationsActionsKeepEdgesForOneFrameAndAreFoundByName) {
   gw::World w;
   auto& p = installPlatform(w);
-  p.input.setKey(Key::W, true);
-  p.input.setKey(Key::D, true);
-  p.input.setMouseButton(MouseButton::Left, true);
-  p.input.mouseDelta = {10, 0};
-  mapDesktopInput(p.input, p.actions, 0.1f);
-  EXPECT_FLOAT_EQ(p.actions.move.x, 1.0f);
-  EXPECT_FLOAT_EQ(p.actions.move.y, 1.0f);
-  EXPECT_FLOAT_EQ(p.actions.look.x, 1.0f);
-  EXPECT_TRUE(p.actions.pressed(Action::Fire));
+  p.actionNames.declare({"jump", "duck"});
+  EXPECT_EQ(p.actionNames.find("duck"), std::optional<std::size_t>(1));
+  EXPECT_EQ(p.actionNames.name(0), "jump");
+  EXPECT_FALSE(p.actionNames.find("dance"));
+  EXPECT_EQ(p.actionNames.name(7), "") << "an index without a name";
+  p.actions.set(Act::Duck, true);
+  EXPECT_TRUE(p.actions.pressed(Act::Duck));
   w.step(1.0f / 60);
-  EXPECT_TRUE(p.actions.held(Action::Fire)) << "held stays";
-  EXPECT_FALSE(p.actions.pressed(Action::Fire)) << "the edge clears at the end of the frame";
-  EXPECT_FLOAT_EQ(p.actions.look.x, 0.0f);
-  p.actions.tap(Action::Grenade);
-  EXPECT_TRUE(p.actions.pressed(Action::Grenade));
-  EXPECT_TRUE(p.actions.released(Action::Grenade));
-  EXPECT_FALSE(p.actions.held(Action::Grenade));
-}
-
-TEST(Actions, NamesRoundTrip) {
-  for (std::size_t i = 0; i < static_cast<std::size_t>(Action::Count); ++i) {
-    auto a = static_cast<Action>(i);
-    EXPECT_EQ(actionFromName(actionName(a)), a);
-  }
-  EXPECT_FALSE(actionFromName("dance"));
-}
-
-TEST(Minimap, HiddenMarkersAreNotListedAndDestroyedOnesGo) {
-  gw::World w;
-  auto& zombie = w.createObject("zombie");
-  auto& m = zombie.addComponent<MinimapMarker>();
-  auto& target = w.createObject("target").addComponent<MinimapMarker>();
-  EXPECT_EQ(minimapBlips(w).size(), 2u);
-  target.hide();
-  EXPECT_EQ(minimapBlips(w).size(), 1u);
-  gw::Ref<MinimapMarker> ref(&m);
-  m.destroyMarker();
-  EXPECT_TRUE(minimapBlips(w).empty());
-  w.step(1.0f / 60);
-  EXPECT_FALSE(ref.valid());
-  EXPECT_NE(w.find("zombie"), nullptr) << "only the marker goes, not its object";
-}
-
-TEST(Actions, AFreedPointerNeitherLooksNorFiresButKeysStillWork) {
-  InputState in;
-  ActionState out;
-  in.setMouseButton(MouseButton::Left, true);
-  in.mouseDelta = {40, 10};
-  in.setKey(Key::W, true);
-  mapDesktopInput(in, out, 0.1f, true);
-  ASSERT_TRUE(out.held(Action::Fire));
-  out.endFrame();
-  // The pause screen frees the pointer with the button still down: the gun stops.
-  mapDesktopInput(in, out, 0.1f, false);
-  EXPECT_FALSE(out.held(Action::Fire));
-  EXPECT_TRUE(out.released(Action::Fire));
-  EXPECT_FLOAT_EQ(out.look.x, 0.0f);
-  EXPECT_FLOAT_EQ(out.move.y, 1.0f);
+  EXPECT_TRUE(p.actions.held(Act::Duck)) << "held stays";
+  EXPECT_FALSE(p.actions.pressed(Act::Duck)) << "the edge clears at the end of the frame";
+  p.actions.tap(Act::Jump);
+  EXPECT_TRUE(p.actions.pressed(Act::Jump));
+  EXPECT_TRUE(p.actions.released(Act::Jump));
+  EXPECT_FALSE(p.actions.held(Act::Jump));
+  EXPECT_FALSE(p.actions.held(kMaxActions + 3)) << "past the last action reads as up";
 }
 
 namespace {

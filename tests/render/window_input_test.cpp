@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "engine/platform/actions.h"
+#include "engine/platform/input.h"
 #include "engine/platform/window.h"
 
 using namespace gw::platform;
@@ -44,19 +44,15 @@ SDL_Event windowEvent(Uint8 what) {
 
 }  // namespace
 
-TEST(WindowInput, DeviceEventsReachTheActionsAndFocusLossLetsGo) {
+TEST(WindowInput, DeviceEventsReachTheInputAndFocusLossLetsGo) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
   std::string error;
   auto window = Window::open({}, &error);
   if (!window) GTEST_SKIP() << error;
   InputState in;
-  ActionState actions;
   auto frame = [&] {
-    actions.endFrame();
     in.beginFrame();
-    const WindowEvents ev = window->pumpEvents(in);
-    mapDesktopInput(in, actions);
-    return ev;
+    return window->pumpEvents(in);
   };
   frame();  // whatever the window manager sent on opening
 
@@ -65,10 +61,10 @@ TEST(WindowInput, DeviceEventsReachTheActionsAndFocusLossLetsGo) {
   push(button(SDL_BUTTON_LEFT, true));
   push(button(SDL_BUTTON_RIGHT, true));
   frame();
-  EXPECT_FLOAT_EQ(actions.move.y, 1.0f);
-  EXPECT_TRUE(actions.pressed(Action::Fire));
-  EXPECT_TRUE(actions.held(Action::Aim));
-  EXPECT_TRUE(actions.held(Action::Sprint));
+  EXPECT_TRUE(in.held(Key::W));
+  EXPECT_TRUE(in.pressed(MouseButton::Left));
+  EXPECT_TRUE(in.held(MouseButton::Right));
+  EXPECT_TRUE(in.held(Key::Shift));
   EXPECT_FLOAT_EQ(in.mousePosition.x / float(window->drawableSize().x) * float(window->windowSize().x), 640.0f);
 
   SDL_Event wheel{};
@@ -76,7 +72,7 @@ TEST(WindowInput, DeviceEventsReachTheActionsAndFocusLossLetsGo) {
   wheel.wheel.y = 1;
   push(wheel);
   frame();
-  EXPECT_TRUE(actions.pressed(Action::NextWeapon));
+  EXPECT_GT(in.wheel.y, 0.0f);
 
   // Alt+Enter (or F11) switches fullscreen and says the drawable may have changed.
   push(key(SDLK_RETURN, true, KMOD_LALT));
@@ -90,9 +86,8 @@ TEST(WindowInput, DeviceEventsReachTheActionsAndFocusLossLetsGo) {
   const WindowEvents lost = frame();
   EXPECT_TRUE(lost.focusLost);
   EXPECT_FALSE(in.held(Key::W));
-  EXPECT_FALSE(actions.held(Action::Fire));
-  EXPECT_TRUE(actions.released(Action::Fire));
-  EXPECT_FLOAT_EQ(actions.move.y, 0.0f);
+  EXPECT_FALSE(in.held(MouseButton::Left));
+  EXPECT_TRUE(in.released(MouseButton::Left));
 
   push(windowEvent(SDL_WINDOWEVENT_CLOSE));
   EXPECT_TRUE(frame().quitRequested);

@@ -1,6 +1,6 @@
-#include "engine/platform/minimap.h"
+#include "kit/minimap_marker.h"
 
-namespace gw::platform {
+namespace kit {
 
 void MinimapMarker::destroyMarker() {
   if (destroyed_) return;
@@ -25,4 +25,4 @@ std::vector<MinimapBlip> minimapBlips(const gw::World& world) {
   return out;
 }
 
-}  // namespace gw::platform
+}  // namespace kit

@@ -9,7 +9,7 @@
 
 #include "engine/core/world.h"
 
-namespace gw::platform {
+namespace kit {
 
 class MinimapMarker : public gw::Behaviour {
   GW_COMPONENT(MinimapMarker, gw::Behaviour)
@@ -40,4 +40,4 @@ struct MinimapBlip {
 // The visible markers of active objects, for drawing.
 std::vector<MinimapBlip> minimapBlips(const gw::World& world);
 
-}  // namespace gw::platform
+}  // namespace kit
