@@ -5,11 +5,12 @@
 
 #include <vector>
 
-#include "engine/services/engine_services.h"
 #include "engine/core/world.h"
 #include "engine/physics/layers.h"
 #include "engine/render/scene_components.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/services/engine_services.h"
+#include "kit/player_layers.h"
 #include "kit/player_rig.h"
 #include "state/PlayerPref.h"
 #include "tests/render/gl_target.h"
@@ -99,10 +100,10 @@ TEST_F(WeaponView, TheScopedGunIsNotDrawn) {
   gun->setActive(false);
   const auto bare = draw();
   gun->setActive(true);
-  gun->setLayerRecursive(physics::layer::kWeaponUnderScope);  // where the scope puts it
+  gun->setLayerRecursive(kit::layer::kWeaponUnderScope);  // where the scope puts it
   const auto scoped = draw();
   EXPECT_EQ(differing(bare, scoped).size(), 0u) << "the gun shows under the scope";
-  gun->setLayerRecursive(physics::layer::kWeaponInHand);
+  gun->setLayerRecursive(kit::layer::kWeaponInHand);
   EXPECT_GT(differing(bare, draw()).size(), std::size_t(size.x * size.y / 50)) << "back in hand, it shows";
 }
 

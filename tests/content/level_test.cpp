@@ -368,7 +368,7 @@ TEST_F(Level, AThumbOnTheFireButtonFiresAndItsDragTurnsTheView) {
   ui->pointerDown(5, at, window);
   world.step(1.0f / 60.0f);  // the UI takes the press
   world.step(1.0f / 60.0f);  // the button holds its action
-  EXPECT_TRUE(platform->actions.held(gw::platform::Action::Fire));
+  EXPECT_TRUE(platform->actions.held(kit::Action::Fire));
 
   in.beginFrame();
   platform->actions.look = {0.0f, 0.0f};
@@ -378,7 +378,7 @@ TEST_F(Level, AThumbOnTheFireButtonFiresAndItsDragTurnsTheView) {
   EXPECT_LT(platform->actions.look.x, -5.0f) << "dragged left: the view turns left";
   EXPECT_GT(platform->actions.look.y, 1.0f) << "and up";
   world.step(1.0f / 60.0f);
-  EXPECT_TRUE(platform->actions.held(gw::platform::Action::Fire)) << "still firing while turning";
+  EXPECT_TRUE(platform->actions.held(kit::Action::Fire)) << "still firing while turning";
 
   // Any other control keeps its finger to itself.
   Object* reload = world.findPath("Controls Canvas/Menu/MainMenu/Reload");
