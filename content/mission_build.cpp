@@ -306,6 +306,10 @@ float groundHeight(const MissionContent& m, float x, float z) {
   return gw::render::terrainHeight(groundDesc(m.ground), x, z);
 }
 
+void buildPart(World& w, Object& parent, const MissionContent& m, const PartSpec& part) {
+  Build{w, m, nullptr}.part(parent, part);
+}
+
 // AreaLook ---------------------------------------------------------------------------------------
 
 void AreaLook::bind(gw::Binder<AreaLook>& b) { b.field("fogDensity", &AreaLook::fogDensityField); }

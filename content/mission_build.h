@@ -38,6 +38,9 @@ class AreaLook : public gw::Behaviour {
 // Ground height of the content's area at (x, z).
 float groundHeight(const MissionContent& m, float x, float z);
 
+// One piece of the kit of parts under `parent`.
+void buildPart(gw::World& world, gw::Object& parent, const MissionContent& m, const PartSpec& part);
+
 // The content's template (made in the current scene; it goes with it).
 gw::Template makeMissionTemplate(gw::World& world, const MissionContent& m);
 

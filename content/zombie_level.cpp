@@ -3,6 +3,7 @@
 
 #include "content/level_data.h"
 #include "content/level_ui.h"
+#include "content/intro_ui.h"
 #include "content/mission_build.h"
 #include "engine/audio/audio_components.h"
 #include "engine/core/world.h"
@@ -12,11 +13,13 @@
 #include "game/mission/ExtraItemADs.h"
 #include "game/mission/GP_animation.h"
 #include "game/mission/GP_manager.h"
+#include "game/mission/LevelZombieInfo.h"
 #include "state/PlayerPref.h"
 #include "kit/fps_player.h"
 #include "kit/npc_registry.h"
 #include "kit/player_rig.h"
 #include "kit/player_weapons.h"
+#include "kit/smooth_mouse_look.h"
 #include "kit/weapon_behavior.h"
 
 namespace content {
@@ -157,15 +160,16 @@ void buildZombieLevel(World& w) {
   // The mission being played: LevelNo as the menu and the next-mission button set it; a game
   // started straight into this scene has none yet and plays MissionNo.
   const int mission = PlayerPref::LevelNo > 0 ? PlayerPref::LevelNo : PlayerPref::MissionNo;
-  Object* content = nullptr;
-  if (gw::Template t = missionTemplate(w, mission)) content = &w.instantiate(t);
-  else if (gw::Template first = missionTemplate(w, 1)) content = &w.instantiate(first);
-  Object* start = content ? content->findChild("PlayerPosition") : nullptr;
+  auto content = loadMission(missionFile(mission));
+  if (content && content->mission != mission) content.reset();
+  const bool own = content.has_value();
+  if (!content) content = loadMission(missionFile(1));  // a mission without a file plays in mission 1's area
 
   Object& manager = w.createObject("GP_Manager");
   auto& gp = manager.addComponent<GP_manager>();
   auto& items = manager.addComponent<ExtraItemADs>();
   auto& banners = manager.addComponent<GP_animation>();
+  auto& intro = manager.addComponent<LevelZombieInfo>();
 
   // The mission's music always runs (the manager pauses and resumes it); the music setting mutes
   // it, here and whenever the settings screen switches it.
@@ -181,9 +185,12 @@ void buildZombieLevel(World& w) {
   const LevelUi ui = buildLevelUi(w, manager);
 
   kit::PlayerRigSettings rig;
-  rig.feet = start ? start->transform().position() : glm::vec3(0.0f);
-  rig.yaw = start ? start->transform().localEulerAngles().y : 0.0f;
-  rig.lookReady = true;  // no intro hands the look over yet
+  if (content) {
+    rig.feet = {content->playerAt.x, groundHeight(*content, content->playerAt.x, content->playerAt.z) + content->playerAt.y,
+                content->playerAt.z};
+    rig.yaw = content->playerYaw;
+  }
+  rig.lookReady = false;  // the intro hands the look over when it places the player
   Object& player = kit::createPlayer(w, rig);
 
   Object& npcs = w.createObject(scene::kNpcManager);
@@ -193,9 +200,10 @@ void buildZombieLevel(World& w) {
   fillMissionTables(tables);
 
   wireManager(gp, ui, player, gw::Ref<gw::audio::AudioSource>(&music));
-  // The mission's time limit and extra tasks come from the tables.
+  // The mission's time limit and extra tasks come from the tables (a mission playing in another's
+  // area has none of its objectives, so none of its extra tasks either).
   gp.GPMissionInfo.TotalExtraItemTime = tables.timeLimitAt(mission - 1);
-  gp.GPMissionInfo.TotalExtraItemPick = tables.extraTasksAt(mission - 1);
+  gp.GPMissionInfo.TotalExtraItemPick = own ? tables.extraTasksAt(mission - 1) : 0;
   gp.GPMissionInfo.IsExtraItemPick = gp.GPMissionInfo.TotalExtraItemPick > 0;
   ui.musicToggle.get()->addListener([source = gw::Ref<gw::audio::AudioSource>(&music)](bool on) {
     if (auto* s = source.get()) s->mute = !on;
@@ -203,6 +211,15 @@ void buildZombieLevel(World& w) {
   wireItemPanel(items, ui, manager, player);
   wireTaskBanners(banners, ui);
   wirePopup(*ui.rewardedAd.get(), ui);
+
+  // The intro: only this mission's template is made (each scene load plays one mission).
+  intro.GOLevel.resize(static_cast<std::size_t>(std::max(mission, 1)));
+  if (content) intro.GOLevel[static_cast<std::size_t>(std::max(mission, 1) - 1)] = makeMissionTemplate(w, *content);
+  if (Object* cam = descendant(player, "FPS Camera")) intro.playerRotation = cam->getComponent<kit::SmoothMouseLook>();
+  if (Object* hud = ui.hudCanvas.get() ? &ui.hudCanvas.get()->object() : nullptr) intro.menu = hud->ref();
+  if (Object* controls = ui.menu.get())
+    if (Object* fire = controls->findChild("Fire")) intro.fire = fire->ref();
+  buildIntroUi(w, manager, tables);
 
   // A new mission's spawner budget starts from nothing, also on a replay or the next mission.
   PlayerPref::Total_Enemy_Instantitale = 0;

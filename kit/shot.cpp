@@ -10,8 +10,12 @@
 
 namespace kit {
 namespace {
+// The character a hit zone belongs to: the nearest object up the tree that carries a Hostage
+// (a mission's content holds its characters under one root), else the tree's root.
 gw::Object& rootOf(gw::Object& o) {
   gw::Object* r = &o;
+  for (gw::Object* p = &o; p; p = p->parent())
+    if (p->getComponentByTypeName("Hostage")) return *p;
   while (r->parent()) r = r->parent();
   return *r;
 }

@@ -23,6 +23,11 @@ inline constexpr const char* kFpsCamera = "FPS Camera";
 // The cameras by path from the scene root.
 inline constexpr const char* kMainCameraPath = "FPS Player/FPS Camera/Main Camera";
 inline constexpr const char* kWeaponCameraPath = "FPS Player/FPS Camera/Main Camera/Weapon Camera";
+// What the intro hides during the fly-through: the head-up display (the object behind the intro's
+// "Menu_main") and the touch controls' canvas; the background shown when the flight ends.
+inline constexpr const char* kMenuMain = "HUD Canvas";
+inline constexpr const char* kTouchCanvas = "Controls Canvas";
+inline constexpr const char* kFlyingCameraBackground = "FlyingCameraBackground";
 
 // Objects that live across scenes.
 inline constexpr const char* kAdManager = "AdManager";

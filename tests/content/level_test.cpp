@@ -264,6 +264,7 @@ TEST_F(Level, PlaysItsFirstSecondsCleanlyWithTheHudFilledIn) {
 
 TEST_F(Level, TheYardIsWalkableAndShutByItsWallsAndGate) {
   const gw::nav::NavMesh& mesh = world.service<gw::nav::NavService>()->mesh();
+  world.step(1.0f / 60.0f);  // the content, and its mesh, are made on the first frame
   ASSERT_TRUE(mesh.hasMesh());
   const glm::vec3 start = world.find(scene::kPlayer)->transform().position();
   struct Spot {
