@@ -18,6 +18,7 @@
 #include "engine/nav/nav_components.h"
 #include "game/mission/ExtraItemADs.h"
 #include "game/mission/GP_manager.h"
+#include "game/mission/LevelZombieInfo.h"
 #include "kit/fps_player.h"
 #include "state/PlayerPref.h"
 #include "state/PrefKeys.h"
@@ -38,6 +39,8 @@ class AdCover : public ::testing::Test {
     content::registerScenes(world);
     ASSERT_TRUE(world.loadSceneNow(scene::kLevel));
     seconds(1.0f);  // the ad manager starts and its first loads land
+    // The intro skipped: the mission's waves are out.
+    world.find(scene::kMissionManager)->getComponent<LevelZombieInfo>()->skipFlyCamera();
     gm = world.find(scene::kMissionManager)->getComponent<GP_manager>();
     panel = world.find(scene::kMissionManager)->getComponent<ExtraItemADs>();
     player = world.find(scene::kPlayer)->getComponent<kit::FPSPlayer>();
