@@ -54,7 +54,10 @@ TEST(MenuEndToEnd, AFreshProfilePlaysMissionOneFromTheListAndComesHomeRicher) {
   for (int i = 0; i < 20 && g.ask({{"op", "scene"}})["scene"] == "ZombieMenu"; ++i) g.advance(0.25);
   ASSERT_EQ(g.ask({{"op", "scene"}})["scene"], "ZombieLevel_3");
   EXPECT_EQ(g.session("MissionNo"), 1);
-  EXPECT_EQ(g.session("IsComeFromMenu"), true);
+  // Entered from the menu: the mission's intro types the briefing (and uses the flag up).
+  g.advance(0.1);
+  EXPECT_TRUE(g.active("Intro Canvas/Briefing"));
+  EXPECT_EQ(g.session("IsComeFromMenu"), false);
 
   // The mission: its target put down as the zombies come; the player shrugs bites off.
   g.advance(0.5);
