@@ -228,15 +228,19 @@ class Session {
 
     scene_->setDrawableSize(drawable);
     world_.step(fixedDelta > 0.0f ? fixedDelta : real);  // draws in the Render phase
+    const bool first = gStartupMs < 0.0;
     bool ok = true;
-    if (!shootTo.empty()) ok = writeShot(shootTo);
+    // The start-up figure is the moment the first frame is shown: a picture asked of that frame
+    // is read back after it, from the same frame drawn again.
+    if (!shootTo.empty() && !first) ok = writeShot(shootTo);
     window_->endFrame();
-    if (gStartupMs < 0.0) {
+    if (first) {
       gStartupMs = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
       char line[96];
       std::snprintf(line, sizeof line, "First frame on screen %.0f ms after start (%d draw calls)", gStartupMs,
                     scene_->lastStats().drawCalls);
       logLine(line);
+      if (!shootTo.empty()) ok = screenshot(shootTo);
     }
     shotOk_ = ok;
     return true;
