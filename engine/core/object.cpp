@@ -168,6 +168,7 @@ void Object::setParent(Object* parent, bool keepWorld) {
   }
   parent_ = parent;
   world_->structureChanged();
+  world_->componentsChanged();
   if (parent_) {
     parent_->children_.push_back(this);
   } else if (!template_) {
@@ -226,6 +227,7 @@ void Object::attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.object_ = this;
   components_.push_back(std::move(c));
+  world_->componentsChanged();
   world_->registerComponent(*this, ref);
 }
 

@@ -148,6 +148,7 @@ void World::destroyNow(Object& root) {
   collectSubtree(root, objs);
   for (auto* o : objs) o->destroying_ = true;
   structureChanged();
+  componentsChanged();
   forEachBehaviour(objs, [&](Behaviour& b) {
     if (b.enableCalled_) {
       b.enableCalled_ = false;
@@ -418,6 +419,7 @@ void World::endOfFrame() {
     auto& list = o.components_;
     list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
   }
+  if (!componentDestroyQueue_.empty()) componentsChanged();
   componentDestroyQueue_.clear();
   for (std::size_t i = 0; i < destroyQueue_.size(); ++i)
     if (Object* o = destroyQueue_[i].get()) destroyNow(*o);

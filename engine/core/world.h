@@ -86,6 +86,9 @@ class World {
   // A path "Root/Child/..." from a root object; inactive objects included.
   Object* findPath(std::string_view path) const;
   const std::vector<Object*>& roots() const { return roots_; }
+  // Changes whenever a component is added or removed or an object changes parent: what depends
+  // only on which components sit where (a collider's kind of motion) may be kept until it moves.
+  std::uint64_t componentsVersion() const { return componentsVersion_; }
   // Keeps a root object (and its tree) across scene loads.
   void keepAcrossLoads(Object& root);
 
@@ -226,6 +229,8 @@ class World {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::uint64_t structureVersion_ = 0;
+  void componentsChanged() { ++componentsVersion_; }
+  std::uint64_t componentsVersion_ = 1;
   mutable std::uint64_t findVersion_ = 0;
   mutable std::unordered_map<std::string, Object*, NameHash, std::equal_to<>> findCache_;
 };

@@ -30,13 +30,20 @@ void Collider::bind(gw::Binder<Collider>& b) {
 Shape Collider::buildShape(glm::vec3 scale) const { return Shape::box(glm::abs(scale) * 0.5f); }
 
 Motion Collider::motionWanted() const {
-  if (RigidBody* rb = object().getComponent<RigidBody>()) {
-    if (object().getComponent<Collider>() == this) return rb->isKinematic ? Motion::Kinematic : Motion::Dynamic;
-    return Motion::Kinematic;
+  // Which body this collider belongs to only changes with the components and parents around it;
+  // it is looked up again after any such change, the body's own flag is read every time.
+  if (const std::uint64_t v = world().componentsVersion(); live_.bodyVersion != v) {
+    live_.body = object().getComponent<RigidBody>();
+    live_.firstCollider = live_.body && object().getComponent<Collider>() == this;
+    live_.parentBody = false;
+    if (!live_.body)
+      for (const Object* p = object().parent(); p && !live_.parentBody; p = p->parent())
+        live_.parentBody = p->getComponent<RigidBody>() != nullptr;
+    live_.bodyVersion = v;
   }
-  for (const Object* p = object().parent(); p; p = p->parent())
-    if (p->getComponent<RigidBody>()) return Motion::Kinematic;
-  return Motion::Static;
+  if (live_.body)
+    return live_.firstCollider && !live_.body->isKinematic ? Motion::Dynamic : Motion::Kinematic;
+  return live_.parentBody ? Motion::Kinematic : Motion::Static;
 }
 
 RigidBody* Collider::attachedRigidBody() const {

@@ -96,6 +96,12 @@ class Collider : public gw::Behaviour {
     Pose pose;      // the pose last pushed to or read from the physics world
     Pose bodyPose;  // a dynamic body's pose last written to the object
     mutable bool warned = false;
+    // motionWanted(): the RigidBody found for this collider, valid while the world's components
+    // version is bodyVersion.
+    mutable std::uint64_t bodyVersion = 0;
+    mutable RigidBody* body = nullptr;
+    mutable bool firstCollider = false;
+    mutable bool parentBody = false;
     Live() = default;
     Live(const Live&) {}
     Live& operator=(const Live&) { return *this; }

@@ -58,6 +58,38 @@ TEST_F(SceneTest, KinematicUntilReleasedThenFallsAsABody) {
   EXPECT_EQ(physics.world().motion(limb.getComponent<BoxCollider>()->colliderId()), Motion::Static);
 }
 
+// A collider's kind of motion follows the components and parents around it as they change.
+TEST_F(SceneTest, MotionFollowsBodiesAddedRemovedAndParentsChanged) {
+  gw::Object& holder = object("Holder", {0, 5, 0});
+  gw::Object& zone = object("Zone", {2, 5, 0});
+  auto& zoneBox = zone.addComponent<BoxCollider>();
+  auto motion = [&](const Collider& c) { return physics.world().motion(c.colliderId()); };
+  frames();
+  EXPECT_EQ(motion(zoneBox), Motion::Static);
+  auto& body = holder.addComponent<RigidBody>();
+  body.isKinematic = true;
+  zone.setParent(&holder);
+  frames();
+  EXPECT_EQ(motion(zoneBox), Motion::Kinematic);  // follows the body above it
+  zone.setParent(nullptr);
+  frames();
+  EXPECT_EQ(motion(zoneBox), Motion::Static);
+  auto& own = zone.addComponent<RigidBody>();
+  auto& second = zone.addComponent<SphereCollider>();
+  frames();
+  EXPECT_EQ(motion(zoneBox), Motion::Dynamic);  // the first collider is the body
+  EXPECT_EQ(motion(second), Motion::Kinematic);
+  own.isKinematic = true;
+  frames();
+  EXPECT_EQ(motion(zoneBox), Motion::Kinematic);
+  w.destroy(zoneBox);
+  frames();
+  EXPECT_EQ(motion(second), Motion::Kinematic);  // now the first: the kinematic body
+  own.isKinematic = false;
+  frames();
+  EXPECT_EQ(motion(second), Motion::Dynamic);
+}
+
 TEST_F(SceneTest, BodiesInAHierarchyFallTogether) {
   floor();
   gw::Object& pelvis = object("Pelvis", {0, 3, 0});
