@@ -1,7 +1,8 @@
 #include "content/intro_ui.h"
 
 #include "engine/audio/audio_components.h"
-#include "engine/platform/actions.h"
+#include "engine/platform/platform_service.h"
+#include "kit/actions.h"
 #include "engine/ui/builders.h"
 #include "engine/ui/panel_anim.h"
 #include "engine/ui/ui_rect.h"
@@ -35,7 +36,7 @@ class SkipKeys : public gw::Behaviour {
     auto* platform = gw::platform::platformOf(world());
     if (!platform) return;
     const auto& a = platform->actions;
-    if (a.released(gw::platform::Action::Back) || a.released(gw::platform::Action::Jump))
+    if (a.released(kit::Action::Back) || a.released(kit::Action::Jump))
       if (auto* b = object().getComponent<gw::ui::Button>()) b->click();
   }
 };

@@ -9,8 +9,8 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_components.h"
 #include "engine/physics/components.h"
-#include "engine/physics/layers.h"
-#include "engine/platform/minimap.h"
+#include "kit/player_layers.h"
+#include "kit/minimap_marker.h"
 #include "engine/render/scene_components.h"
 #include "game/enemies/AI.h"
 #include "game/mission/ComputerDestroy.h"
@@ -110,7 +110,7 @@ struct Cast {
 
   Object& marker(Object& parent, const char* icon) {
     Object& m = w.createObject("Marker", &parent);
-    m.addComponent<gw::platform::MinimapMarker>().icon = icon;
+    m.addComponent<kit::MinimapMarker>().icon = icon;
     return m;
   }
 
@@ -129,7 +129,7 @@ struct Cast {
     fig.tornSleeve = false;
     o.addComponent<gw::anim::AnimatorComponent>(civilianController(), gw::anim::SkeletonKind::Humanoid);
     Object& body = w.createObject("Body", &o);
-    body.setLayer(gw::physics::layer::kNpcBody);
+    body.setLayer(kit::layer::kNpcBody);
     body.transform().localPosition = {0.0f, 0.9f, 0.0f};
     auto& c = body.addComponent<gw::physics::CapsuleCollider>();
     c.radius = 0.3f;
@@ -148,7 +148,7 @@ struct Cast {
 
   void computer(Object& parent, const ObjectiveSpot& spot) {
     Object& o = w.createObject(spot.name, &parent);
-    o.setLayer(gw::physics::layer::kNpcBody);
+    o.setLayer(kit::layer::kNpcBody);
     o.transform().localPosition = onGround(spot.at);
     o.transform().setLocalEulerAngles({0.0f, spot.yaw, 0.0f});
     Object& desk = w.createObject("Desk", &o);
@@ -173,7 +173,7 @@ struct Cast {
     sound(o, "BeepShort", 0.0f, false);
     auto& cd = o.addComponent<ComputerDestroy>();
     cd.lcd = screen.ref();
-    cd.MMIcon = marker(o, "computer").getComponent<gw::platform::MinimapMarker>();
+    cd.MMIcon = marker(o, "computer").getComponent<kit::MinimapMarker>();
   }
 
   void bomb(Object& parent, const ObjectiveSpot& spot) {
@@ -236,7 +236,7 @@ struct Cast {
     tb.SparkEffect = sparks.ref();
     tb.TxtDiffuse = defused.ref();
     tb.AsBombDifuse = &sound(done, "BeepAlert", 0.8f, false);
-    tb.MMIcon = marker(o, "bomb").getComponent<gw::platform::MinimapMarker>();
+    tb.MMIcon = marker(o, "bomb").getComponent<kit::MinimapMarker>();
   }
 
   void mine(Object& parent, const ObjectiveSpot& spot) {

@@ -3,7 +3,7 @@
 // goes. The kit's shot calls FireAtComputer on the object it hits (layer 13).
 #pragma once
 #include "engine/core/behaviour.h"
-#include "engine/platform/minimap.h"
+#include "kit/minimap_marker.h"
 
 class ComputerDestroy : public gw::Behaviour {
   GW_COMPONENT(ComputerDestroy, gw::Behaviour)
@@ -12,7 +12,7 @@ class ComputerDestroy : public gw::Behaviour {
   bool Firecomplete = false;
   gw::ObjectRef lcd;      // its renderer is the screen
   gw::ObjectRef MiniMap;  // not used
-  gw::Ref<gw::platform::MinimapMarker> MMIcon;
+  gw::Ref<kit::MinimapMarker> MMIcon;
 
   void FireAtComputer();
 

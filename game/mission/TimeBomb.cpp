@@ -6,7 +6,7 @@
 
 #include "engine/audio/audio_components.h"
 #include "engine/core/world.h"
-#include "engine/physics/layers.h"
+#include "kit/player_layers.h"
 #include "engine/physics/physics_service.h"
 #include "engine/render/scene_components.h"
 #include "engine/tween/tween_service.h"
@@ -19,9 +19,7 @@ namespace {
 constexpr float kViewRay = 5.0f;
 constexpr float kDefuseReach = 6.0f;
 // The view ray starts inside the player: the player's own body and guns are not "something else".
-const gw::physics::LayerMask kViewMask =
-    ~gw::physics::layerMask({gw::physics::layer::kPlayer, gw::physics::layer::kWeaponInHand,
-                             gw::physics::layer::kWeaponUnderScope});
+const gw::physics::LayerMask kViewMask = ~kit::kPlayerOwnLayers;
 
 void setText(const gw::Ref<gw::render::WorldText>& t, const std::string& s) {
   if (auto* text = t.get()) text->text = s;

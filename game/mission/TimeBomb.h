@@ -8,7 +8,7 @@
 // later the defused sign.
 #pragma once
 #include "engine/core/behaviour.h"
-#include "engine/platform/minimap.h"
+#include "kit/minimap_marker.h"
 
 namespace gw::render {
 class CameraComponent;
@@ -39,7 +39,7 @@ class TimeBomb : public gw::Behaviour {
   float playerDistance = 0.0f;
   gw::ObjectRef Target;  // the viewer
   float vl = 0.0f;       // not used
-  gw::Ref<gw::platform::MinimapMarker> MMIcon;
+  gw::Ref<kit::MinimapMarker> MMIcon;
   bool IsStartDufusingBomp = false;
 
   void settime();
