@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/autoplay_objectives.h"
 #include "app/autoplay_pilot.h"
 #include "app/autoplay_menu.h"
 #include "app/autoplay_screens.h"
@@ -83,6 +84,7 @@ class Autoplay {
       // The log is kept in memory for tests; a long run must not grow with it.
       logClear();
       pilot_.reset(missionSeed(options_.seed, k) ^ 0x5bd1e995u);
+      introSkip_ = skipsIntro(options_.skipIntro, missionSeed(options_.seed, k));
       screens_.reset();
       const int cashBefore = prefs().getInt(kCashKey);
       const int headBefore = prefs().getInt(kHeadShotKey);
@@ -106,6 +108,7 @@ class Autoplay {
       line["cashAfter"] = prefs().getInt(kCashKey);
       line["frames"] = missionFrames;
       line["bought"] = {{"health", screens_.healthBought()}, {"bullets", screens_.bulletsBought()}};
+      line["objectives"] = objectivesReport(world_);
       // What the process holds after the mission: resident memory and live scene objects (a
       // count that creeps up from mission to mission is a leak across scene loads).
       line["wall"] = {{"seconds", std::round(secondsSince(missionStart) * 1000.0) / 1000.0},
@@ -172,8 +175,15 @@ class Autoplay {
       if (screen == Screen::Play) {
         bool enemyInView = false;
         for (const Enemy& e : senses_.enemies) enemyInView = enemyInView || e.visible;
-        if (!enemyInView && frames % 10 == 0) screens_.skipIntro(world_);
+        if (introSkip_ && !enemyInView && frames % 10 == 0) screens_.skipIntro(world_);
         pilot_.drive(world_, senses_, options_.frameDelta * world_.time().timeScale, lookScale(), intent);
+        // Never a shot the hostage would take.
+        if (hostageInLineOfFire(world_, senses_)) intent.holds[static_cast<std::size_t>(kit::Action::Fire)] = false;
+        // Sitting through the intro: no jump, which would skip it as the controller's south button.
+        if (!introSkip_ && introRunning(world_)) {
+          intent.holds[static_cast<std::size_t>(kit::Action::Jump)] = false;
+          intent.taps[static_cast<std::size_t>(kit::Action::Jump)] = false;
+        }
       }
       if (platform) intent.apply(platform->actions);
       if (trace_ && frames % 60 == 0) traceLine(frames, intent);
@@ -276,6 +286,7 @@ class Autoplay {
   Screens screens_;
   Senses senses_;
   std::shared_ptr<int> loads_;
+  bool introSkip_ = true;  // this mission's choice: skip the intro or sit through it
   const bool trace_ = std::getenv("GW_AUTOPLAY_TRACE") != nullptr;
 };
 

@@ -5,7 +5,8 @@
 // A mission line: {"mission":k, "missionNo":n, "result":"completed"|"failed"|"unfinished",
 // "reason":..., "kills", "headShots", "clock" (mission clock, s), "cashBefore", "cashAfter",
 // "frames" (frames simulated up to the result screen), "bought":{"health", "bullets"} (offers
-// bought, at 100 and 300 cash), "wall":{"seconds", "rssKiB", "objects"}}
+// bought, at 100 and 300 cash), "objectives":{...} (what it did about the extra tasks, areas,
+// hostage and intro: autoplay_objectives.h), "wall":{"seconds", "rssKiB", "objects"}}
 // ("wall" holds what this process measured: time, resident memory, live scene objects).
 // The summary: {"summary":true, "missions", "completed", "failed", "unfinished", "kills",
 // "frames", "wall":{"seconds", "missionsPerMinute", "rssFirstKiB", "rssLastKiB"}}.
@@ -30,6 +31,8 @@ struct AutoplayOptions {
   // A mission that shows no result screen within this many simulated minutes is given up
   // ("unfinished") and the scene is loaded again.
   double missionMinutes = 20.0;
+  // Skip every mission's intro; without it each mission's seed decides (see autoplay_objectives.h).
+  bool skipIntro = false;
 };
 
 // Plays `missions` missions in `world`, whose gameplay scene is loaded. Returns 0 when every

@@ -246,6 +246,17 @@ void Pilot::drive(World& world, const Senses& s, float dt, float lookScale, Inte
       out.tap(Action::Use);
       nextUse_ = clock_ + 1.2;
     }
+    if (!hasGoal && !shoot) {
+      // A computer out of sight: walk until it is in view.
+      float best = 1e9f;
+      for (const Objective& g : s.objectives)
+        if (g.kind == Objective::Kind::Shoot && g.object.get())
+          if (float d = flat(g.point, s.feet); d < best) {
+            best = d;
+            goal = g.point;
+            hasGoal = true;
+          }
+    }
     if (!hasGoal && lookAt) {
       // A bomb is defused by looking at it from close by for a few seconds.
       if (glm::length(lookAt->point - s.eye) < 3.0f) {

@@ -49,7 +49,7 @@ void usage() {
                "usage: gravewick [--headless] [--drive] [--profile DIR] [--seed N] [--scene NAME]\n"
                "                 [--frames N] [--offline] [--screenshot FILE] [--ads house|scripted]\n"
                "                 [--frame-cap FPS] [--no-vsync] [--fullscreen] [--size WxH] [--fps]\n"
-               "                 [--autoplay [--missions N] [--mission-minutes M]] [--do JSON]...\n");
+               "                 [--autoplay [--missions N] [--mission-minutes M] [--skip-intro]] [--do JSON]...\n");
 }
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -74,6 +74,7 @@ std::optional<Options> parse(int argc, char** argv) {
     else if (a == "--offline") o.offline = true;
     else if (a == "--autoplay") o.autoplay = o.headless = true;
     else if (a == "--missions") ok = number(o.bot.missions) && o.bot.missions > 0;
+    else if (a == "--skip-intro") o.bot.skipIntro = true;
     else if (a == "--mission-minutes") ok = number(o.bot.missionMinutes) && o.bot.missionMinutes > 0;
     else if (a == "--profile") ok = value(o.profile);
     else if (a == "--scene") ok = value(o.scene);

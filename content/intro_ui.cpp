@@ -113,8 +113,8 @@ IntroUi buildIntroUi(World& w, Object& manager, AllMissionInfo& tables) {
   one.setActive(false);
   ui.levelOneInfo = one.ref();
 
-  // The fly-through's skip button, top right.
-  gw::ui::Button& skip = gw::ui::makeButton(canvas, "Skip Button", "SKIP  >>", gw::ui::at({1, 0}, {-30, 30}, {210, 64}),
+  // The fly-through's skip button, bottom right (the touch controls are hidden while it shows).
+  gw::ui::Button& skip = gw::ui::makeButton(canvas, "Skip Button", "SKIP  >>", gw::ui::at({1, 1}, {-40, -40}, {230, 70}),
                                             manager, "LevelZombieInfo", "skipFlyCamera");
   if (auto* img = skip.object().getComponent<gw::ui::Image>()) {
     img->color = {0.06f, 0.06f, 0.08f, 0.8f};

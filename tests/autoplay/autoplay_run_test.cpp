@@ -106,8 +106,8 @@ TEST(AutoplayRun, ThreeMissionsFromTheMenuEachReachAResultScreen) {
   const BotRun run = autoplay("--missions 3 --seed 2 --profile " + freshProfile());
   ASSERT_EQ(run.lines.size(), 4u);
   EXPECT_EQ(run.exitCode, 0);
-  const std::vector<std::string> keys = {"bought", "cashAfter", "cashBefore", "clock", "frames", "headShots",
-                                         "kills",  "mission",   "missionNo",  "result", "wall"};
+  const std::vector<std::string> keys = {"bought", "cashAfter", "cashBefore", "clock",      "frames", "headShots",
+                                         "kills",  "mission",   "missionNo",  "objectives", "result", "wall"};
   for (int i = 0; i < 3; ++i) {
     json line = run.lines[std::size_t(i)];
     EXPECT_NE(line["result"], "unfinished") << line.dump();
@@ -118,4 +118,33 @@ TEST(AutoplayRun, ThreeMissionsFromTheMenuEachReachAResultScreen) {
   }
   EXPECT_EQ(run.lines[0]["cashBefore"], 100) << "a first run's purse: the menu was walked through";
   for (int i = 0; i < 3; ++i) EXPECT_EQ(run.lines[std::size_t(i)]["missionNo"], i + 1) << "each mission after the last";
+}
+
+// Missions 1 to 3 from a fresh profile, each with every objective done: mission 2's waves and two
+// computers, mission 3's bomb and hostage; one run skipping every intro, one sitting through them
+// where its seed says so.
+TEST(AutoplayRun, MissionsOneToThreeCompleteWithEveryObjectiveDone) {
+  for (const char* intro : {"", " --skip-intro"}) {
+    SCOPED_TRACE(intro);
+    const BotRun run = autoplay(std::string("--missions 3 --seed 1") + intro + " --profile " + freshProfile());
+    ASSERT_EQ(run.lines.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+      const json& line = run.lines[std::size_t(i)];
+      EXPECT_EQ(line["result"], "completed") << line.dump();
+      const json& o = line["objectives"];
+      const std::string tasks = o["tasks"];
+      EXPECT_EQ(tasks.substr(0, tasks.find('/')), tasks.substr(tasks.find('/') + 1)) << line.dump();
+      if (*intro) {
+        EXPECT_EQ(o["intro"], "skipped") << line.dump();
+      }
+    }
+    const json& depot = run.lines[1]["objectives"];
+    EXPECT_EQ(depot["tasks"], "2/2");
+    EXPECT_EQ(depot["computers"], "2/2");
+    EXPECT_EQ(depot["areas"], "3/3");
+    const json& yard = run.lines[2]["objectives"];
+    EXPECT_EQ(yard["bombs"], "1/1");
+    EXPECT_NE(yard["hostage"], "lost");
+    EXPECT_NE(yard["hostage"], "waiting");
+  }
 }

@@ -1,0 +1,74 @@
+#include "app/autoplay_objectives.h"
+
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_service.h"
+#include "kit/player_layers.h"
+#include "state/PlayerPref.h"
+#include "state/scene_names.h"
+
+namespace gw::app::autoplay {
+
+namespace {
+
+constexpr float kShotRange = 300.0f;
+
+std::string fraction(int done, int total) { return std::to_string(done) + "/" + std::to_string(total); }
+
+bool underHostage(const Object& o) {
+  for (const Object* p = &o; p; p = p->parent())
+    if (p->getComponentByTypeName("Hostage")) return true;
+  return false;
+}
+
+}  // namespace
+
+bool skipsIntro(bool always, std::uint64_t missionSeed) { return always || ((missionSeed >> 17) & 1u) != 0; }
+
+bool hostageInLineOfFire(World& world, const Senses& s) {
+  if (!s.hasPlayer) return false;
+  auto hit = physics::raycast(world, s.eye, s.forward, kShotRange, kit::kPlayerBlockMask, false);
+  const Object* o = hit ? hit->object.get() : nullptr;
+  return o && underHostage(*o);
+}
+
+bool introRunning(const World& world) {
+  Component* intro = componentOn(world, scene::kMissionManager, "LevelZombieInfo");
+  return intro && objectField(*intro, "FlyCamera") != nullptr && !PlayerPref::isSkipCamera;
+}
+
+nlohmann::ordered_json objectivesReport(const World& world) {
+  nlohmann::ordered_json r;
+  r["tasks"] = fraction(PlayerPref::ExtraTask_achivement, PlayerPref::TotalExtraTask);
+  int shot = 0, computers = 0, defused = 0, bombs = 0;
+  for (Component* c : componentsNamed(world, "ComputerDestroy")) {
+    ++computers;
+    shot += boolField(*c, "Firecomplete", false) ? 1 : 0;
+  }
+  for (Component* c : componentsNamed(world, "TimeBomb")) {
+    ++bombs;
+    defused += boolField(*c, "IsDifuseBump", false) ? 1 : 0;
+  }
+  if (computers) r["computers"] = fraction(shot, computers);
+  if (bombs) r["bombs"] = fraction(defused, bombs);
+  if (Component* t = componentOn(world, scene::kMissionManager, "Target")) {
+    const int total = static_cast<int>(numberField(*t, "TotalArea", 0.0f));
+    const int current = static_cast<int>(numberField(*t, "currentArea", 0.0f));
+    r["areas"] = fraction(std::min(current, total), total);
+  }
+  const auto hostages = componentsNamed(world, "Hostage");
+  if (!hostages.empty()) {
+    Component& h = *hostages.front();
+    std::string state = "waiting";
+    if (boolField(h, "isDead", false)) state = "lost";
+    else if (numberField(h, "TargetDistance", 99.0f) <= 1.5f) state = "safe";
+    else if (numberField(h, "KillEnemies", 0.0f) >= numberField(h, "RescueAfterKillEnemies", 2.0f)) state = "freed";
+    r["hostage"] = state;
+  }
+  r["intro"] = PlayerPref::isSkipCamera ? "skipped" : "watched";
+  return r;
+}
+
+}  // namespace gw::app::autoplay

@@ -1,0 +1,34 @@
+// What the autoplay bot does about a mission's objectives beyond its kills: whether it skips the
+// intro (always with --skip-intro, else a coin tossed from the mission's seed, so a seed replays
+// the same choice), holding its fire while the hostage is in the line of fire, and the
+// "objectives" part of its mission line:
+//   {"tasks": "done/total", "computers": "shot/total", "bombs": "defused/total",
+//    "areas": "cleared/total", "hostage": "waiting"|"freed"|"safe"|"lost", "intro": "skipped"|"watched"}
+// (parts the mission does not have are left out). The bomb, computers and areas it plays through
+// the pilot: it walks up to a bomb and holds its view on it, shoots computers in sight, and the
+// areas come to it in order as their zombies are released.
+#pragma once
+#include <cstdint>
+
+#include <nlohmann/json.hpp>
+
+#include "app/autoplay_senses.h"
+
+namespace gw {
+class World;
+}
+
+namespace gw::app::autoplay {
+
+bool skipsIntro(bool always, std::uint64_t missionSeed);
+
+// True while the mission's fly-through has not ended (its rig still stands).
+bool introRunning(const World& world);
+
+// True when the shot the view aims would reach the hostage first.
+bool hostageInLineOfFire(World& world, const Senses& s);
+
+// "intro" reads whether the fly-through was skipped (by the bot's choice, or a key that also skips).
+nlohmann::ordered_json objectivesReport(const World& world);
+
+}  // namespace gw::app::autoplay
