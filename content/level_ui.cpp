@@ -173,10 +173,29 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
   round(dot, 3.0f);
   ui.crossCentre = dot.object().ref();
 
+  // Hit markers round the crosshair: white for a hit, red for a head shot, larger for a kill.
+  auto marker = [&](const char* name, float side, glm::vec4 colour) {
+    Image& m = gw::ui::makeImage(fps, name, centred({0.5f, 0.5f}, {0, 0}, side), colour, "hitmarker");
+    m.raycastTarget = false;
+    m.object().setActive(false);
+    return m.object().ref();
+  };
+  ui.hitMarker = marker("HitMarker", 44.0f, {1.0f, 1.0f, 1.0f, 0.95f});
+  ui.headMarker = marker("HeadMarker", 50.0f, {1.0f, 0.18f, 0.12f, 1.0f});
+  ui.killMarker = marker("KillMarker", 64.0f, {1.0f, 0.1f, 0.06f, 1.0f});
+  // The damage arc: a red glow that the feedback moves round the edge towards the attacker.
+  Image& arc = gw::ui::makeImage(canvas, "DamageArc", centred({0.5f, 0.05f}, {0, 0}, {500, 140}),
+                                 {1.0f, 0.05f, 0.02f, 0.9f}, "glow");
+  arc.raycastTarget = false;
+  arc.object().setActive(false);
+  ui.damageArc = arc.object().ref();
+
   // Top left: health and armor.
   Object& vitals = plate(fps, "Vitals", gw::ui::at({0, 0}, {16, 16}, {400, 96}));
   ui.txtHealth = ref(label(vitals, "TxtHealth", "HP", gw::ui::at({0, 0}, {12, 10}, {52, 34}), 26.0f, hud::blood));
-  Object& bar = group(vitals, "powerbar", gw::ui::at({0, 0}, {68, 14}, {316, 26}));
+  Object& bar = group(vitals, "powerbar", gw::ui::at({0, 0}, {68, 14}, {260, 26}));
+  ui.txtHealthValue = ref(label(vitals, "TxtHealthValue", "100", gw::ui::at({0, 0}, {334, 8}, {56, 38}), 28.0f,
+                                hud::white, Align::Right));
   Image& track = bar.addComponent<Image>();
   round(track, 7.0f).color = {0.12f, 0.02f, 0.02f, 0.95f};
   track.raycastTarget = false;
@@ -205,6 +224,10 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
   armorFill.setFillAmount(0.0f);
   ui.imgArmor = gw::Ref<Image>(&armorFill);
   ui.txtArmor = ref(label(vitals, "TxtArmor", "00", gw::ui::at({0, 0}, {272, 52}, {48, 38}), 28.0f));
+  Text& shieldLeft = label(vitals, "TxtShield", "ON", gw::ui::at({0, 0}, {96, 44}, {168, 22}), 17.0f,
+                           {0.8f, 0.92f, 1.0f, 1.0f});
+  shieldLeft.object().setActive(false);
+  ui.txtShield = ref(shieldLeft);
   bound(vitals, "Armor Button", "USE", gw::ui::at({0, 0}, {322, 52}, {66, 38}), manager, kManager, "usearmor");
 
   Button& armorAd = bound(fps, "ArmorAds", "FREE ARMOR  (AD)", gw::ui::at({0, 0}, {16, 120}, {236, 44}), manager,
@@ -457,13 +480,14 @@ void buildScreens(World& w, Object& manager, LevelUi& ui, Button& settingsButton
   showOnClick(settingsButton, ui.settingsScreen);
 
   // Completion.
-  Object& done = screen(canvas, "Gamecompleted", {820, 520}, panel);
+  Object& done = screen(canvas, "Gamecompleted", {820, 560}, panel);
   title(*panel, "MISSION COMPLETE");
   label(*panel, "Cash Label", "CASH EARNED", gw::ui::at({0, 0}, {90, 100}, {300, 30}), 20.0f, hud::muted);
   ui.completeCash = ref(label(*panel, "TxtCash", "+0", gw::ui::at({0, 0}, {90, 134}, {300, 70}), 60.0f, kGold));
   label(*panel, "Quest Label", "QUESTS READY", gw::ui::at({1, 0}, {-90, 100}, {300, 30}), 20.0f, hud::muted);
   ui.completeQuest = ref(label(*panel, "TxtQuest", "0", gw::ui::at({1, 0}, {-90, 134}, {300, 70}), 60.0f));
-  ui.completeHint = ref(hintLine(*panel, 228));
+  ui.txtCompleteFigures = ref(label(*panel, "TxtFigures", "", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 214}, {-40, 30}}, 20.0f));
+  ui.completeHint = ref(hintLine(*panel, 256));
   Object& doneButtons = group(*panel, "BOTTOM", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 190}});
   Button* cashAd = wide(bound(doneButtons, "Bonus", "+$30 CASH  (AD)", centred({0.5f, 0}, {0, 30}, {320, 56}), manager,
                               kManager, "LoadRewardedAd(CASH)"), 22.0f);
@@ -474,14 +498,15 @@ void buildScreens(World& w, Object& manager, LevelUi& ui, Button& settingsButton
   ui.completeScreen = done.ref();
 
   // Game over.
-  Object& over = screen(canvas, "GameOver", {820, 500}, panel);
+  Object& over = screen(canvas, "GameOver", {820, 530}, panel);
   title(*panel, "YOU DIED");
   panel->findChild("Band")->getComponent<Image>()->color = {0.45f, 0.02f, 0.03f, 1};
   label(*panel, "Cash Label", "CASH EARNED", gw::ui::at({0, 0}, {90, 100}, {300, 30}), 20.0f, hud::muted);
   ui.overCash = ref(label(*panel, "Cash", "+0", gw::ui::at({0, 0}, {90, 134}, {300, 70}), 60.0f, kGold));
   label(*panel, "Quest Label", "QUESTS READY", gw::ui::at({1, 0}, {-90, 100}, {300, 30}), 20.0f, hud::muted);
   ui.overQuest = ref(label(*panel, "Quest", "0", gw::ui::at({1, 0}, {-90, 134}, {300, 70}), 60.0f));
-  ui.overHint = ref(hintLine(*panel, 228));
+  ui.txtOverFigures = ref(label(*panel, "TxtFigures", "", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 214}, {-40, 30}}, 20.0f));
+  ui.overHint = ref(hintLine(*panel, 256));
   Object& overButtons = group(*panel, "BOTTOM", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 130}});
   wide(bound(overButtons, "Replay", "TRY AGAIN", centred({0.5f, 0.5f}, {-130, 0}, {230, 80}), manager, kManager, "Replay"));
   wide(bound(overButtons, "Home", "HOME", centred({0.5f, 0.5f}, {130, 0}, {230, 80}), manager, kManager, "Home"));

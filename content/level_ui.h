@@ -34,6 +34,11 @@ struct LevelUi {
   gw::Ref<gw::ui::Image> imgArmor, powerBarImage;
   gw::ObjectRef crossHair1, crossCentre, menu, fpsMenu, glowArmor, powerbar, armorAds, healthanimation;
 
+  // Feedback (HudFeedback): markers at the crosshair, the damage arc, the health number, the
+  // shield's seconds and the result screens' figures.
+  gw::ObjectRef hitMarker, headMarker, killMarker, damageArc;
+  TextRef txtHealthValue, txtShield, txtCompleteFigures, txtOverFigures;
+
   // Scope.
   gw::ObjectRef zoomImage, mainMenu, jump, garnade, gun, moveInput;
   gw::Ref<gw::ui::Slider> zoomSlider;

@@ -14,6 +14,7 @@
 #include "game/mission/GP_animation.h"
 #include "game/mission/GP_manager.h"
 #include "game/mission/LevelZombieInfo.h"
+#include "game/mission/HudFeedback.h"
 #include "state/PlayerPref.h"
 #include "kit/fps_player.h"
 #include "kit/npc_registry.h"
@@ -170,6 +171,8 @@ void buildZombieLevel(World& w) {
   auto& items = manager.addComponent<ExtraItemADs>();
   auto& banners = manager.addComponent<GP_animation>();
   auto& intro = manager.addComponent<LevelZombieInfo>();
+  auto& feedback = manager.addComponent<HudFeedback>();
+  manager.addComponent<gw::audio::AudioSource>().playOnAwake = false;  // the hit sounds
 
   // The mission's music always runs (the manager pauses and resumes it); the music setting mutes
   // it, here and whenever the settings screen switches it.
@@ -200,6 +203,15 @@ void buildZombieLevel(World& w) {
   fillMissionTables(tables);
 
   wireManager(gp, ui, player, gw::Ref<gw::audio::AudioSource>(&music));
+  feedback.hitMarker = ui.hitMarker;
+  feedback.headMarker = ui.headMarker;
+  feedback.killMarker = ui.killMarker;
+  feedback.damageArc = ui.damageArc;
+  feedback.TxtHealthValue = ui.txtHealthValue;
+  feedback.TxtShield = ui.txtShield;
+  feedback.TxtCompleteFigures = ui.txtCompleteFigures;
+  feedback.TxtOverFigures = ui.txtOverFigures;
+  feedback.armorFill = ui.imgArmor;
   // The mission's time limit and extra tasks come from the tables (a mission playing in another's
   // area has none of its objectives, so none of its extra tasks either).
   gp.GPMissionInfo.TotalExtraItemTime = tables.timeLimitAt(mission - 1);

@@ -67,7 +67,7 @@ bool FPSPlayer::UseObject() {
   return false;
 }
 
-void FPSPlayer::ApplyDamage(float damage, gw::ObjectRef /*attacker*/, bool /*isMeleeAttack*/) {
+void FPSPlayer::ApplyDamage(float damage, gw::ObjectRef attacker, bool /*isMeleeAttack*/) {
   if (dead_) return;
   if (PlayerPref::IsPickArmor) {
     if (!PlayerPref::IsStartArmor) {
@@ -78,6 +78,11 @@ void FPSPlayer::ApplyDamage(float damage, gw::ObjectRef /*attacker*/, bool /*isM
   }
   hitPoints = std::max(0.0f, hitPoints - damage);
   mission_.call(&MissionHooks::Health, hitPoints);
+  if (damage > 0.0f) {
+    const gw::Object* striker = attacker.get();
+    mission_.call(&MissionHooks::PlayerHurt, damage,
+                  striker ? striker->transform().position() : object().transform().position(), striker != nullptr);
+  }
   if (hitPoints < 1.0f) {
     Die();
   } else if (damage > 0.0f) {

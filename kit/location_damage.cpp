@@ -62,8 +62,10 @@ void LocationDamage::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 at
     if (sloMoKillChance > 0.0f && world().random().value() < sloMoKillChance) startSlowMotion(world(), sloMoTime);
     headShotState = true;
   }
-  if (cd->dead())
-    if (auto* m = mission_.get()) m->SaveTotalHeadShoot(ShotArea);
+  if (auto* m = mission_.get()) {
+    if (!isExplosion) m->EnemyHit(ShotArea == "HeadShot", cd->dead());
+    if (cd->dead()) m->SaveTotalHeadShoot(ShotArea);
+  }
 }
 
 }  // namespace kit

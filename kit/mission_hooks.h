@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/handle.h"
 #include "state/scene_names.h"
 
@@ -33,6 +35,12 @@ class MissionHooks {
   virtual void usegarnade() {}
   virtual void healthTextanimate() {}
   virtual void magzinefullanimation() {}
+  // Feedback for the player: a shot left the gun in hand; the player's shot hit an NPC's zone
+  // (the head, or a hit that killed it); the player took `damage` from a blow struck at `from`
+  // (`known`: the striker is known).
+  virtual void ShotFired() {}
+  virtual void EnemyHit(bool /*headShot*/, bool /*killed*/) {}
+  virtual void PlayerHurt(float /*damage*/, glm::vec3 /*from*/, bool /*known*/) {}
 };
 
 // A weak link to the mission manager. connect() takes it only while PlayerPref::is_apply_chang is

@@ -139,6 +139,7 @@ bool WeaponBehavior::Fire() {
     return false;
   }
   bulletsLeft -= 1;
+  mission_.call(&MissionHooks::ShotFired);
   shotTime_ = time().time;
   nextFire_ = shotTime_ + fireRate;
   playSound(object(), fireSound.empty() ? object().name() : fireSound);

@@ -414,6 +414,17 @@ std::vector<std::uint8_t> makeScopeImage(int size) {
   });
 }
 
+std::vector<std::uint8_t> makeHitMarkerImage(int size) {
+  // Four white ticks on the diagonals, leaving the middle open for the crosshair.
+  return radialImage(size, [](glm::vec2 p, float px1) {
+    const float along = (std::abs(p.x) + std::abs(p.y)) * 0.7071f;       // out along a diagonal
+    const float across = std::abs(std::abs(p.x) - std::abs(p.y)) * 0.7071f;  // off it
+    if (along < 0.38f || along > 0.95f) return glm::vec4(0.0f);
+    const float a = std::clamp((0.085f - across) / px1, 0.0f, 1.0f);
+    return glm::vec4(1.0f, 1.0f, 1.0f, a);
+  });
+}
+
 std::vector<std::uint8_t> makeVignetteImage(int size) {
   // White, so an image's colour is the glow's colour: clear in the middle, rising to the edges
   // (the edge midpoints get a good share, not only the corners).

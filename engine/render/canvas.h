@@ -137,6 +137,8 @@ std::vector<std::uint8_t> makeGlowImage(int size);
 // The sniper scope as seen through the eyepiece: black all round a clear circle with a soft dark
 // rim, thin black cross hairs with a gap in the middle and mil dots. Square; draw it square.
 std::vector<std::uint8_t> makeScopeImage(int size);
+// A hit marker: four white ticks on the diagonals round an open middle (tint it).
+std::vector<std::uint8_t> makeHitMarkerImage(int size);
 // White, clear in the middle and rising to the edges and corners: tinted, an edge glow (the
 // low-health warning, hurt flashes, mood).
 std::vector<std::uint8_t> makeVignetteImage(int size);

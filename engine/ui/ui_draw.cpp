@@ -147,6 +147,7 @@ void registerBuiltinSprites(render::Renderer& renderer, UiService& ui) {
   add("ring", 128, render::makeRingImage(128, 0.18f));
   add("glow", 128, render::makeGlowImage(128));
   add("vignette", 256, render::makeVignetteImage(256));
+  add("hitmarker", 128, render::makeHitMarkerImage(128));
   add("scope", 1024, render::makeScopeImage(1024));
 }
 

@@ -4,7 +4,8 @@
 // disabled ones dimmed. Call after Canvas2D::begin, whose reference size is the UI's screen.
 //
 // Built-in sprites (registerBuiltinSprites): "circle" (a disc, for round timers and buttons),
-// "ring", "glow" (a soft halo), "vignette" (the screen's edges, in the image's colour) and "scope" (the sniper eyepiece: black
+// "ring", "glow" (a soft halo), "vignette" (the screen's edges, in the image's colour), "hitmarker"
+// (four diagonal ticks) and "scope" (the sniper eyepiece: black
 // round a clear lens with cross hairs). A "scope" image keeps its lens round on any screen: it
 // is drawn as the largest centred square of its rectangle, with the rest filled black.
 #pragma once

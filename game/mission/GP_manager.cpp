@@ -174,6 +174,7 @@ void GP_manager::start() {
   ended_ = false;
   completionPending_ = false;
   timeoverDone_ = false;
+  shots_ = hits_ = headShots_ = 0;
   PlayerPref::DefuseBombTime = GPMissionInfo.TotalExtraItemTime;
   PlayerPref::isExtraItemPick = GPMissionInfo.IsExtraItemPick;
   PlayerPref::TotalExtraTask = GPMissionInfo.TotalExtraItemPick;
@@ -320,8 +321,10 @@ void GP_manager::SaveTotalHeadShoot(const std::string& shottype) {
   gw::Prefs& store = gw::prefs();
   const std::string key = PrefKeys::Total(shottype);
   const int count = store.getInt(key);
-  if (shottype == "HeadShot")
+  if (shottype == "HeadShot") {
+    ++headShots_;
     if (auto* panel = extraItemADs.get()) panel->headshoot_in();
+  }
   store.setInt(key, count + 1);
 }
 
@@ -369,6 +372,21 @@ void GP_manager::healthTextanimate() {
 
 void GP_manager::magzinefullanimation() {
   if (auto* panel = extraItemADs.get()) panel->Resetmagzine();
+}
+
+void GP_manager::ShotFired() { ++shots_; }
+
+void GP_manager::EnemyHit(bool headShot, bool killed) {
+  ++hits_;
+  if (auto* fb = object().getComponent<HudFeedback>()) fb->Hit(headShot, killed);
+}
+
+void GP_manager::PlayerHurt(float damage, glm::vec3 from, bool known) {
+  if (auto* fb = object().getComponent<HudFeedback>()) fb->Hurt(damage, from, known);
+}
+
+MissionFigures GP_manager::figures() const {
+  return {PlayerPref::KillEnemy, headShots_, shots_, hits_, timer};
 }
 
 void GP_manager::CrossHairHide() { setActive(GPMain.crossHair1, false); }

@@ -22,6 +22,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/ui/ui_rect.h"
 #include "game/mission/GP_records.h"
+#include "game/mission/HudFeedback.h"
 #include "kit/mission_hooks.h"
 #include "state/scene_names.h"
 
@@ -79,6 +80,10 @@ class GP_manager : public gw::Behaviour, public kit::MissionHooks {
   void CheckMissionCompleteCondition();
   void healthTextanimate() override;
   void magzinefullanimation() override;
+  // Feedback: counted for the result screens, and passed to HudFeedback on this object.
+  void ShotFired() override;
+  void EnemyHit(bool headShot, bool killed) override;
+  void PlayerHurt(float damage, glm::vec3 from, bool known) override;
   void CrossHairHide() override;
   void CrossHairShow() override;
   void Reset();
@@ -124,6 +129,8 @@ class GP_manager : public gw::Behaviour, public kit::MissionHooks {
   // State for tests and the driver.
   bool missionEnded() const { return ended_; }
   bool completionPending() const { return completionPending_; }
+  // The mission's kills, head shots, shots, hits and clock so far.
+  MissionFigures figures() const;
 
   static void bind(gw::Binder<GP_manager>& b);
 
@@ -149,5 +156,6 @@ class GP_manager : public gw::Behaviour, public kit::MissionHooks {
   bool ended_ = false;              // a result screen has opened
   bool completionPending_ = false;  // "GameCompleted" is scheduled
   bool timeoverDone_ = false;
+  int shots_ = 0, hits_ = 0, headShots_ = 0;  // this mission's
   float savedTimer_ = 0.0f;         // clock already added to "Total Time Played"
 };

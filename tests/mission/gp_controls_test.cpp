@@ -1,6 +1,7 @@
 // The mission's screens and controls: pause and resume, settings, replay, next mission, the scope,
 // grenades, the armor shield, rewarded ads and the ad manager's events.
 #include "mission_fixture.h"
+#include "game/mission/HudFeedback.h"
 #include "state/scene_names.h"
 
 namespace mission_test {
@@ -398,6 +399,75 @@ TEST_F(MissionTest, ButtonBindingsReachTheOperations) {
   b.click();
   EXPECT_EQ(gm().rewardType, "armor");
   EXPECT_TRUE(PlayerPref::IsGamePause);
+}
+
+}  // namespace
+}  // namespace mission_test
+
+namespace mission_test {
+namespace {
+
+// The damage arc points to the attacker: ahead, right, behind, left, seen from a viewer facing -z.
+TEST(HudFeedbackArc, PointsToTheStriker) {
+  const glm::vec3 eye{0, 1.6f, 0}, forward{0, 0, -1};
+  struct Case {
+    glm::vec3 from;
+    float degrees;
+  };
+  const Case cases[] = {{{0, 1, -5}, 0.0f}, {{5, 1, 0}, 90.0f}, {{0, 1, 5}, 180.0f}, {{-5, 1, 0}, 270.0f},
+                        {{3, 1, -3}, 45.0f}};
+  for (const Case& c : cases) EXPECT_NEAR(HudFeedback::arcAngle(eye, forward, c.from), c.degrees, 0.01f) << c.from.x;
+}
+
+TEST(HudFeedbackFigures, ReadAsTheResultScreensShowThem) {
+  MissionFigures f{12, 3, 25, 12, 125.4f};
+  EXPECT_EQ(f.accuracy(), 48);
+  EXPECT_EQ(f.text(), "KILLS  12      HEAD SHOTS  03      ACCURACY  48%      TIME  2:05");
+  EXPECT_EQ(MissionFigures{}.accuracy(), 0) << "no shot, no division";
+}
+
+// The manager counts the kit's reports for the result screens and hands hits and blows to the
+// feedback on its object, which shows the right marker and the arc, and puts the figures up once
+// a result screen opens.
+TEST_F(MissionTest, FeedbackShowsMarkersTheArcAndTheResultFigures) {
+  startMission();
+  auto& fb = manager->object().addComponent<HudFeedback>();
+  auto& canvas = *world->find("Canvas");
+  auto marker = [&](const char* name) {
+    auto& o = world->createObject(name, &canvas);
+    o.addComponent<gw::ui::Image>();
+    o.setActive(false);
+    return o.ref();
+  };
+  fb.hitMarker = marker("Hit");
+  fb.headMarker = marker("Head");
+  fb.killMarker = marker("Kill");
+  fb.damageArc = marker("Arc");
+  fb.damageArc->addComponent<gw::ui::UiRect>();
+  fb.TxtCompleteFigures = &world->createObject("Figures", &canvas).addComponent<gw::ui::Text>();
+  frame();
+
+  for (int i = 0; i < 4; ++i) gm().ShotFired();
+  gm().EnemyHit(false, false);
+  EXPECT_TRUE(active(fb.hitMarker));
+  EXPECT_FALSE(active(fb.headMarker) || active(fb.killMarker));
+  gm().EnemyHit(true, true);
+  EXPECT_TRUE(active(fb.killMarker));
+  EXPECT_FALSE(active(fb.hitMarker));
+  seconds(0.3f);
+  EXPECT_FALSE(active(fb.killMarker)) << "a marker is a flash";
+
+  gm().PlayerHurt(10.0f, {50, 0, -2}, true);
+  EXPECT_TRUE(active(fb.damageArc));
+  seconds(1.1f);
+  EXPECT_FALSE(active(fb.damageArc)) << "for a second";
+
+  PlayerPref::KillEnemy = 2;
+  gm().SaveTotalHeadShoot("HeadShot");
+  gm().GameCompleted();
+  frame();
+  EXPECT_EQ(text(fb.TxtCompleteFigures).substr(0, 38), "KILLS  02      HEAD SHOTS  01      ACC");
+  EXPECT_NE(text(fb.TxtCompleteFigures).find("ACCURACY  50%"), std::string::npos);
 }
 
 }  // namespace
