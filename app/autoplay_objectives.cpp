@@ -2,6 +2,11 @@
 
 #include <string>
 
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_service.h"
@@ -31,7 +36,17 @@ bool hostageInLineOfFire(World& world, const Senses& s) {
   if (!s.hasPlayer) return false;
   auto hit = physics::raycast(world, s.eye, s.forward, kShotRange, kit::kPlayerBlockMask, false);
   const Object* o = hit ? hit->object.get() : nullptr;
-  return o && underHostage(*o);
+  if (o && underHostage(*o)) return true;
+  // Shots spread and targets move: nothing within a few degrees of the hostage either.
+  for (Component* h : componentsNamed(world, "Hostage")) {
+    if (boolField(*h, "isDead", false)) continue;
+    const glm::vec3 to = h->object().transform().position() + glm::vec3(0.0f, 1.0f, 0.0f) - s.eye;
+    const float d = glm::length(to);
+    // A clear margin of a few degrees beyond the body's own width as seen from here.
+    const float margin = glm::radians(5.0f) + std::atan2(0.6f, d);
+    if (d > 1e-3f && glm::dot(to / d, s.forward) > std::cos(margin)) return true;
+  }
+  return false;
 }
 
 bool introRunning(const World& world) {

@@ -56,6 +56,9 @@ void Typewriter::StartTyping() {
 
 gw::Routine Typewriter::type() {
   const std::string text = textToWrite;
+  // Each character is due letterDelay after the one before, on scaled time; a frame longer than
+  // that types the characters that fell due in it, so the rate holds at any frame rate.
+  double due = time().time;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (doSkip) co_return;
     if (auto* field = MissionDetailsTextField.get()) field->text.push_back(text[i]);
@@ -64,7 +67,8 @@ gw::Routine Typewriter::type() {
       if (auto* next = nextTypewriter.get()) next->StartTyping();
       else invoke("delayf", 1.0f);
     }
-    co_await gw::WaitSeconds{letterDelay};
+    due += letterDelay;
+    if (const double wait = due - time().time; wait > 0.0) co_await gw::WaitSeconds{static_cast<float>(wait)};
   }
 }
 
