@@ -1,0 +1,93 @@
+// End-to-end on the real executable: mission 3 chosen from the menu's list types its briefing,
+// its fly-through is skipped by a click, and the mission completes only once its bomb is defused
+// as well as its kill target reached. (The bot defusing the bomb by walking up to it and holding
+// its view on it is the autoplay run's test.)
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/driven_game.h"
+
+using nlohmann::json;
+
+namespace {
+
+std::string pathOf(gw::testing::DrivenGame& g, const std::string& name) {
+  json found = g.ask({{"op", "find"}, {"name", name}});
+  return found["objects"].size() == 1 ? found["objects"][0]["path"].get<std::string>() : "";
+}
+
+TEST(ObjectivesEndToEnd, MissionThreeFromTheMenuTypesFliesAndCompletesOnlyWithItsBombDefused) {
+  const std::string profile = gw::testing::freshProfileDir("gravewick-objectives");
+  gw::testing::DrivenGame g({"--ads", "scripted", "--profile", profile, "--seed", "5"});
+  ASSERT_EQ(g.ask({{"op", "scene"}})["scene"], "ZombieMenu");
+  g.ask({{"op", "prefs"}, {"key", "Total_unlock_levels"}, {"setInt", 3}});  // missions 1 and 2 behind us
+  g.ask({{"op", "prefs"}, {"key", "TutotialComplete"}, {"setInt", 1}});
+  g.advance(5.5);
+  g.ask({{"op", "ads"}, {"act", "close"}});
+  g.advance(0.3);
+  const std::string play = pathOf(g, "Play");
+  ASSERT_FALSE(play.empty());
+  ASSERT_TRUE(g.ask({{"op", "click"}, {"path", play}})["pressed"].get<bool>());
+  g.advance(0.5);
+  const std::string third = pathOf(g, "Level3");
+  ASSERT_FALSE(third.empty());
+  ASSERT_TRUE(g.ask({{"op", "click"}, {"path", third}})["pressed"].get<bool>());
+  g.advance(0.5);
+  g.ask({{"op", "ads"}, {"act", "close"}});
+  for (int i = 0; i < 20 && g.ask({{"op", "scene"}})["scene"] == "ZombieMenu"; ++i) g.advance(0.25);
+  ASSERT_EQ(g.ask({{"op", "scene"}})["scene"], "ZombieLevel_3");
+  ASSERT_EQ(g.session("MissionNo"), 3);
+
+  // The briefing, typed line by line.
+  g.advance(0.1);
+  ASSERT_TRUE(g.active("Intro Canvas/Briefing"));
+  g.advance(3.0);
+  EXPECT_EQ(g.get("Intro Canvas/Briefing/Line 1", "Text", "text")["value"], "Mission: Rust and Bones");
+  EXPECT_EQ(g.get("Intro Canvas/Briefing/Line 3", "Text", "text")["value"], "Location: Gravewick, the scrap yard by the canal");
+  for (int i = 0; i < 20 && !g.active("Intro Canvas/Skip Button"); ++i) g.advance(0.25);
+  ASSERT_TRUE(g.active("Intro Canvas/Skip Button"));
+  EXPECT_TRUE(g.active("Mission 03/FlyingCamera"));
+  EXPECT_FALSE(g.active("Mission 03/Enemies"));
+
+  // Skipped by a click: the waves are out at once.
+  ASSERT_TRUE(g.ask({{"op", "click"}, {"path", "Intro Canvas/Skip Button"}})["pressed"].get<bool>());
+  g.frames(2);
+  EXPECT_FALSE(g.ask({{"op", "object"}, {"path", "Mission 03/FlyingCamera"}})["exists"].get<bool>());
+  EXPECT_TRUE(g.active("Mission 03/Enemies"));
+  EXPECT_TRUE(g.active("Controls Canvas"));
+  EXPECT_EQ(g.session("isSkipCamera"), true);
+
+  // Every kill of the target, the bomb still ticking: no completion.
+  g.ask({{"op", "set"}, {"path", "FPS Player"}, {"component", "FPSPlayer"}, {"field", "maxHitPoints"}, {"value", 1e9}});
+  g.ask({{"op", "set"}, {"path", "FPS Player"}, {"component", "FPSPlayer"}, {"field", "hitPoints"}, {"value", 1e9}});
+  const int target = g.session("TotalEnemy").get<int>();
+  int killed = 0;
+  for (int round = 0; round < 240 && killed < target; ++round) {
+    const json npcs = g.get("NPC Manager", "NPCRegistry", "Npcs");
+    for (const json& npc : npcs["value"]) {
+      if (killed >= target) break;
+      if (!npc.is_object() || !npc.contains("path")) continue;
+      g.ask({{"op", "call"}, {"path", npc["path"]}, {"component", "CharacterDamage"}, {"operation", "ApplyDamage"},
+             {"args", json::array({100000.0})}});
+      killed = g.session("KillEnemy").get<int>();
+    }
+    g.advance(1.0);
+    killed = g.session("KillEnemy").get<int>();
+  }
+  ASSERT_GE(killed, target);
+  g.advance(3.0);
+  EXPECT_FALSE(g.active("Screens Canvas/Gamecompleted")) << "the bomb is an extra task the mission needs";
+  EXPECT_EQ(g.session("ExtraTask_achivement"), 0);
+
+  // The bomb defused (its end, as the defuse's last step runs it): complete two seconds later.
+  ASSERT_TRUE(g.ask({{"op", "call"}, {"path", "Mission 03/Objectives/Time Bomb"}, {"component", "TimeBomb"},
+                     {"operation", "EndDefusingBomb"}})["ok"].get<bool>());
+  EXPECT_EQ(g.get("Mission 03/Objectives/Time Bomb/Countdown", "WorldText", "text")["value"], "STOP");
+  EXPECT_EQ(g.session("ExtraTask_achivement"), 1);
+  g.advance(2.5);
+  EXPECT_TRUE(g.active("Screens Canvas/Gamecompleted"));
+  EXPECT_TRUE(g.ask({{"op", "quit"}})["ok"].get<bool>());
+}
+
+}  // namespace
