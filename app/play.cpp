@@ -147,6 +147,14 @@ namespace {
 // The window, its renderer and the game's 2D layer, set up once; frame() runs one frame of the
 // loop. Played: input is mapped and time follows the clock. Driven: the driver sets the actions,
 // so the desktop's devices are not mapped and the mouse is never captured.
+// The graphics quality the settings chose: low quality (level 3 and below) sees 60 m and lights
+// a frame with the four nearest lamps; normal quality sees as far as the cameras do, with eight.
+void applyQuality(render::SceneRenderer& scene, int level) {
+  const bool low = level <= 3;
+  scene.environment.drawDistance = low ? 60.0f : 0.0f;
+  scene.environment.maxLights = low ? 4 : 8;
+}
+
 class Session {
  public:
   Session(World& world, const PlayOptions& options, bool driven) : world_(world), options_(options), driven_(driven) {}
@@ -227,6 +235,7 @@ class Session {
     fps_.tick(std::chrono::duration<double>(now - start_).count(), double(real) * 1000.0);
 
     scene_->setDrawableSize(drawable);
+    applyQuality(*scene_, platform_->system.qualityLevel());
     world_.step(fixedDelta > 0.0f ? fixedDelta : real);  // draws in the Render phase
     const bool first = gStartupMs < 0.0;
     bool ok = true;

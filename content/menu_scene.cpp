@@ -95,8 +95,8 @@ Backdrop buildBackdrop(World& w, Object& env) {
   // scene plays on the left.
   Object& cam = w.createObject("Main Camera", &env);
   cam.setTag("MainCamera");
-  cam.transform().localPosition = {1.6f, 1.55f, 4.2f};
-  cam.transform().lookAt({-1.4f, 0.9f, -6.0f});
+  cam.transform().localPosition = {3.6f, 1.6f, 4.6f};
+  cam.transform().lookAt({0.6f, 0.9f, -6.0f});
   auto& camera = cam.addComponent<gw::render::CameraComponent>();
   camera.fieldOfView = 50.0f;
   camera.farPlane = 120.0f;
@@ -139,16 +139,16 @@ Backdrop buildBackdrop(World& w, Object& env) {
 
   const glm::vec4 zombieSkin{0.55f, 0.68f, 0.44f, 1}, coat{0.30f, 0.22f, 0.15f, 1}, darkCoat{0.12f, 0.11f, 0.10f, 1};
   auto dogs = controller("Menu Dog", "Idle2", {"attack", "Idle_1", "Barking", "Idlle2", "Idle2"});
-  b.dog1 = AnimRef(figure(w, env, "Dog 1", {0.4f, 0, -3.4f}, -150, gw::anim::SkeletonKind::Dog, dogs, coat, coat)
+  b.dog1 = AnimRef(figure(w, env, "Dog 1", {1.7f, 0, -4.5f}, 29, gw::anim::SkeletonKind::Dog, dogs, coat, coat)
                        .getComponent<AnimatorComponent>());
-  b.dog2 = AnimRef(figure(w, env, "Dog 2", {1.5f, 0, -4.4f}, -120, gw::anim::SkeletonKind::Dog, dogs, darkCoat, darkCoat)
+  b.dog2 = AnimRef(figure(w, env, "Dog 2", {2.5f, 0, -5.7f}, 66, gw::anim::SkeletonKind::Dog, dogs, darkCoat, darkCoat)
                        .getComponent<AnimatorComponent>());
   auto hurt = controller("Menu Hurt Zombie", "idle", {"hurt", "idle"});
   Object& hz = figure(w, env, "Zombie Hurt", {-3.6f, 0, -5.0f}, 60, gw::anim::SkeletonKind::Humanoid, hurt,
                       {0.62f, 0.70f, 0.50f, 1}, {0.24f, 0.20f, 0.16f, 1});
   b.hurt = AnimRef(hz.getComponent<AnimatorComponent>());
   auto main = controller("Menu Main Zombie", "Idle", {"Idle", "attackoncar1", "attackoncar2", "Scream"});
-  Object& mz = figure(w, env, "Zombie Main", {-1.0f, 0, -5.1f}, -160, gw::anim::SkeletonKind::Humanoid, main,
+  Object& mz = figure(w, env, "Zombie Main", {0.55f, 0, -6.3f}, 90, gw::anim::SkeletonKind::Humanoid, main,
                       zombieSkin, {0.31f, 0.13f, 0.11f, 1});
   b.main = AnimRef(mz.getComponent<AnimatorComponent>());
   // A drifting ember over the fire.

@@ -124,7 +124,7 @@ gw::ObjectRef backdrop(Object& canvas, std::string name) {
 }
 
 gw::ObjectRef titleBand(Object& canvas, std::string name, std::string text) {
-  Object& o = group(canvas, std::move(name), centred({0.5f, 0.0f}, {0.0f, 52.0f}, {560.0f, 76.0f}));
+  Object& o = group(canvas, std::move(name), centred({0.5f, 0.0f}, {0.0f, 52.0f}, {440.0f, 76.0f}));
   Image& band = o.addComponent<Image>();
   band.style = ImageStyle::Rounded;
   band.cornerRadius = 4.0f;
@@ -141,7 +141,17 @@ gw::ObjectRef titleBand(Object& canvas, std::string name, std::string text) {
 Text& total(Object& parent, std::string name, const Place& p, const char* sign, glm::vec4 signColor,
             gw::Ref<UiPanelAnim>* pulse = nullptr) {
   Object& o = plate(parent, name, p);
-  label(o, "Sign", sign, gw::ui::at({0, 0.5f}, {12, 0}, {44, p.size.y - 8}), p.size.y * 0.5f, signColor, Align::Left);
+  if (std::string_view(sign) == "*") {
+    // Medals: a gold coin, as on the mission screens.
+    const float d = p.size.y * 0.5f;
+    Image& coin = gw::ui::makeImage(o, "Medal Icon", gw::ui::at({0, 0.5f}, {14, 0}, {d, d}), signColor);
+    coin.style = ImageStyle::Rounded;
+    coin.cornerRadius = d * 0.5f;
+    coin.outlineColor = {0.55f, 0.35f, 0.05f, 1};
+    coin.outlineWidth = 3.0f;
+  } else {
+    label(o, "Sign", sign, gw::ui::at({0, 0.5f}, {12, 0}, {44, p.size.y - 8}), p.size.y * 0.5f, signColor, Align::Left);
+  }
   Text& t = label(o, "Txt" + name, "0", {{0, 0}, {1, 1}, {1, 0.5f}, {-14, 0}, {-60, 0}}, p.size.y * 0.56f, hud::white,
                   Align::Right);
   if (pulse) {
@@ -280,7 +290,7 @@ void buildLevelSelection(Object& canvas, Object& manager, MenuUi& ui, const AllM
     shade.color = {0.02f, 0.02f, 0.03f, 0.78f};
     // The cover takes the press so a locked entry does nothing.
     lock.addComponent<Button>().interactable = false;
-    label(lock, "Text", "LOCKED", gw::ui::at({1, 0.5f}, {-40, 0}, {200, 50}), 28.0f, {0.85f, 0.2f, 0.18f, 1},
+    label(lock, "Text", "LOCKED", gw::ui::at({1, 0.5f}, {-232, 0}, {200, 50}), 28.0f, {0.85f, 0.2f, 0.18f, 1},
           Align::Right);
     ui.entries.push_back(e.ref());
   }
@@ -291,6 +301,7 @@ void buildSettings(Object& canvas, Object& manager, MenuUi& ui, gw::Ref<gw::audi
   Object& root = panel(canvas, "Setting", ui.setting, PanelEffect::Pop);
   Object& box = gw::ui::makePanel(root, "Panel", centred({0.5f, 0.5f}, {0, 10}, {780, 540}));
   box.getComponent<Image>()->cornerRadius = 4.0f;
+  box.getComponent<Image>()->color.w = 0.96f;
   box.getComponent<Image>()->outlineWidth = 3.0f;
   Image& band = gw::ui::makeImage(box, "Band", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 76}}, hud::bloodDark);
   band.style = ImageStyle::Rounded;
@@ -324,6 +335,7 @@ void buildScore(Object& canvas, Object& manager, MenuUi& ui) {
   backButton(root, manager, "ScoreToMenu", ui.fire);
   Object& box = gw::ui::makePanel(root, "Panel", centred({0.5f, 0.5f}, {0, 40}, {760, 500}));
   box.getComponent<Image>()->cornerRadius = 4.0f;
+  box.getComponent<Image>()->color.w = 0.96f;
   auto line = [&](int i, const char* name, const char* text) -> Text& {
     const float y = 30.0f + 90.0f * float(i);
     label(box, std::string(name) + " Label", text, gw::ui::at({0, 0}, {60, y}, {400, 60}), 30.0f, hud::muted, Align::Left);
@@ -339,9 +351,10 @@ void buildScore(Object& canvas, Object& manager, MenuUi& ui) {
 void buildStore(Object& canvas, Object& manager, MenuUi& ui) {
   Object& root = panel(canvas, "Store", ui.store);
   backButton(root, manager, "StoreToMenu", ui.fire);
-  ui.storeCash = ref(total(root, "Cash", gw::ui::at({1, 0}, {-24, 24}, {210, 58}), "$", kGold));
-  ui.storeMedal = ref(total(root, "Medal", gw::ui::at({1, 0}, {-250, 24}, {210, 58}), "*", kGold));
-  Object& offers = group(root, "Offers", centred({0.5f, 0.5f}, {0, 40}, {1000, 420}));
+  // Totals under the title bar, clear of the title on a 4:3 screen.
+  ui.storeCash = ref(total(root, "Cash", gw::ui::at({1, 0}, {-24, 104}, {210, 58}), "$", kGold));
+  ui.storeMedal = ref(total(root, "Medal", gw::ui::at({1, 0}, {-250, 104}, {210, 58}), "*", kGold));
+  Object& offers = group(root, "Offers", centred({0.5f, 0.5f}, {0, 70}, {1000, 420}));
   auto offer = [&](int i, const char* name, const char* head, const char* body, const char* call) {
     Object& card = plate(offers, name, gw::ui::at({0, 0}, {float(i % 2) * 510.0f, float(i / 2) * 214.0f}, {490, 196}));
     label(card, "Head", head, gw::ui::at({0, 0}, {24, 18}, {440, 48}), 34.0f, kGold, Align::Left);
@@ -359,17 +372,17 @@ void buildQuest(Object& canvas, Object& manager, MenuUi& ui) {
   Object& root = panel(canvas, "Quest", ui.quest);
   backButton(root, manager, "QuestToMenu", ui.fire);
   ui.questObject = root.ref();
-  auto at = [](int i) { return gw::ui::at({1, 0}, {-24.0f - 190.0f * float(i), 24.0f}, {178, 58}); };
+  auto at = [](int i) { return gw::ui::at({1, 0}, {-24.0f - 190.0f * float(i), 104.0f}, {178, 58}); };
   ui.questCash = ref(total(root, "Cash", at(0), "$", kGold));
   ui.questMedalText = ref(total(root, "Medal", at(1), "*", kGold, &ui.questMedal));
   ui.questGarnade = ref(total(root, "Garnade", at(2), "G", hud::muted));
   ui.questArmor = ref(total(root, "Armor", at(3), "A", hud::muted));
-  Object& ready = plate(root, "Ready", gw::ui::at({0, 0}, {212, 24}, {230, 58}));
+  Object& ready = plate(root, "Ready", gw::ui::at({0, 0}, {28, 104}, {230, 58}));
   label(ready, "Label", "READY", gw::ui::at({0, 0.5f}, {12, 0}, {100, 50}), 22.0f, hud::muted, Align::Left);
   ui.totalQuest = ref(label(ready, "TextTotalQuest", "00", gw::ui::at({1, 0.5f}, {-14, 0}, {100, 50}), 32.0f, hud::white,
                             Align::Right));
   // The quest list fills this area.
-  group(root, "List", {{0.5f, 0}, {0.5f, 1}, {0.5f, 0}, {0, 112}, {1060, -136}});
+  group(root, "List", {{0.5f, 0}, {0.5f, 1}, {0.5f, 0}, {0, 180}, {1060, -204}});
 }
 
 void buildShop(Object& canvas, Object& manager, MenuUi& ui) {
@@ -378,16 +391,16 @@ void buildShop(Object& canvas, Object& manager, MenuUi& ui) {
   back.removeAllListeners();
   wire(back, manager, kManager, "ShoptoMenu");
   wire(back, manager, kNav, "ShopToMenu");
-  auto at = [](int i) { return gw::ui::at({1, 0}, {-24.0f - 190.0f * float(i), 24.0f}, {178, 58}); };
+  auto at = [](int i) { return gw::ui::at({1, 0}, {-24.0f - 190.0f * float(i), 104.0f}, {178, 58}); };
   ui.shopCashText = ref(total(root, "Cash", at(0), "$", kGold, &ui.shopCash));
   ui.shopMedalText = ref(total(root, "Medal", at(1), "*", kGold, &ui.shopMedal));
   ui.shopGarnade = ref(total(root, "Garnade", at(2), "G", hud::muted));
   ui.shopArmor = ref(total(root, "Armor", at(3), "A", hud::muted));
-  Button& store = button(root, "To Store", "STORE", gw::ui::at({0, 0}, {212, 22}, {170, 62}), Look::Ad, 26.0f);
+  Button& store = button(root, "To Store", "STORE", gw::ui::at({0, 0}, {28, 102}, {170, 62}), Look::Ad, 26.0f);
   wire(store, manager, kManager, "ShoptoStores");
   wire(store, manager, kNav, "ShopToStore");
   // The armory's guns and items fill this area.
-  group(root, "Armory", {{0.5f, 0}, {0.5f, 1}, {0.5f, 0}, {0, 112}, {1060, -136}});
+  group(root, "Armory", {{0.5f, 0}, {0.5f, 1}, {0.5f, 0}, {0, 180}, {1060, -204}});
   Object& tip = plate(root, "Tutorial", centred({0.5f, 1}, {0, -70}, {620, 80}));
   tip.getComponent<Image>()->outlineColor = kGold;
   label(tip, "Text", "YOUR FIRST TWO GUNS ARE FREE: PICK THEM UP", gw::ui::fill(8.0f), 22.0f);

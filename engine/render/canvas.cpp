@@ -380,6 +380,42 @@ std::vector<std::uint8_t> makeRingImage(int size, float thickness) {
   });
 }
 
+std::vector<std::uint8_t> makeStarsImage(int filled, int count, int height) {
+  const int width = count * height;
+  std::vector<std::uint8_t> px(std::size_t(width) * std::size_t(height) * 4, 0);
+  // Signed distance to a star of outer radius 0.8 and inner 0.34 (in a unit cell centred at 0).
+  auto starDistance = [](glm::vec2 p) {
+    const float kPi = 3.14159265f;
+    const float outer = 0.8f, inner = 0.34f;
+    float a = std::atan2(p.x, -p.y);  // 0 at the top point
+    const float sector = 2.0f * kPi / 5.0f;
+    a = std::fmod(a + 10.0f * kPi, sector) - sector * 0.5f;
+    const glm::vec2 q = glm::length(p) * glm::vec2(std::abs(std::sin(a)), std::cos(a));
+    // The edge from the point (0, outer) to the inner corner.
+    const glm::vec2 tip{0.0f, outer}, corner{inner * std::sin(sector * 0.5f), inner * std::cos(sector * 0.5f)};
+    const glm::vec2 e = corner - tip, w = q - tip;
+    const float t = std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
+    const float d = glm::length(w - e * t);
+    const float side = e.x * w.y - e.y * w.x;  // > 0 outside
+    return side > 0.0f ? d : -d;
+  };
+  const float px1 = 2.0f / float(height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int star = x / height;
+      const glm::vec2 p{(float(x % height) + 0.5f) / float(height) * 2.0f - 1.0f,
+                        (float(y) + 0.5f) / float(height) * 2.0f - 1.0f};
+      const float d = starDistance(p);
+      float a = 0.0f;
+      if (star < filled) a = std::clamp(0.5f - d / px1, 0.0f, 1.0f);
+      else a = 0.35f * std::clamp(1.0f - std::abs(d + 0.04f) / (0.05f + px1), 0.0f, 1.0f);
+      std::uint8_t* o = px.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
+      o[0] = o[1] = o[2] = 255;
+      o[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+    }
+  return px;
+}
+
 std::vector<std::uint8_t> makeGlowImage(int size) {
   return radialImage(size, [](glm::vec2 p, float) {
     const float t = std::clamp(1.0f - glm::length(p), 0.0f, 1.0f);

@@ -128,6 +128,9 @@ class Canvas2D {
 // above their point, smaller with distance, none behind the camera or past 40 m.
 void drawWorldLabels(Canvas2D& canvas, const RenderFrame& frame);
 
+// A rating: `count` five-pointed stars in a row, the first `filled` solid white and the rest
+// outlined faintly; `height` pixels high and count x height wide.
+std::vector<std::uint8_t> makeStarsImage(int filled, int count, int height);
 // An RGBA disc image (white, soft edge) for round timers and buttons.
 std::vector<std::uint8_t> makeCircleImage(int size);
 // A white ring whose band is `thickness` (fraction of the radius) wide, soft edges.

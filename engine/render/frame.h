@@ -81,6 +81,10 @@ struct Environment {
   glm::vec3 skyHorizon{0.07f, 0.10f, 0.19f};
   float starAmount = 1.0f;  // 0 hides the stars
   float vignette = 0.35f;   // how much darker the corners are (0 none .. 1 black)
+  // Graphics quality: cameras see no further than drawDistance metres (0: their own far plane)
+  // and at most maxLights point lights light a frame (the renderer's limit is 8).
+  float drawDistance = 0.0f;
+  int maxLights = 8;
 };
 
 enum class BillboardShape : std::uint8_t { Soft, Solid, Streak };

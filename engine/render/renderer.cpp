@@ -416,7 +416,7 @@ void Renderer::Impl::drawCamera(const RenderFrame& frame, const Camera& cam, glm
     lights.push_back({std::max(0.0f, d - l.range) / std::max(l.intensity, 1e-3f), &l});
   }
   std::sort(lights.begin(), lights.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  const int lightCount = std::min<int>(kMaxLights, int(lights.size()));
+  const int lightCount = std::min({kMaxLights, std::max(0, frame.environment.maxLights), int(lights.size())});
   glm::vec4 lightPos[kMaxLights];
   glm::vec3 lightColor[kMaxLights];
   for (int i = 0; i < lightCount; ++i) {

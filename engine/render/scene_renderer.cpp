@@ -174,7 +174,11 @@ void SceneRenderer::build(World& world) {
         item.layer = layer;
         frame_.items.push_back(item);
       } else if (auto* cam = componentCast<CameraComponent>(c.get())) {
-        if (cam->enabled) cams.push_back({cam->depth, cams.size(), cam->toCamera()});
+        if (cam->enabled) {
+          Camera c = cam->toCamera();
+          if (environment.drawDistance > 0.0f) c.farPlane = std::min(c.farPlane, environment.drawDistance);
+          cams.push_back({cam->depth, cams.size(), c});
+        }
       } else if (auto* light = componentCast<LightComponent>(c.get())) {
         if (light->enabled && light->intensity > 0.0f)
           frame_.lights.push_back({position(), light->color, light->intensity, light->range});

@@ -149,6 +149,9 @@ void registerBuiltinSprites(render::Renderer& renderer, UiService& ui) {
   add("vignette", 256, render::makeVignetteImage(256));
   add("hitmarker", 128, render::makeHitMarkerImage(128));
   add("scope", 1024, render::makeScopeImage(1024));
+  // Star ratings of none to three stars, three wide by one high.
+  for (int n = 0; n <= 3; ++n)
+    ui.registerSprite("stars" + std::to_string(n), renderer.createTexture(192, 64, render::makeStarsImage(n, 3, 64).data()));
 }
 
 void drawUi(World& world, render::Canvas2D& canvas) {

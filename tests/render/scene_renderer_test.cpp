@@ -383,3 +383,18 @@ TEST(WorldText, IsALabelAtItsObjectUntilEmptied) {
   sr.build(w);
   EXPECT_TRUE(sr.frame().labels.empty());
 }
+
+TEST(SceneRenderer, TheDrawDistanceShortensEveryCameraButNeverLengthensOne) {
+  World w;
+  addCamera(w, "Far", 0.0f, 60.0f, 0xffffffffu, ClearMode::Sky).getComponent<CameraComponent>()->farPlane = 400.0f;
+  addCamera(w, "Near", 1.0f, 60.0f, 0xffffffffu, ClearMode::Sky).getComponent<CameraComponent>()->farPlane = 20.0f;
+  SceneRenderer sr;
+  sr.build(w);
+  EXPECT_FLOAT_EQ(sr.frame().cameras[0].farPlane, 400.0f);
+  sr.environment.drawDistance = 60.0f;
+  sr.environment.maxLights = 4;
+  sr.build(w);
+  EXPECT_FLOAT_EQ(sr.frame().cameras[0].farPlane, 60.0f);
+  EXPECT_FLOAT_EQ(sr.frame().cameras[1].farPlane, 20.0f);
+  EXPECT_EQ(sr.frame().environment.maxLights, 4) << "the renderer lights with no more than this";
+}
