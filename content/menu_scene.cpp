@@ -15,7 +15,9 @@
 #include "game/menu/MM_Setting.h"
 #include "game/menu/MM_manager.h"
 #include "game/menu/MenuS.h"
+#include "game/menu/MenuInstantiate.h"
 #include "game/menu/MovePointout.h"
+#include "game/menu/StartAnimaiotn.h"
 #include "game/menu/StartAnimaton.h"
 #include "game/mission/AllMissionInfo.h"
 #include "state/scene_names.h"
@@ -151,6 +153,29 @@ Backdrop buildBackdrop(World& w, Object& env) {
   Object& mz = figure(w, env, "Zombie Main", {0.55f, 0, -6.3f}, 90, gw::anim::SkeletonKind::Humanoid, main,
                       zombieSkin, {0.31f, 0.13f, 0.11f, 1});
   b.main = AnimRef(mz.getComponent<AnimatorComponent>());
+  // Further back: a zombie shambling along the wall, a survivor by the crate who gets his rifle
+  // out after half a minute, and a pile of junk made from a template.
+  auto shamble = controller("Menu Far Zombie", "Zombie Walk", {"Zombie Walk"});
+  Object& far = figure(w, env, "Zombie Far", {-7.5f, 0, -11.5f}, -95, gw::anim::SkeletonKind::Humanoid, shamble,
+                       {0.50f, 0.62f, 0.42f, 1}, {0.17f, 0.20f, 0.23f, 1});
+  far.addComponent<StartAnimaton>().AnimationNamme = "Zombie Walk";
+  auto stand = controller("Menu Survivor", "Idle", {"Idle"});
+  Object& survivor = figure(w, env, "Survivor", {3.6f, 0, -10.2f}, 200, gw::anim::SkeletonKind::Humanoid, stand,
+                            {0.80f, 0.64f, 0.52f, 1}, {0.20f, 0.25f, 0.20f, 1});
+  survivor.getComponent<CharacterFigure>()->tornSleeve = false;
+  Object& rifle = prop(w, survivor, "Rifle", MeshDesc::rifle(rgb(0.30f, 0.20f, 0.12f), rgb(0.2f, 0.2f, 0.22f)),
+                       {0.25f, 1.2f, -0.35f}, 0);
+  auto& show = survivor.addComponent<StartAnimaiotn>();
+  show.anim_name = "Idle";
+  show.Gun = rifle.ref();
+  Object& junk = w.createObject("Junk", &env);
+  junk.addComponent<MenuInstantiate>().Menu = w.makeTemplate("Menu Junk", [](Object& root) {
+    World& tw = root.world();
+    root.transform().localPosition = {-6.4f, 0.0f, -9.0f};
+    prop(tw, root, "Tyre 1", MeshDesc::cylinder(0.42f, 0.28f, rgb(0.06f, 0.06f, 0.06f)), {0, 0, 0});
+    prop(tw, root, "Tyre 2", MeshDesc::cylinder(0.42f, 0.28f, rgb(0.07f, 0.07f, 0.07f)), {0.1f, 0.28f, 0.05f}, 20);
+    prop(tw, root, "Crate", MeshDesc::crate(0.9f, rgb(0.36f, 0.26f, 0.16f)), {1.1f, 0, 0.3f}, 12);
+  });
   // A drifting ember over the fire.
   Object& ember = w.createObject("Ember", &env);
   ember.transform().localPosition = {-5.2f, 7.0f, -4.6f};

@@ -32,6 +32,7 @@
 #include "engine/platform/window.h"
 #include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_service.h"
+#include "game/menu/MM_manager.h"
 #include "state/scene_names.h"
 
 using namespace gw;
@@ -80,12 +81,12 @@ struct Game {
   std::unique_ptr<render::Canvas2D> canvas;
   std::string error;
 
-  bool open(int zombies) {
+  bool open(int zombies, const char* sceneName = scene::kLevel) {
     world = std::make_unique<World>();
     gw::installEngineServices(*world, true);
     content::registerScenes(*world);
-    if (!world->loadSceneNow(scene::kLevel)) return fail("no gameplay scene");
-    addZombies(*world, zombies);
+    if (!world->loadSceneNow(sceneName)) return fail("no such scene");
+    if (zombies > 0) addZombies(*world, zombies);
     platform::WindowSettings ws;
     ws.vsync = false;
     window = platform::Window::open(ws, &error);
@@ -165,10 +166,50 @@ void BM_MissionFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MissionFrame)->Arg(50)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Process start to the executable's own "first frame on screen" line, read through a pipe.
+// The menu as a returning player sees it: the main panel over the backdrop (dogs, zombies, the
+// car, lamp and fire), the splash already shown in this process.
+void BM_MenuFrame(benchmark::State& state) {
+  MM_manager::isSplashScreen = false;
+  Game game;
+  if (!game.open(0, scene::kMenu)) {
+    state.SkipWithError(game.error.c_str());
+    return;
+  }
+  World& w = *game.world;
+  auto& scene = *w.service<render::SceneRenderer>();
+  platform::InputState input;
+  for (int i = 0; i < 30; ++i) {
+    w.step(1.0f / 60.0f);
+    game.window->endFrame();
+  }
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    input.beginFrame();
+    game.window->pumpEvents(input);
+    w.step(1.0f / 60.0f);
+    game.window->endFrame();
+    const double dt = std::chrono::duration<double>(Clock::now() - t0).count();
+    ms.push_back(dt * 1000.0);
+    state.SetIterationTime(dt);
+  }
+  const render::FrameStats& st = scene.lastStats();
+  state.counters["median_ms"] = percentile(ms, 0.5);
+  state.counters["p95_ms"] = percentile(ms, 0.95);
+  state.counters["draw_calls"] = st.drawCalls;
+  state.counters["triangles"] = st.triangles;
+}
+BENCHMARK(BM_MenuFrame)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Process start to the executable's own "first frame on screen" line, read through a pipe. The
+// executable starts in the menu (its splash is that first frame); "Mission" starts in the
+// gameplay scene.
 void BM_Startup(benchmark::State& state) {
   const auto profile = std::filesystem::temp_directory_path() / ("gw_bench_" + std::to_string(::getpid()));
-  const std::string cmd = std::string(GW_GRAVEWICK) + " --frames 2 --profile " + profile.string() + " 2>&1";
+  const std::string scene = state.range(0) == 0 ? scene::kMenu : scene::kLevel;
+  state.SetLabel(scene);
+  const std::string cmd = std::string(GW_GRAVEWICK) + " --frames 2 --scene " + scene + " --profile " +
+                          profile.string() + " 2>&1";
   std::vector<double> ms;
   for (auto _ : state) {
     const auto t0 = Clock::now();
@@ -194,7 +235,7 @@ void BM_Startup(benchmark::State& state) {
   state.counters["median_ms"] = percentile(ms, 0.5);
   state.counters["max_ms"] = percentile(ms, 1.0);
 }
-BENCHMARK(BM_Startup)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup)->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

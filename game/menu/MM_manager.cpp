@@ -287,11 +287,11 @@ void MM_manager::MenutoShop() {}
 // Score and rewards -----------------------------------------------------------------------------
 
 std::string MM_manager::playTime(float t) {
-  if (!(t > 0.0f)) t = 0.0f;
-  const double minutes = std::floor(double(t) / 60.0);
-  const double seconds = std::fmod(double(t), 60.0);
+  // Whole seconds first, then minutes and seconds: rounding the two parts apart would show 59.6 s
+  // as "00:60".
+  const long long whole = t > 0.0f ? std::llround(double(t)) : 0;
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%02.0f:%02.0f", minutes, seconds);
+  std::snprintf(buf, sizeof buf, "%02lld:%02lld", whole / 60, whole % 60);
   return buf;
 }
 

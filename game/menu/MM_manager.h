@@ -103,7 +103,7 @@ class MM_manager : public gw::Behaviour {
   void AddRewardedArmor();
   void ShowCallBackErrorMessage();
   void ResetDoler();
-  // "{0:00}:{1:00}" of minutes and seconds (each rounded, at least two digits).
+  // Minutes and seconds of play, each with at least two digits ("62:05"), from the whole seconds.
   static std::string playTime(float seconds);
 
   // Ad manager events -------------------------------------------------------------------------

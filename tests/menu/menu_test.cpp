@@ -372,7 +372,9 @@ TEST_F(MenuTest, TheScorePanelShowsTheLifetimeStatistics) {
   EXPECT_EQ(text(manager().OBScore.TxtTotalTime), "62:05");
   EXPECT_EQ(text(manager().OBScore.TxtKill), "42");
   EXPECT_EQ(text(manager().OBScore.TxtHeadshot), "9");
-  EXPECT_EQ(MM_manager::playTime(59.4f), "00:59");
+  const std::pair<float, const char*> times[] = {{59.4f, "00:59"}, {59.6f, "01:00"}, {0.4f, "00:00"},
+                                                 {-3.0f, "00:00"}, {6000.0f, "100:00"}};
+  for (auto [t, shown] : times) EXPECT_EQ(MM_manager::playTime(t), shown) << t;
 }
 
 TEST_F(MenuTest, RewardsCreditFromTheSavedValueWhateverTheCaseOfTheType) {
