@@ -243,6 +243,20 @@ TEST(MazeMission, BuildsBakesAndEveryoneCanBeReached) {
     const gw::Object* finalZombie = root.findChild("FinalZombie/Final Zombie");
     ASSERT_NE(finalZombie, nullptr);
     EXPECT_EQ(roomHolding(*gen, finalZombie->transform().position()), content::finishRoomOf(*gen));
+    // The objectives stand in the rooms their rules pick and can be walked to.
+    const nlohmann::json& place = m->area["place"];
+    for (const auto& [key, spots] : {std::pair{"bombs", &m->bombs}, std::pair{"computers", &m->computers}})
+      for (const content::ObjectiveSpot& spot : *spots) {
+        const gw::Object* o = root.findChild("Objectives/" + spot.name);
+        ASSERT_NE(o, nullptr) << spot.name;
+        const MGMazeRoom* r = roomHolding(*gen, o->transform().position());
+        ASSERT_NE(r, nullptr) << spot.name << " is outside the maze";
+        if (place.contains(key)) {
+          EXPECT_TRUE(ruleTakes(*gen, place[key], r)) << spot.name << " in " << r->object().name();
+        }
+        EXPECT_EQ(nav->mesh().findPath(start, o->transform().position() + glm::vec3(0, 0, 1.5f)).status,
+                  gw::nav::PathStatus::Complete) << spot.name;
+      }
   }
 }
 
