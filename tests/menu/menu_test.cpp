@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ads_setup.h"
+#include "content/menu_data.h"
 #include "content/scenes.h"
 #include "engine/ads/mobile_ads.h"
 #include "engine/ads/scripted_network.h"
@@ -410,6 +411,57 @@ TEST_F(MenuTest, RewardsCreditFromTheSavedValueWhateverTheCaseOfTheType) {
   EXPECT_EQ(text(manager().rewardedAd->messageText), "") << "not a menu reward";
   manager().OnRewardEventResponse(false);
   EXPECT_EQ(text(manager().rewardedAd->messageText), "Unable to load ad, try again later");
+}
+
+TEST_F(MenuTest, LinksAndTheShareGoThroughThePlatformAndAFailureIsOneLine) {
+  start();
+  gw::platform::System& system = gw::platform::platformOf(*world)->system;
+  std::vector<std::vector<std::string>> started;
+  system.setSpawner([&](const std::vector<std::string>& argv) {
+    started.push_back(argv);
+    return true;
+  });
+  manager().openurl();
+  manager().MoreGames();
+  manager().ShareLink("Can you last the night?");
+  ASSERT_EQ(started.size(), 3u);
+  EXPECT_EQ(started[0].back(), manager().storeDetailsUrl + "com.gravewick.game");
+  EXPECT_EQ(started[1].back(), manager().developerPageUrl);
+  EXPECT_NE(started[2].back().find("subject=Gravewick"), std::string::npos) << started[2].back();
+  EXPECT_NE(started[2].back().find("Can%20you%20last%20the%20night%3F"), std::string::npos);
+  // Nothing on this machine can open them: one line each, and the menu goes on.
+  system.setSpawner([](const std::vector<std::string>&) { return false; });
+  manager().openurl();
+  manager().ShareLink("x");
+  EXPECT_EQ(gw::logCountOf("MM_manager: the store page could not be opened; the menu goes on", logStart), 1u);
+  EXPECT_EQ(gw::logCountOf("MM_manager: nothing here can share; the menu goes on", logStart), 1u);
+  system.setSpawner({});
+  step();
+  EXPECT_EQ(world->activeScene(), "ZombieMenu");
+}
+
+TEST(MenuData, TheShippedConfigurationLoadsAndAFaultNamesItsField) {
+  const content::MenuConfig& shipped = content::menuConfig();
+  EXPECT_TRUE(gw::platform::isHttpUrl(shipped.storeDetailsUrl));
+  EXPECT_TRUE(gw::platform::isHttpUrl(shipped.developerPageUrl));
+  EXPECT_FALSE(shipped.shareBody.empty());
+  struct Case {
+    const char* text;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"[]", "menu.json: not a JSON object"},
+      {R"({"developerPageUrl":"https://a.b/c","shareBody":"x"})", "menu.json: storeDetailsUrl missing or not a non-empty string"},
+      {R"({"storeDetailsUrl":"file:///etc","developerPageUrl":"https://a.b/c","shareBody":"x"})",
+       "menu.json: storeDetailsUrl is not an http(s) address"},
+      {R"({"storeDetailsUrl":"https://a.b/?id=","developerPageUrl":"https://a.b/c","shareBody":7})",
+       "menu.json: shareBody missing or not a non-empty string"},
+  };
+  for (const Case& c : cases) {
+    const std::size_t from = gw::logCount();
+    EXPECT_FALSE(content::parseMenuConfig(c.text, "menu.json")) << c.text;
+    EXPECT_TRUE(gw::logContains(c.line, from)) << c.text;
+  }
 }
 
 TEST_F(MenuTest, TheBackdropAttacksAtFourScreamsAtTwelveAndBarksAtSix) {
