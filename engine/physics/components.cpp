@@ -131,9 +131,49 @@ void Collider::rebuild(PhysicsService& service, const Built& want) {
   }
 }
 
+bool Collider::transformsUnchanged() const {
+  const Live::Still& st = live_.still;
+  if (st.version != world().componentsVersion() || st.center != center) return false;
+  int i = 0;
+  for (const Object* o = &object(); o; o = o->parent(), ++i) {
+    if (i >= Live::Still::kDepth) return false;
+    const Transform& t = o->transform();
+    const Live::Still::Local& l = st.chain[std::size_t(i)];
+    if (t.localPosition != l.position || t.localRotation != l.rotation || t.localScale != l.scale) return false;
+  }
+  return i == st.depth;
+}
+
+void Collider::rememberTransforms(const Pose& pose, glm::vec3 scale) const {
+  Live::Still& st = live_.still;
+  st.version = 0;
+  int i = 0;
+  for (const Object* o = &object(); o; o = o->parent(), ++i) {
+    if (i >= Live::Still::kDepth) return;  // too deep to be worth it: always computed
+    const Transform& t = o->transform();
+    st.chain[std::size_t(i)] = {t.localPosition, t.localRotation, t.localScale};
+  }
+  st.depth = i;
+  st.center = center;
+  st.pose = pose;
+  st.scale = scale;
+  st.version = world().componentsVersion();
+}
+
 bool Collider::syncWith(PhysicsService& service) {
   PhysicsWorld& pw = service.world();
-  const Built want = builtWanted();
+  // A collider whose object and parents have not moved since the last step (most of a level)
+  // skips the world-space math: the same local values give the same pose and scale.
+  const bool still = transformsUnchanged();
+  Built want;
+  if (still && live_.built.motion != Motion::Dynamic) {
+    want.motion = motionWanted();
+    want.shapeKey = shapeKey();
+    want.scale = live_.still.scale;
+    if (want.motion == Motion::Dynamic) want = builtWanted();
+  } else {
+    want = builtWanted();
+  }
   if (want != live_.built || !pw.valid(live_.id)) {
     if (live_.failed && want == live_.built) return false;
     rebuild(service, want);
@@ -154,7 +194,8 @@ bool Collider::syncWith(PhysicsService& service) {
       live_.useGravity = gravity;
     }
   }
-  const Pose p = poseWanted();
+  const Pose p = still ? live_.still.pose : poseWanted();
+  if (!still) rememberTransforms(p, want.scale);
   if (!samePose(p, live_.pose)) {
     pw.setPose(live_.id, p);
     live_.pose = p;

@@ -102,12 +102,31 @@ class Collider : public gw::Behaviour {
     mutable RigidBody* body = nullptr;
     mutable bool firstCollider = false;
     mutable bool parentBody = false;
+    // syncWith(): the local transforms of the object and its parents when the pose was last
+    // worked out, with that pose and world scale (valid while `version` is the components version).
+    struct Still {
+      static constexpr int kDepth = 6;
+      struct Local {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+      };
+      std::array<Local, kDepth> chain{};
+      int depth = 0;
+      glm::vec3 center{0.0f};
+      Pose pose;
+      glm::vec3 scale{1.0f};
+      std::uint64_t version = 0;
+    };
+    mutable Still still;
     Live() = default;
     Live(const Live&) {}
     Live& operator=(const Live&) { return *this; }
   };
 
   Built builtWanted() const;
+  bool transformsUnchanged() const;
+  void rememberTransforms(const Pose& pose, glm::vec3 scale) const;
   void rebuild(PhysicsService& service, const Built& want);
   void writeBack(PhysicsWorld& pw);  // a dynamic body's pose to the object
   Live live_;

@@ -76,6 +76,43 @@ TEST_F(SceneTest, MovingAStaticObjectMovesItsCollider) {
   EXPECT_EQ(hitAlongZ({-20, 0, 0}), "Wall");
 }
 
+// Colliders that have not moved skip their pose; whatever moves them (a grandparent, a turn, a
+// scale, the centre, a new parent with the same local values) must still be seen at the next step.
+TEST_F(SceneTest, StillCollidersNoticeEveryWayOfBeingMoved) {
+  gw::Object& top = w.createObject("Top");
+  gw::Object& mid = w.createObject("Mid", &top);
+  gw::Object& plate = w.createObject("Plate", &mid);
+  plate.transform().localPosition = {0, 0, -5};
+  auto& box = plate.addComponent<BoxCollider>();
+  gw::Object& other = w.createObject("Other");
+  other.transform().localPosition = {40, 0, 0};
+  gw::Object& otherMid = w.createObject("Mid", &other);
+  frames(3);
+  ASSERT_EQ(hitAlongZ({0, 0, 0}), "Plate");
+  top.transform().localPosition = {10, 0, 0};  // two levels up
+  frames();
+  EXPECT_EQ(hitAlongZ({0, 0, 0}), "");
+  EXPECT_EQ(hitAlongZ({10, 0, 0}), "Plate");
+  mid.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));  // now along -X
+  frames();
+  EXPECT_EQ(hitAlongZ({10, 0, 0}), "");
+  mid.transform().localRotation = glm::quat(1, 0, 0, 0);
+  mid.transform().localScale = glm::vec3(2.0f);  // 10 m out, 2 m wide
+  frames();
+  EXPECT_EQ(hitAlongZ({10.8f, 0, 0}), "Plate");
+  mid.transform().localScale = glm::vec3(1.0f);
+  box.center = {3, 0, 0};
+  frames();
+  EXPECT_EQ(hitAlongZ({13, 0, 0}), "Plate");
+  EXPECT_EQ(hitAlongZ({10, 0, 0}), "");
+  box.center = {0, 0, 0};
+  frames();
+  plate.setParent(&otherMid, false);  // the same local values under another parent
+  frames();
+  EXPECT_EQ(hitAlongZ({10, 0, 0}), "");
+  EXPECT_EQ(hitAlongZ({40, 0, 0}), "Plate");
+}
+
 TEST_F(SceneTest, ChangingTheObjectsLayerChangesWhichMasksHitIt) {
   BoxCollider& gun = box("Gun", {0, 0, -3}, {1, 1, 1}, layer::kWeaponInHand);
   frames();
