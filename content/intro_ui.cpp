@@ -54,7 +54,7 @@ IntroUi buildIntroUi(World& w, Object& manager, AllMissionInfo& tables) {
   auto& start = canvas.addComponent<StartLevel_info>();
 
   // The typed briefing: dark glass over the scene, four lines typed one after another.
-  Object& briefing = gw::ui::makePanel(canvas, "Briefing", gw::ui::at({0.0f, 0.5f}, {40.0f, 0.0f}, {760.0f, 440.0f}));
+  Object& briefing = gw::ui::makePanel(canvas, "Briefing", gw::ui::at({0.0f, 0.5f}, {40.0f, 0.0f}, {820.0f, 440.0f}));
   if (auto* img = briefing.getComponent<gw::ui::Image>()) {
     img->color = {0.02f, 0.03f, 0.04f, 0.78f};
     img->outlineWidth = 2.0f;
@@ -73,7 +73,7 @@ IntroUi buildIntroUi(World& w, Object& manager, AllMissionInfo& tables) {
 
   Typewriter* lines[4] = {};
   for (int i = 0; i < 4; ++i) {
-    gw::ui::Text& t = gw::ui::makeText(briefing, "Line " + std::to_string(i + 1), "", line(i), 28.0f, gw::ui::Align::Left);
+    gw::ui::Text& t = gw::ui::makeText(briefing, "Line " + std::to_string(i + 1), "", line(i), 26.0f, gw::ui::Align::Left);
     t.color = i == 3 ? glm::vec4(0.55f, 0.95f, 0.6f, 1.0f) : glm::vec4(0.92f, 0.92f, 0.88f, 1.0f);
     auto& tw = t.object().addComponent<Typewriter>();
     tw.MissionDetailsTextField = &t;
