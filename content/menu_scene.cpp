@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/level_data.h"
+#include "content/menu_armory.h"
 #include "content/menu_data.h"
 #include "content/menu_ui.h"
 #include "engine/anim/animator_component.h"
@@ -293,6 +294,8 @@ void buildZombieMenu(World& w) {
   nav.Exit_window = ui.exitWindow;
 
   loader.info = gw::Ref<AllMissionInfo>(&info);
+
+  if (Object* cam = w.find(scene::kMainCamera)) buildArmory(w, managerObj, manager, ui, *cam);
 }
 
 }  // namespace content

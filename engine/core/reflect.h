@@ -130,6 +130,10 @@ Value toValue(M& m) {
     v.kind = std::is_same_v<typename IsRef<M>::Target, Object> ? Value::Kind::Object : Value::Kind::Component;
     v.ref = m.handle();
     return v;
+  } else if constexpr (std::is_same_v<M, std::vector<bool>>) {
+    Value v; v.kind = Value::Kind::List;  // packed bits: no references to the items
+    for (bool item : m) v.items.push_back(Value::ofBool(item));
+    return v;
   } else if constexpr (IsVector<M>::value) {
     Value v; v.kind = Value::Kind::List;
     for (auto& item : m) v.items.push_back(toValue(item));
@@ -167,6 +171,16 @@ bool fromValue(M& m, const Value& v) {
       if (!fromValue(f, v.items[k])) return false;
       m[k] = f;
     }
+    return true;
+  } else if constexpr (std::is_same_v<M, std::vector<bool>>) {
+    if (v.kind != Value::Kind::List) return false;
+    M out(v.items.size());
+    for (std::size_t k = 0; k < v.items.size(); ++k) {
+      bool b = false;
+      if (!fromValue(b, v.items[k])) return false;
+      out[k] = b;
+    }
+    m = std::move(out);
     return true;
   } else if constexpr (IsVector<M>::value) {
     if (v.kind != Value::Kind::List) return false;

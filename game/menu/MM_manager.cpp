@@ -82,6 +82,7 @@ void MM_manager::bind(gw::Binder<MM_manager>& b) {
   b.op("OnAppOpenLoaded", &MM_manager::OnAppOpenLoaded);
   b.op("ArmoryDefaults", &MM_manager::ArmoryDefaults);
   bindShop(b);
+  bindQuest(b);
 }
 
 namespace {

@@ -57,7 +57,15 @@ class MM_manager : public gw::Behaviour {
   glm::vec4 ColorDark{0.25f, 0.25f, 0.25f, 1.0f};
   glm::vec4 ColorLowAlpha{1.0f, 1.0f, 1.0f, 0.4f};
 
-  // --- Armory working fields (plus_range ... WTextPrice) go here. ---
+  // Armory working fields.
+  int plus_range = 0, plus_demage = 0, plus_accuracy = 0;  // gains prepared for the pending upgrade
+  std::string otheritem;      // the item shown: "grenade" or "armor"
+  std::string otheritemtype;
+  std::string itemtype;
+  gw::ObjectRef CurrentGun;                // the gun model shown
+  gw::ObjectRef CurrentUpgradeGun_Level;   // the level picture shown
+  std::vector<gw::ObjectRef> WLock, WPrimary, WSeconary, WPrice;  // per gun tile, taken at opening
+  std::vector<gw::Ref<gw::ui::Text>> WTextPrice;
 
   // Configuration from content/data/menu.json, set by the scene: the store's details-page address
   // (the application identifier is appended) and the maker's page of other games.
@@ -111,11 +119,36 @@ class MM_manager : public gw::Behaviour {
   void OnAdShownEventResponse();
   void OnAppOpenLoaded();
 
-  // --- Armory operations (Open_Waapon, SelectGun, ...) go here; see MM_manager_shop.cpp. ---
+  // Armory (MM_manager_shop.cpp) -----------------------------------------------------------------
   // Step 7 of the start-up: guns 0 and 1 owned, every owned gun with an upgrade level.
   void ArmoryDefaults();
+  void Open_Waapon();
+  void SelectGun(int Gunno);
+  void BWeapon();
+  void Primary();
+  void Secondary();
+  void Buy_Gun();
+  void YesBuyGun();
+  // 1: ask to upgrade the shown gun with cash; 2: ask to buy it with medals.
+  void WeaponUpgrade(int type);
+  // 1: confirm the gun upgrade; other values only refresh the session totals.
+  void YesUpdrage(int type);
+  void openOtherItem(const std::string& type);
+  void Buy_OtherItem();
+  void YesBuyOtherItem();
+  void ItemUpgrade();
+  void YesUpgradeItem();
+  void Tutorial_Gun1();
+  void Tutorial_Gun2();
+  void shopCashAnaimation(float newvalue);
+  void shopMedalAnaimation(float newvalue);
+  // Stat gain per upgrade level: (full-upgrade - base) / 3, truncated toward zero.
+  static int third(int base, int full);
 
-  // --- Quest operations (QuestTaskComplete, questmadal) go here. ---
+  // Quests (MM_manager_quest.cpp) ---------------------------------------------------------------
+  // Claims the quest of the row whose "Claim" object is `claim`; pays once.
+  void QuestTaskComplete(gw::Object& claim);
+  void questmadal(float value);
 
   static void bind(gw::Binder<MM_manager>& b);
 
@@ -126,6 +159,19 @@ class MM_manager : public gw::Behaviour {
 
  private:
   static void bindShop(gw::Binder<MM_manager>& b);
+  static void bindQuest(gw::Binder<MM_manager>& b);
+  // The claim by name takes the row's name ("quest1 (3)"); its button passes its own object.
+  void QuestTaskCompleteByRow(const std::string& row);
+  // Armory helpers.
+  int gunCount() const;
+  int gunLevel(int g) const;
+  void setPrimaryPictures(bool primarySelected, bool secondarySelected);
+  void selectionPictures();
+  void showLevelPicture(int level);
+  void hideLackOfMoney();
+  void lackOfMoney(const char* message);
+  void refreshTotals();
+  bool tutorialMode() const;
   void setListenerVolume(float v);
   void writeCash(int cash);
   void writeMedals(int medals);

@@ -20,10 +20,12 @@ struct Manager : Behaviour {
  public:
   Hud GPMain;
   float speed = 1.5f;
+  std::vector<bool> flags{true, false};
   std::string last;
   static void bind(Binder<Manager>& b) {
     b.field("GPMain", &Manager::GPMain);
     b.field("speed", &Manager::speed);
+    b.field("flags", &Manager::flags);
     b.op("Say", &Manager::Say);
     b.op("Scale", &Manager::Scale);
   }
@@ -56,6 +58,22 @@ TEST(Reflect, FieldsAndRecordsByName) {
   EXPECT_FLOAT_EQ(m.speed, 2.0f);
   EXPECT_FALSE(m.type().findField("speed")->set(&m, Value::ofString("fast")));
   EXPECT_EQ(m.type().findField("nope"), nullptr);
+}
+
+TEST(Reflect, PackedFlagListsReadAndWrite) {
+  World w;
+  auto& m = w.createObject("m").addComponent<Manager>();
+  const FieldInfo* f = m.type().findField("flags");
+  ASSERT_NE(f, nullptr);
+  Value v = f->get(&m);
+  ASSERT_EQ(v.items.size(), 2u);
+  EXPECT_TRUE(v.items[0].b);
+  EXPECT_FALSE(v.items[1].b);
+  v.items[1] = Value::ofBool(true);
+  EXPECT_TRUE(f->set(&m, v));
+  EXPECT_EQ(m.flags, (std::vector<bool>{true, true}));
+  v.items[0] = Value::ofString("yes");
+  EXPECT_FALSE(f->set(&m, v));
 }
 
 TEST(Reflect, ParsedButtonBindings) {
