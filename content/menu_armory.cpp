@@ -8,8 +8,12 @@
 #include "engine/core/world.h"
 #include "engine/render/scene_components.h"
 #include "engine/ui/builders.h"
+#include "engine/ui/panel_anim.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/widgets.h"
 #include "game/menu/MM_manager.h"
+#include "game/quests/Quest.h"
+#include "game/quests/quest_catalog.h"
 #include "kit/player_rig.h"
 
 namespace content {
@@ -424,6 +428,79 @@ void buildArmory(World& w, Object& managerObj, MM_manager& manager, const MenuUi
     t2.addListener([tipRef = tip->ref()] {
       if (Object* t = tipRef.get()) t->setActive(false);
     });
+  }
+}
+
+// The quest list -------------------------------------------------------------------------------
+
+void buildQuestList(World& w, Object& managerObj, MM_manager& manager, const MenuUi& ui) {
+  (void)w;
+  Object* panelObj = ui.quest ? &ui.quest->object() : nullptr;
+  Object* view = panelObj ? panelObj->findChild("List") : nullptr;
+  if (!view) return;
+  // A drag anywhere on the list scrolls it.
+  view->addComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.0f};
+  view->addComponent<gw::ui::ScrollView>();
+  auto& list = view->addComponent<Quest>();
+  const quests::QuestTable& table = quests::shippedQuestTable();
+  list.Target = table.Target;
+  list.medal = table.medal;
+  list.TextTotalQuest = ui.totalQuest;
+
+  constexpr float kStep = 100.0f, kHeight = 90.0f;
+  int maxReward = 0;
+  for (int r : table.medal) maxReward = std::max(maxReward, r);
+  for (int k = 1; k <= quests::kQuestCount; ++k) {
+    Object& row = plate(*view, questRowName(k), {{0, 0}, {1, 0}, {0.5f, 0}, {0, kStep * float(k - 1)}, {-20, kHeight}});
+    row.getComponent<Image>()->color = kGlass;
+    label(row, "Task", "", gw::ui::at({0, 0}, {24, 10}, {620, 40}), 28.0f, hud::white, Align::Left);
+    gw::ui::Slider& bar = gw::ui::makeSlider(row, "slider_percentage", gw::ui::at({0, 0}, {24, 58}, {560, 16}), 0.0f, 100.0f, 0.0f, true);
+    bar.interactable = false;
+    bar.handleColor = {0, 0, 0, 0};
+    label(row, "Txt_percent", "0%", gw::ui::at({0, 0}, {600, 48}, {110, 34}), 22.0f, hud::muted, Align::Left);
+    label(row, "Text_medal", "+0", gw::ui::at({1, 0.5f}, {-250, 0}, {130, 50}), 32.0f, kGold, Align::Right);
+    Image& done = gw::ui::makeImage(row, "Completed", gw::ui::at({1, 0.5f}, {-20, 0}, {200, 56}), {0.12f, 0.30f, 0.14f, 0.95f});
+    done.style = ImageStyle::Rounded;
+    done.cornerRadius = 4.0f;
+    done.raycastTarget = false;
+    label(done.object(), "Text", "COMPLETED", gw::ui::fill(), 22.0f);
+    done.object().setActive(false);
+    Image& good = gw::ui::makeImage(row, "GOOD", gw::ui::at({0, 0.5f}, {640, 0}, {60, 60}), kGold, "circle");
+    good.raycastTarget = false;
+    label(good.object(), "Text", "OK", gw::ui::fill(), 20.0f, {0.1f, 0.08f, 0.02f, 1.0f});
+    good.object().setActive(false);
+    Button& claim = button(row, "Claim", "CLAIM", gw::ui::at({1, 0.5f}, {-20, 0}, {200, 62}), kBlood, 28.0f);
+    // The row's button passes its own object; the claim hides it and draws the list again.
+    claim.addListener([m = gw::Ref<MM_manager>(&manager), c = claim.object().ref()] {
+      if (MM_manager* mm = m.get())
+        if (Object* o = c.get()) mm->QuestTaskComplete(*o);
+    });
+    for (const char* carrier : {"No", "Price"}) {
+      gw::ui::Slider& s = gw::ui::makeSlider(claim.object(), carrier, gw::ui::at({0, 0}, {0, 0}, {1, 1}), 0.0f,
+                                             std::string_view(carrier) == "No" ? 99.0f : float(std::max(maxReward, 1)), 0.0f, true);
+      s.interactable = false;
+      s.object().setActive(false);
+    }
+    claim.object().setActive(false);
+  }
+
+  // The main panel shows the count on its quests button.
+  if (Object* questsButton = ui.mainMenu ? ui.mainMenu->object().findChild("Quests") : nullptr) {
+    Image& badge = gw::ui::makeImage(*questsButton, "Ready", gw::ui::at({1, 0.5f}, {-14, 0}, {64, 44}), hud::blood);
+    badge.style = ImageStyle::Rounded;
+    badge.cornerRadius = 4.0f;
+    badge.raycastTarget = false;
+    list.TextTotalQuestMenu = ref(label(badge.object(), "TextTotalQuest", "00", gw::ui::fill(), 26.0f));
+    if (auto* b = questsButton->getComponent<Button>()) b->addBinding(*view, "Quest", "resetQuest");
+  }
+  (void)managerObj;
+
+  // The panel stays switched on, hidden, so the list counts the quests on the menu's first frame.
+  if (gw::ui::UiPanelAnim* anim = ui.quest.get()) {
+    anim->deactivateOnExit = false;
+    panelObj->setActive(true);
+    anim->playOut(true);
+    anim->finish();
   }
 }
 

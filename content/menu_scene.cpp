@@ -296,6 +296,7 @@ void buildZombieMenu(World& w) {
   loader.info = gw::Ref<AllMissionInfo>(&info);
 
   if (Object* cam = w.find(scene::kMainCamera)) buildArmory(w, managerObj, manager, ui, *cam);
+  buildQuestList(w, managerObj, manager, ui);
 }
 
 }  // namespace content

@@ -50,6 +50,7 @@ void Quest::bind(gw::Binder<Quest>& b) {
   b.field("QuestTask", &Quest::QuestTask);
   b.field("totalquest", &Quest::totalquest);
   b.field("TextTotalQuest", &Quest::TextTotalQuest);
+  b.field("TextTotalQuestMenu", &Quest::TextTotalQuestMenu);
   b.op("resetQuest", &Quest::resetQuest);
   b.op("LogItems", &Quest::LogItems);
 }
@@ -97,7 +98,8 @@ void Quest::refresh() {
 }
 
 void Quest::showTotal() {
-  if (auto* t = TextTotalQuest.get()) t->text = quests::twoDigits(PlayerPref::TotalQuest);
+  for (const auto* label : {&TextTotalQuest, &TextTotalQuestMenu})
+    if (auto* t = label->get()) t->text = quests::twoDigits(PlayerPref::TotalQuest);
 }
 
 void Quest::resetQuest() {

@@ -42,6 +42,7 @@ class Quest : public gw::Behaviour {
   std::vector<std::string> QuestTask; // built from Target on the first frame
   int totalquest = 0;                 // running quest number while rows are matched
   gw::Ref<gw::ui::Text> TextTotalQuest;
+  gw::Ref<gw::ui::Text> TextTotalQuestMenu;  // the main panel's count, shown with TextTotalQuest
 
   // Rebuilds the list from the saved state, sorts it and draws the rows.
   void resetQuest();

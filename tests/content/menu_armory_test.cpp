@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/services.h"
+#include "engine/services/engine_services.h"
 #include "content/armory_data.h"
 #include "content/scenes.h"
 #include "engine/core/world.h"
@@ -34,7 +34,7 @@ class Armory : public ::testing::Test {
   // The menu scene afresh (a start-up), then the armory.
   void open(bool tutorial = false) {
     w = std::make_unique<gw::World>();
-    gw::app::installEngineServices(*w, true);
+    gw::installEngineServices(*w, true);
     content::registerScenes(*w);
     ASSERT_TRUE(w->loadSceneNow(scene::kMenu));
     frames(2);
