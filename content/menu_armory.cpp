@@ -310,12 +310,13 @@ void buildArmory(World& w, Object& managerObj, MM_manager& manager, const MenuUi
 
   // The tiles (bottom): seven guns and the two items.
   Object& tiles = group(*area, "Tiles", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 120}});
-  auto tile = [&](int i, const std::string& name, const std::string& call) -> Object& {
+  auto tile = [&](int i, const std::string& /*title*/, const std::string& call) -> Object& {
     Button& b = button(tiles, "Tile " + std::to_string(i + 1), "", gw::ui::at({0, 0}, {118.0f * float(i), 6}, {108, 108}), kGlass, 18.0f);
     b.addBinding(managerObj, kManager, call);
-    label(b.object(), "Name", name, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -4}, {0, 28}}, 18.0f);
     return b.object();
   };
+  // The name last, over the lock's shade, so a locked gun still reads.
+  auto name = [](Object& t, const std::string& text) { label(t, "Name", text, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -4}, {0, 28}}, 18.0f); };
   for (int g = 0; g < static_cast<int>(cat.kit.size()); ++g) {
     Object& t = tile(g, cat.GunName[static_cast<std::size_t>(g)], "SelectGun(" + std::to_string(g) + ")");
     Object& lock = plate(t, "lock", gw::ui::fill(2.0f));
@@ -333,10 +334,19 @@ void buildArmory(World& w, Object& managerObj, MM_manager& manager, const MenuUi
     label(s.object(), "Text", "2", gw::ui::fill(), 18.0f);
     p.object().setActive(false);
     s.object().setActive(false);
+    name(t, cat.GunName[static_cast<std::size_t>(g)]);
     W.GunPanel.push_back(t.ref());
   }
-  tile(7, "GRENADE", "openOtherItem(grenade)");
-  tile(8, "ARMOR", "openOtherItem(armor)");
+  name(tile(7, "GRENADE", "openOtherItem(grenade)"), "GRENADE");
+  name(tile(8, "ARMOR", "openOtherItem(armor)"), "ARMOR");
+
+  // The grenade and armor totals sit under the gun's window, clear of the title band.
+  for (const auto* total : {&ui.shopGarnade, &ui.shopArmor})
+    if (Text* t = total->get())
+      if (Object* plateObj = t->object().parent()) {
+        plateObj->setParent(&window, false);
+        gw::ui::place(*plateObj, gw::ui::at({0, 1}, {12.0f + (total == &ui.shopArmor ? 150.0f : 0.0f), -6}, {140, 50}));
+      }
 
   // Confirmations and the lack-of-money panel, over everything.
   Object& buyGun = modal(root, "SWantoBuyGun", "BUY THIS GUN?", {640, 300});
@@ -446,6 +456,13 @@ void buildQuestList(World& w, Object& managerObj, MM_manager& manager, const Men
   list.Target = table.Target;
   list.medal = table.medal;
   list.TextTotalQuest = ui.totalQuest;
+  // The count sits left of the title band, clear of it on every screen shape.
+  if (Text* count = ui.totalQuest.get())
+    if (Object* plateObj = count->object().parent()) {
+      if (auto* r = plateObj->getComponent<gw::ui::UiRect>()) r->sizeDelta.x = 140.0f;
+      gw::ui::place(count->object(), gw::ui::at({1, 0.5f}, {-10, 0}, {46, 50}));
+      if (Object* word = plateObj->findChild("Label")) gw::ui::place(*word, gw::ui::at({0, 0.5f}, {10, 0}, {80, 50}));
+    }
 
   constexpr float kStep = 100.0f, kHeight = 90.0f;
   int maxReward = 0;

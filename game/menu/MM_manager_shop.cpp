@@ -8,7 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/platform/actions.h"
+#include "engine/platform/platform_service.h"
 #include "engine/prefs/prefs.h"
 #include "game/menu/MM_Animation.h"
 #include "game/menu/MM_manager.h"

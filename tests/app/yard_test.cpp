@@ -25,6 +25,7 @@
 #include "content/yard.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/visual.h"
 #include "engine/ui/widgets.h"
@@ -208,12 +209,33 @@ TEST(Screenshots, TheMenuSceneShowsItsPanels) {
     const char* tag;
     std::vector<std::pair<const char*, const char*>> calls;  // component, operation
     std::vector<std::string> mustShow;
+    std::vector<std::pair<std::string, int>> prefs = {};  // a returning player's profile
+    std::vector<std::string> requests = {};                // driver requests after the calls
+    void (*after)(World&) = nullptr;                       // the same requests in-process
   };
   const Panel panels[] = {
       {"-main", {}, {"PLAY", "ARMORY", "QUESTS", "STORE", "SETTINGS", "100"}},
       {"-missions", {{"MM_Animation", "MenuToLevelSelection"}}, {"SELECT MISSION", "SuicideFactory", "01"}},
       {"-settings", {{"MM_Animation", "MenuToSetting"}}, {"SETTINGS", "SOUND", "MUSIC", "AUTO FIRE", "BACK"}},
       {"-score", {{"MM_manager", "MenuToScore"}, {"MM_Animation", "MenuToScore"}}, {"SCORE", "00:00", "< BACK"}},
+      {"-armory",
+       {{"MM_manager", "Open_Waapon"}, {"MM_Animation", "MenuToShop"}},
+       {"ARMORY", "AK-47", "BUY", "SNIPER", "M4", "GRENADE", "ARMOR"},
+       {{"TutotialComplete", 1}, {"TotalDoller", 640}},
+       {R"({"op":"call","path":"MenuManager","component":"MM_manager","operation":"SelectGun","args":[2]})"},
+       [](World& w) {
+         Component* c = w.findPath("MenuManager")->getComponentByTypeName("MM_manager");
+         c->type().findOp("SelectGun")->call(c, Arg{2});
+       }},
+      {"-quests",
+       {{"MM_Animation", "MenuToQuest"}},
+       {"QUESTS", "Kill 30 Zombies", "CLAIM", "Kill 60 Zombies", "Kill 100 Zombies"},
+       {{"TutotialComplete", 1}, {"Total Enemies Kills In All Missions", 45}, {"TaskCompleted0", 1}},
+       {R"({"op":"call","path":"Menu Canvas/Quest/List","component":"Quest","operation":"resetQuest"})"},
+       [](World& w) {
+         Component* c = w.findPath("Menu Canvas/Quest/List")->getComponentByTypeName("Quest");
+         c->type().findOp("resetQuest")->call(c, Arg{});
+       }},
   };
   const std::string noSplash =
       R"({"op":"set","path":"MenuManager","component":"MM_manager","field":"isSplashScreen","value":false})";
@@ -224,11 +246,19 @@ TEST(Screenshots, TheMenuSceneShowsItsPanels) {
       spec.scene = scene::kMenu;
       spec.size = size;
       spec.tag = std::string(p.tag) + "-" + std::to_string(size.x);
-      spec.prelude = {noSplash, R"({"op":"frames","n":2})"};
+      spec.prelude = {};
+      for (const auto& [key, v] : p.prefs)
+        spec.prelude.push_back(R"({"op":"prefs","key":")" + key + R"(","setInt":)" + std::to_string(v) + "}");
+      spec.prelude.push_back(noSplash);
+      spec.prelude.push_back(R"({"op":"frames","n":2})");
       for (auto [component, op] : p.calls)
         spec.prelude.push_back(std::string(R"({"op":"call","path":"MenuManager","component":")") + component +
                                R"(","operation":")" + op + R"("})");
+      for (const std::string& r : p.requests) spec.prelude.push_back(r);
       spec.prepare = [&p](World& w) {
+        // Each picture starts from its own profile, like the executable's fresh one.
+        gw::installPrefs(gw::Prefs::openInMemory());
+        for (const auto& [key, v] : p.prefs) gw::prefs().setInt(key, v);
         w.findPath("MenuManager")->getComponentByTypeName("MM_manager")->type().findField("isSplashScreen")->set(
             nullptr, Value::ofBool(false));
         w.step(1.0f / 60.0f);
@@ -237,6 +267,7 @@ TEST(Screenshots, TheMenuSceneShowsItsPanels) {
           Component* c = w.findPath("MenuManager")->getComponentByTypeName(component);
           c->type().findOp(op)->call(c, Arg{});
         }
+        if (p.after) p.after(w);
       };
       const std::vector<std::string> found = expectSceneOnScreen(spec);
       for (const std::string& text : p.mustShow)

@@ -9,7 +9,7 @@
 #include "content/armory_data.h"
 #include "content/scenes.h"
 #include "engine/core/world.h"
-#include "engine/platform/actions.h"
+#include "engine/platform/platform_service.h"
 #include "engine/prefs/prefs.h"
 #include "game/menu/MM_manager.h"
 #include "state/PlayerPref.h"
