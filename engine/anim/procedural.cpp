@@ -7,6 +7,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include <glm/trigonometric.hpp>
@@ -346,7 +347,28 @@ Pose poseOrIdle(SkeletonKind kind, std::string_view state, float phase, bool* kn
 
 }  // namespace
 
+namespace {
+Motion matchMotion(SkeletonKind kind, std::string_view state);
+
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+}  // namespace
+
 Motion motionForState(SkeletonKind kind, std::string_view state) {
+  // A figure asks every frame with one of a handful of state names: the text matching is done
+  // once per name (per thread, so no lock is needed).
+  thread_local std::unordered_map<std::string, Motion, NameHash, std::equal_to<>> known[3];
+  auto& cache = known[std::clamp(static_cast<int>(kind), 0, 2)];
+  if (auto it = cache.find(state); it != cache.end()) return it->second;
+  const Motion m = matchMotion(kind, state);
+  if (cache.size() < 256) cache.emplace(std::string(state), m);
+  return m;
+}
+
+namespace {
+Motion matchMotion(SkeletonKind kind, std::string_view state) {
   const std::string s = squash(state);
   if (s.empty()) return Motion::None;
   switch (kind) {
@@ -376,6 +398,7 @@ Motion motionForState(SkeletonKind kind, std::string_view state) {
   }
   return Motion::None;
 }
+}  // namespace
 
 Pose motionPose(SkeletonKind kind, Motion motion, float phase) {
   const float u = std::isfinite(phase) ? std::clamp(phase, 0.0f, 1.0f) : 0.0f;
@@ -392,7 +415,8 @@ Pose statePose(SkeletonKind kind, std::string_view state, float phase) {
 }
 
 Pose animatorPose(const Animator& animator, SkeletonKind kind) {
-  Pose result = statePose(kind, {}, 0.0f);
+  // The base layer replaces it when there is one.
+  Pose result = animator.layerCount() > 0 ? Pose{} : statePose(kind, {}, 0.0f);
   for (int i = 0; i < animator.layerCount(); ++i) {
     const LayerSnapshot s = animator.snapshot(i);
     bool curKnown = false, prevKnown = false;
