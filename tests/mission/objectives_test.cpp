@@ -12,6 +12,7 @@
 #include "game/mission/MineLight.h"
 #include "game/mission/Target.h"
 #include "game/mission/TimeBomb.h"
+#include "game/mission/TimeManager.h"
 #include "mission_fixture.h"
 
 namespace mission_test {
@@ -341,6 +342,29 @@ TEST_F(Objectives, TheFirstMineApproachedRaisesTheAlertOnceAMission) {
   p->transform().setPosition({49.0f, 0.0f, 0.0f});  // by the second
   frame(2);
   EXPECT_FALSE(panel->TextMinesNearby.get()->object().activeSelf());
+}
+
+TEST_F(Objectives, TheMineLightPulsesAndSlowMotionSlowsTimeAndThePhysicsStep) {
+  startMission();
+  gw::Object& mine = make("Mine", {40.0f, 0.0f, 0.0f});
+  auto& r = mine.addComponent<gw::render::MeshRenderer>(gw::render::MeshDesc::sphere(0.1f));
+  r.material.emissive = {1.0f, 0.0f, 0.0f};
+  mine.addComponent<MineLight>();
+  frame();
+  float lo = 2.0f, hi = -1.0f;
+  for (int i = 0; i < 90; ++i) {
+    frame();
+    const float v = r.material.getFloat("_InnerColorPower", -1.0f);
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  EXPECT_NEAR(lo, 0.25f, 0.05f);
+  EXPECT_NEAR(hi, 1.0f, 0.05f);
+
+  auto& slow = world->createObject("Time").addComponent<TimeManager>();
+  slow.DoSlowmotion();
+  EXPECT_FLOAT_EQ(timeScale(), 0.05f);
+  EXPECT_FLOAT_EQ(world->time().fixedDeltaTime, 0.001f);
 }
 
 }  // namespace
