@@ -268,8 +268,12 @@ void MM_manager::animation_number(int from_value, int to_value, const std::strin
   gw::tween::ValueOptions o;
   o.onUpdate = updatefunction;
   o.onComplete = "stopsound";
-  gw::tween::valueTo(*this, static_cast<float>(from_value), static_cast<float>(to_value),
-                     countSeconds(to_value - from_value), o);
+  // A new count-up of the same label replaces the one still running, so the label ends on the
+  // latest total (two quick purchases would otherwise end on the older one).
+  auto& running = countUps_[updatefunction];
+  if (auto* tweens = world().service<gw::tween::TweenService>()) tweens->tweener().stop(running);
+  running = gw::tween::valueTo(*this, static_cast<float>(from_value), static_cast<float>(to_value),
+                               countSeconds(to_value - from_value), o);
 }
 
 void MM_manager::stopsound() {

@@ -12,6 +12,7 @@
 // - Links and the share go through the platform service; where the platform cannot handle them,
 //   one log line and the menu goes on.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 
 #include "engine/audio/audio_components.h"
 #include "engine/core/behaviour.h"
+#include "engine/tween/tweener.h"
 #include "game/menu/MM_Weapon.h"
 #include "game/menu/MM_records.h"
 
@@ -160,6 +162,7 @@ class MM_manager : public gw::Behaviour {
  private:
   static void bindShop(gw::Binder<MM_manager>& b);
   static void bindQuest(gw::Binder<MM_manager>& b);
+  std::map<std::string, gw::tween::TweenId> countUps_;  // the running count-up of each label
   // The claim by name takes the row's name ("quest1 (3)"); its button passes its own object.
   void QuestTaskCompleteByRow(const std::string& row);
   // Armory helpers.
