@@ -278,7 +278,7 @@ struct Build {
     }
   }
 
-  void environment() const {
+  Object& environment() const {
     Object& env = w.createObject("Environment", root);
     auto& look = env.addComponent<AreaLook>();
     const EnvironmentSpec& e = m.environment;
@@ -296,6 +296,7 @@ struct Build {
     for (const PartSpec& p : m.parts) part(parts, p);
     int n = 0;
     for (const LightSpec& l : m.lights) light(env, l, onGround(l.at), "Light " + std::to_string(++n));
+    return env;
   }
 };
 
@@ -305,6 +306,8 @@ float groundHeight(const MissionContent& m, float x, float z) {
   if (m.areaKind != "open") return 0.0f;
   return gw::render::terrainHeight(groundDesc(m.ground), x, z);
 }
+
+Object& buildArea(World& w, const MissionContent& m) { return Build{w, m, nullptr}.environment(); }
 
 void buildPart(World& w, Object& parent, const MissionContent& m, const PartSpec& part) {
   Build{w, m, nullptr}.part(parent, part);

@@ -38,6 +38,9 @@ class AreaLook : public gw::Behaviour {
 // Ground height of the content's area at (x, z).
 float groundHeight(const MissionContent& m, float x, float z);
 
+// The area alone (ground, parts, lights, look) as the root object "Environment".
+gw::Object& buildArea(gw::World& world, const MissionContent& m);
+
 // One piece of the kit of parts under `parent`.
 void buildPart(gw::World& world, gw::Object& parent, const MissionContent& m, const PartSpec& part);
 

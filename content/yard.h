@@ -1,9 +1,7 @@
-// The playable night yard of "ZombieLevel_3": a walled 60 m square of trampled ground under the
-// night sky, shut by an iron gate that keeps the woods in view, cover (crates, barrels, sandbag
-// walls, two wrecked cars), lamp posts with warm lights, trees beyond the walls. Walls, gate,
-// cover, lamp posts and the ground carry static colliders, which the navmesh is baked from; the
-// behaviours are added by the scene that uses it. buildYard adds a few standing zombies and a
-// simple player rig with its cameras, for pictures of the yard without the game.
+// The night yard of mission 1 (its area is content/data/missions/mission01.json: a walled 60 m
+// square of trampled ground shut by an iron gate, cover, lamp posts, trees beyond the walls), for
+// pictures and tests of the yard without the game: buildYardArea makes the area alone,
+// buildYard adds a few standing zombies and a simple player rig with its cameras.
 #pragma once
 #include <glm/vec3.hpp>
 
