@@ -145,7 +145,6 @@ int runDrive(gw::World& world, const gw::app::WindowDrive* window = nullptr) {
   std::string line;
   // Standard output carries only answers; everything else goes to standard error.
   while (!driver.quitRequested() && std::getline(std::cin, line)) {
-    if (line.empty()) continue;
     std::string answer = driver.handleLine(line);
     std::fwrite(answer.data(), 1, answer.size(), stdout);
     std::fputc('\n', stdout);
