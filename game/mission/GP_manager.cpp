@@ -329,7 +329,7 @@ void GP_manager::SaveTotalDistanceShot(float metres) {
   if (!(metres >= 1.0f)) return;  // point-blank (or a bad value): nothing to add
   gw::Prefs& store = gw::prefs();
   const int add = static_cast<int>(std::min(metres, 100000.0f));
-  store.setInt(PrefKeys::TotalDistanceShot, store.getInt(PrefKeys::TotalDistanceShot) + add);
+  store.setInt(PrefKeys::TotalDistanceShot, gw::saturatingAdd(store.getInt(PrefKeys::TotalDistanceShot), add));
 }
 
 void GP_manager::CheckMissionCompleteCondition() {

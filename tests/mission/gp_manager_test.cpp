@@ -283,6 +283,30 @@ TEST_F(MissionTest, KillingShotsAddTheirWholeMetresToTheDistanceTotal) {
   EXPECT_EQ(store().getInt(PrefKeys::TotalDistanceShot), 30);
 }
 
+TEST_F(MissionTest, SavedCountsStopAtTheirLimitInsteadOfWrapping) {
+  constexpr int kMax = 2147483647;
+  for (std::string_view key : {PrefKeys::TotalDoller, PrefKeys::TotalMedal, PrefKeys::TotalGarnade,
+                          PrefKeys::TotalArmor, PrefKeys::TotalHeadShot, PrefKeys::TotalDistanceShot,
+                          PrefKeys::TotalEnemiesKillsInAllMissions})
+    store().setInt(key, kMax);
+  startMission();
+  PlayerPref::KillEnemy = kMax;
+  gm().SaveTotalHeadShoot("HeadShot");
+  gm().SaveTotalDistanceShot(50.0f);
+  gm().KillEnemy();
+  for (const char* type : {"CASH", "MEDAL", "GRENADE", "ARMOR"}) {
+    gm().rewardType = type;
+    gm().OnRewardEventResponse(true);
+  }
+  gm().GameOver();
+  EXPECT_EQ(text(gm().GPGameOver.Cash), "+2147483647") << "kills x 2 + 12 saturates too";
+  for (std::string_view key : {PrefKeys::TotalDoller, PrefKeys::TotalMedal, PrefKeys::TotalGarnade,
+                          PrefKeys::TotalArmor, PrefKeys::TotalHeadShot, PrefKeys::TotalDistanceShot,
+                          PrefKeys::TotalEnemiesKillsInAllMissions})
+    EXPECT_EQ(store().getInt(key), kMax) << key;
+  EXPECT_EQ(PlayerPref::TotalDoller, kMax);
+}
+
 TEST_F(MissionTest, ResetRewritesTheCounters) {
   startMission();
   PlayerPref::TotalDoller = 5;
