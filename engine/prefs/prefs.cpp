@@ -632,6 +632,13 @@ bool Prefs::backup() {
   return false;
 }
 
+bool Prefs::checkpoint() {
+  if (!persistent()) return false;
+  int logFrames = 0, folded = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &folded);
+  return rc == SQLITE_OK && folded == logFrames;
+}
+
 // ---- background checkpoints ------------------------------------------------------------------
 
 int Prefs::walHook(void* self, sqlite3*, const char*, int pages) {

@@ -72,6 +72,10 @@ class Prefs {
   // Written to a temporary file and renamed, so a kill leaves the old or the new backup whole.
   // False (with one log line) when it could not be made, or when writes go to memory only.
   bool backup();
+  // Folds the write-ahead log into the file now, on the calling thread (the app going to the
+  // background: the process may be stopped without warning). False, quietly, when another reader
+  // kept part of the log or writes go to memory only.
+  bool checkpoint();
 
   // True while writes reach the file; false for an in-memory store or while writes fail.
   bool persistent() const { return db_ != nullptr && !diskFailed_; }

@@ -22,7 +22,7 @@
 #include "app/driver.h"
 #include "app/platform_ops.h"
 #include "app/profile_ops.h"
-#include "app/services.h"
+#include "engine/services/engine_services.h"
 #include "content/scenes.h"
 #include "engine/ads/mobile_ads.h"
 #include "engine/core/main_thread_queue.h"
@@ -192,7 +192,7 @@ TEST(DriverFuzz, EveryHostileLineGetsOneAnswerAndNothingBreaks) {
   const auto budget = std::chrono::seconds(envNumber("GW_FUZZ_SECONDS", 120));
 
   gw::World world;
-  gw::app::installEngineServices(world, /*headless=*/true);
+  gw::installEngineServices(world, /*headless=*/true);
   gw::app::installAds(world, gw::ads::NetworkKind::Scripted, seed, /*stepped=*/true);
   content::registerScenes(world);
   ASSERT_TRUE(world.loadSceneNow(scene::kLevel));
