@@ -165,6 +165,7 @@ void GP_manager::onDisable() {
 void GP_manager::start() {
   setListenerVolume(1.0f);
 
+  takeMissionFromTables();
   timer = 0.0f;
   savedTimer_ = 0.0f;
   ended_ = false;
@@ -251,6 +252,24 @@ void GP_manager::update() {
 }
 
 // Helpers -------------------------------------------------------------------------------------
+
+// The mission tables name every mission and its kill target, also when the gameplay scene is
+// entered without the menu's loader (a direct start, a test, a tool); the session's values are
+// only the fallback when the tables have no entry for the mission.
+void GP_manager::takeMissionFromTables() {
+  const int n = PlayerPref::MissionNo;
+  gw::Object* holder = world().find(scene::kMissionTables);
+  AllMissionInfo* tables = holder ? holder->getComponent<AllMissionInfo>() : nullptr;
+  if (!tables || !tables->has(n - 1)) {
+    gw::logLine("No entry for mission " + std::to_string(n) + " in the mission tables; it keeps the session's \"" +
+                PlayerPref::MissionName + "\" with " + std::to_string(PlayerPref::TotalEnemy) + " kills to make");
+    return;
+  }
+  const auto i = static_cast<std::size_t>(n - 1);
+  PlayerPref::MissionName = tables->MissionName[i];
+  PlayerPref::MissionTask = tables->MissionTask[i];
+  PlayerPref::TotalEnemy = tables->TotalKillInMission[i];
+}
 
 void GP_manager::explode(glm::vec3 point) {
   if (auto* fx = WeaponEffectsComponent.get()) fx->ExplosionEffect(point);

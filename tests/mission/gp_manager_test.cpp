@@ -143,6 +143,29 @@ TEST_F(MissionTest, MissingTaskBannersAreSkipped) {
   EXPECT_TRUE(gm().completionPending());
 }
 
+TEST_F(MissionTest, AMissionTakesItsNameTaskAndKillTargetFromTheTables) {
+  // Entered straight into the gameplay scene, with the session still holding other values.
+  PlayerPref::MissionNo = 1;
+  PlayerPref::MissionName = "Elsewhere";
+  PlayerPref::MissionTask = "Something else";
+  PlayerPref::TotalEnemy = 99;
+  startMission();
+  EXPECT_EQ(PlayerPref::MissionName, "SuicideFactory");
+  EXPECT_EQ(PlayerPref::MissionTask, "Task 1");
+  EXPECT_EQ(PlayerPref::TotalEnemy, 10);
+  EXPECT_EQ(text(gm().GPMain.TxtKill), "0/10");
+  EXPECT_EQ(store().getInt(PrefKeys::TotalEnemyInMission(1)), 10);
+
+  // A mission the tables do not have keeps the session's values, and says so.
+  fresh();
+  PlayerPref::MissionNo = 9;
+  PlayerPref::MissionName = "Night Run";
+  PlayerPref::TotalEnemy = 7;
+  startMission();
+  EXPECT_EQ(PlayerPref::TotalEnemy, 7);
+  EXPECT_TRUE(logged("No entry for mission 9 in the mission tables; it keeps the session's \"Night Run\" with 7 kills to make"));
+}
+
 TEST_F(MissionTest, UnlockRules) {
   struct Case {
     int mission, unlockedBefore, unlockedAfter;
@@ -153,7 +176,7 @@ TEST_F(MissionTest, UnlockRules) {
     PlayerPref::MissionNo = c.mission;
     if (c.unlockedBefore) store().setInt(PrefKeys::Total_unlock_levels, c.unlockedBefore);
     startMission();
-    PlayerPref::KillEnemy = 10;
+    PlayerPref::KillEnemy = PlayerPref::TotalEnemy;  // the mission's own target, from its tables
     gm().KillEnemy();
     EXPECT_EQ(store().getInt(PrefKeys::Total_unlock_levels), c.unlockedAfter);
   }
