@@ -38,9 +38,14 @@ json readField(const FieldPtr& f) {
   return std::visit([](auto* p) { return json(*p); }, f);
 }
 
-bool writeField(const FieldPtr& f, const json& v) {
+// Mission numbers index the mission tables and name data files and saved keys: beyond this they
+// are no mission, only arithmetic at its limits.
+constexpr long long kLastMissionNumber = 100000;
+
+bool writeField(const std::string& name, const FieldPtr& f, const json& v) {
   if (auto* p = std::get_if<int*>(&f)) {
-    auto i = wholeIn(v, INT_MIN, INT_MAX);
+    const bool mission = name == "MissionNo" || name == "LevelNo";
+    auto i = mission ? wholeIn(v, 0, kLastMissionNumber) : wholeIn(v, INT_MIN, INT_MAX);
     if (!i) return false;
     **p = static_cast<int>(*i);
   } else if (auto* p = std::get_if<float*>(&f)) {
@@ -65,7 +70,7 @@ void addProfileOps(Driver& driver) {
     std::string name = r["field"].get<std::string>();
     auto it = sessionFields().find(name);
     if (it == sessionFields().end()) return driverError("no session field " + name);
-    if (r.contains("set") && !writeField(it->second, r["set"])) return driverError("value does not fit " + name);
+    if (r.contains("set") && !writeField(name, it->second, r["set"])) return driverError("value does not fit " + name);
     return json{{"ok", true}, {"field", name}, {"value", readField(it->second)}};
   });
   driver.addOp("prefs", [](const json& r) {

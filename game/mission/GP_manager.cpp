@@ -260,7 +260,7 @@ void GP_manager::takeMissionFromTables() {
   const int n = PlayerPref::MissionNo;
   gw::Object* holder = world().find(scene::kMissionTables);
   AllMissionInfo* tables = holder ? holder->getComponent<AllMissionInfo>() : nullptr;
-  if (!tables || !tables->has(n - 1)) {
+  if (!tables || !tables->has(gw::saturatingSub(n, 1))) {
     gw::logLine("No entry for mission " + std::to_string(n) + " in the mission tables; it keeps the session's \"" +
                 PlayerPref::MissionName + "\" with " + std::to_string(PlayerPref::TotalEnemy) + " kills to make");
     return;
@@ -378,7 +378,7 @@ void GP_manager::CheckMissionCompleteCondition() {
 void GP_manager::ratesusandlevelcompletesave() {
   gw::Prefs& store = gw::prefs();
   if (PlayerPref::MissionNo >= store.getInt(PrefKeys::Total_unlock_levels))
-    store.setInt(PrefKeys::Total_unlock_levels, PlayerPref::MissionNo + 1);
+    store.setInt(PrefKeys::Total_unlock_levels, gw::saturatingAdd(PlayerPref::MissionNo, 1));
   if (PlayerPref::MissionNo == 5) store.setInt(PrefKeys::Total_unlock_levels, 5);
 }
 
@@ -537,7 +537,7 @@ void GP_manager::NextMission() {
   info = holder ? holder->getComponent<AllMissionInfo>() : nullptr;
   // The tables must describe mission n + 1; after the last one there is nothing to start.
   if (!info || !info->has(n)) {
-    gw::logLine("No mission " + std::to_string(n + 1) + " in the mission tables");
+    gw::logLine("No mission " + std::to_string(gw::saturatingAdd(n, 1)) + " in the mission tables");
     return;
   }
   gw::Prefs& store = gw::prefs();

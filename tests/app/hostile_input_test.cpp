@@ -70,6 +70,8 @@ TEST(HostileInput, NumbersTheGameCannotHoldAreRefused) {
            R"({"op":"prefs","key":"TotalDoller","setInt":-2147483649})",
            R"({"op":"prefs","key":"sensivity","setFloat":1e39})",
            R"({"op":"session","field":"MissionNo","set":4294967396})",
+           R"({"op":"session","field":"MissionNo","set":-2147483648})",
+           R"({"op":"session","field":"LevelNo","set":2147483647})",
            R"({"op":"session","field":"Sensitivity","set":1e39})",
            R"({"op":"log","since":1e30})",
            R"({"op":"input","move":[1e39,0]})",
