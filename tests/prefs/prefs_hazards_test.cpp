@@ -30,8 +30,10 @@ class PrefsHazards : public test::ScratchDir {
  protected:
   std::vector<fs::path> filesStartingWith(const std::string& prefix) const {
     std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(dir_))
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir_, ec))
       if (e.path().filename().string().starts_with(prefix)) out.push_back(e.path());
+    EXPECT_FALSE(ec) << ec.message();
     return out;
   }
 };
