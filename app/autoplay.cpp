@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "app/autoplay_pilot.h"
 #include "app/autoplay_menu.h"
 #include "app/autoplay_screens.h"
+#include "app/autoplay_shop.h"
 #include "app/autoplay_senses.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -111,6 +113,13 @@ class Autoplay {
       line["cashAfter"] = prefs().getInt(kCashKey);
       line["frames"] = missionFrames;
       line["bought"] = {{"health", screens_.healthBought()}, {"bullets", screens_.bulletsBought()}};
+      // What the bot did in the menu before this mission, and the medals saved after it.
+      if (shop_) {
+        line["shop"] = {{"bought", shop_->bought}, {"claimed", shop_->claimed}, {"cashSpent", shop_->cashSpent},
+                        {"medalsWon", shop_->medalsWon}};
+        shop_.reset();
+      }
+      line["medalsAfter"] = prefs().getInt("TotalMedal");
       line["objectives"] = objectivesReport(world_);
       // What the process holds after the mission: resident memory and live scene objects (a
       // count that creeps up from mission to mission is a leak across scene loads).
@@ -274,6 +283,7 @@ class Autoplay {
           pressed = true;
           if (viaMenu) {
             for (int g = 0; g < kSceneSwitchFrames && *loads_ == loadsBefore; ++g) step();
+            if (world_.activeScene() == scene::kMenu) shop_ = autoplay::visitShop(world_, [this] { step(); });
             pressed = world_.activeScene() == scene::kMenu && throughMenu(target);
           }
           reseed(nextMission);
@@ -299,6 +309,7 @@ class Autoplay {
   Screens screens_;
   Senses senses_;
   std::shared_ptr<int> loads_;
+  std::optional<autoplay::ShopVisit> shop_;  // the last visit, reported on the next mission's line
   bool introSkip_ = true;  // this mission's choice: skip the intro or sit through it
   const bool trace_ = std::getenv("GW_AUTOPLAY_TRACE") != nullptr;
 };

@@ -106,12 +106,14 @@ TEST(AutoplayRun, ThreeMissionsFromTheMenuEachReachAResultScreen) {
   const BotRun run = autoplay("--missions 3 --seed 2 --profile " + freshProfile());
   ASSERT_EQ(run.lines.size(), 4u);
   EXPECT_EQ(run.exitCode, 0);
-  const std::vector<std::string> keys = {"bought", "cashAfter", "cashBefore", "clock",      "frames", "headShots",
-                                         "kills",  "mission",   "missionNo",  "objectives", "result", "wall"};
+  const std::vector<std::string> keys = {"bought",     "cashAfter", "cashBefore", "clock",      "frames", "headShots",
+                                         "kills",      "medalsAfter", "mission", "missionNo", "objectives", "result",
+                                         "wall"};
   for (int i = 0; i < 3; ++i) {
     json line = run.lines[std::size_t(i)];
     EXPECT_NE(line["result"], "unfinished") << line.dump();
     line.erase("reason");
+    line.erase("shop");
     std::vector<std::string> seen;
     for (auto it = line.begin(); it != line.end(); ++it) seen.push_back(it.key());
     EXPECT_EQ(seen, keys) << line.dump();
@@ -146,5 +148,29 @@ TEST(AutoplayRun, MissionsOneToThreeCompleteWithEveryObjectiveDone) {
     EXPECT_EQ(yard["bombs"], "1/1");
     EXPECT_NE(yard["hostage"], "lost");
     EXPECT_NE(yard["hostage"], "waiting");
+  }
+}
+
+// Between missions the bot goes home (every third result screen), claims the quests its missions
+// completed and buys the cheapest gun it can afford; its lines say so and the totals they give
+// follow the store from line to line.
+TEST(AutoplayRun, TheBotSpendsInTheMenuAndItsTotalsFollowTheStore) {
+  const BotRun run = autoplay("--missions 4 --seed 1 --profile " + freshProfile());
+  ASSERT_EQ(run.lines.size(), 5u);
+  EXPECT_EQ(run.exitCode, 0);
+  ASSERT_TRUE(run.lines[2].contains("shop")) << run.lines[2].dump();
+  const json& shop = run.lines[2]["shop"];
+  EXPECT_GT(shop["claimed"].get<int>(), 0) << "mission 1 completes the first quests";
+  EXPECT_FALSE(shop["bought"].empty()) << shop.dump();
+  EXPECT_FALSE(run.lines[1].contains("shop")) << "the next-mission button leads past the menu";
+  for (std::size_t i = 1; i < 4; ++i) {
+    const json& before = run.lines[i - 1];
+    const json& line = run.lines[i];
+    const int spent = line.contains("shop") ? line["shop"]["cashSpent"].get<int>() : 0;
+    EXPECT_EQ(line["cashBefore"].get<int>(), before["cashAfter"].get<int>() - spent) << line.dump();
+    if (line.contains("shop")) {
+      EXPECT_EQ(line["medalsAfter"].get<int>(), before["medalsAfter"].get<int>() + line["shop"]["medalsWon"].get<int>())
+          << line.dump();
+    }
   }
 }
