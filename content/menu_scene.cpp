@@ -107,7 +107,7 @@ Backdrop buildBackdrop(World& w, Object& env) {
 
   prop(w, env, "Ground", MeshDesc::terrain(120.0f, 120.0f, 40, 14.0f, 5.0f, rgb(0.15f, 0.14f, 0.11f),
                                            rgb(0.11f, 0.17f, 0.11f)), {0, 0, -10});
-  Object& car = prop(w, env, "Car", MeshDesc::car(rgb(0.30f, 0.34f, 0.40f)), {-1.6f, 0, -6.6f}, 72);
+  Object& car = prop(w, env, "Car", MeshDesc::vehicle(rgb(0.30f, 0.34f, 0.40f)), {-1.6f, 0, -6.6f}, 72);
   b.car = car.ref();
   prop(w, env, "Wall", MeshDesc::wall(14.0f, 2.6f, 0.45f, rgb(0.36f, 0.20f, 0.16f)), {-3.0f, 0, -13.5f}, 4);
   prop(w, env, "Crate", MeshDesc::crate(1.1f, rgb(0.42f, 0.30f, 0.18f)), {2.6f, 0, -9.0f}, 24);
@@ -142,9 +142,9 @@ Backdrop buildBackdrop(World& w, Object& env) {
 
   const glm::vec4 zombieSkin{0.55f, 0.68f, 0.44f, 1}, coat{0.30f, 0.22f, 0.15f, 1}, darkCoat{0.12f, 0.11f, 0.10f, 1};
   auto dogs = controller("Menu Dog", "Idle2", {"attack", "Idle_1", "Barking", "Idlle2", "Idle2"});
-  b.dog1 = AnimRef(figure(w, env, "Dog 1", {1.7f, 0, -4.5f}, 29, gw::anim::SkeletonKind::Dog, dogs, coat, coat)
+  b.dog1 = AnimRef(figure(w, env, "Dog 1", {1.7f, 0, -4.5f}, 29, gw::anim::SkeletonKind::Quadruped, dogs, coat, coat)
                        .getComponent<AnimatorComponent>());
-  b.dog2 = AnimRef(figure(w, env, "Dog 2", {2.5f, 0, -5.7f}, 66, gw::anim::SkeletonKind::Dog, dogs, darkCoat, darkCoat)
+  b.dog2 = AnimRef(figure(w, env, "Dog 2", {2.5f, 0, -5.7f}, 66, gw::anim::SkeletonKind::Quadruped, dogs, darkCoat, darkCoat)
                        .getComponent<AnimatorComponent>());
   auto hurt = controller("Menu Hurt Zombie", "idle", {"hurt", "idle"});
   Object& hz = figure(w, env, "Zombie Hurt", {-3.6f, 0, -5.0f}, 60, gw::anim::SkeletonKind::Humanoid, hurt,

@@ -235,7 +235,7 @@ struct Build {
       if (p.solid) solid(o, {0.0f, p.height * 0.5f, 0.0f}, {2.0f * p.radius, p.height, 2.0f * p.radius});
     } else if (k == "car") {
       Object& o = placed(parent, p.name, p.at, p.yaw, p.scale);
-      o.addComponent<MeshRenderer>(MeshDesc::car(p.color));
+      o.addComponent<MeshRenderer>(MeshDesc::vehicle(p.color));
       if (p.solid) solid(o, {0.0f, 0.78f, 0.0f}, {1.8f, 1.56f, 4.2f});
     } else if (k == "lampPost") {
       Object& o = placed(parent, p.name, p.at, p.yaw);

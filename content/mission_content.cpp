@@ -519,7 +519,7 @@ std::optional<MissionContent> loadMission(const std::filesystem::path& file) {
 }
 
 std::filesystem::path missionFile(int n) {
-  char name[48];  // room for any int
+  char name[32];
   std::snprintf(name, sizeof name, "missions/mission%02d.json", n);
   return gw::dataFile(name);
 }

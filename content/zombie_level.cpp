@@ -6,7 +6,6 @@
 #include "content/intro_ui.h"
 #include "content/mission_build.h"
 #include "engine/audio/audio_components.h"
-#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/scene_components.h"
@@ -215,8 +214,8 @@ void buildZombieLevel(World& w) {
   feedback.armorFill = ui.imgArmor;
   // The mission's time limit and extra tasks come from the tables (a mission playing in another's
   // area has none of its objectives, so none of its extra tasks either).
-  gp.GPMissionInfo.TotalExtraItemTime = tables.timeLimitAt(gw::saturatingSub(mission, 1));
-  gp.GPMissionInfo.TotalExtraItemPick = own ? tables.extraTasksAt(gw::saturatingSub(mission, 1)) : 0;
+  gp.GPMissionInfo.TotalExtraItemTime = tables.timeLimitAt(mission - 1);
+  gp.GPMissionInfo.TotalExtraItemPick = own ? tables.extraTasksAt(mission - 1) : 0;
   gp.GPMissionInfo.IsExtraItemPick = gp.GPMissionInfo.TotalExtraItemPick > 0;
   ui.musicToggle.get()->addListener([source = gw::Ref<gw::audio::AudioSource>(&music)](bool on) {
     if (auto* s = source.get()) s->mute = !on;

@@ -2,6 +2,8 @@
 // camera rig's parts. Every layer above the engine spells them from here; only content/ may also
 // write them out in data files.
 #pragma once
+#include <string>
+#include <string_view>
 
 namespace scene {
 
@@ -34,5 +36,10 @@ inline constexpr const char* kAdManager = "AdManager";
 
 // The name a dead NPC takes.
 inline constexpr const char* kDeadBody = "Deadbody";
+
+// A path below one of these objects: path(kTouchCanvas, "Menu/Fire").
+inline std::string path(const char* root, std::string_view below) {
+  return std::string(root) + "/" + std::string(below);
+}
 
 }  // namespace scene

@@ -210,11 +210,11 @@ Pose humanoidPose(Motion m, float u) {
   }
 }
 
-// ---- dog -----------------------------------------------------------------------------------
+// ---- quadruped -----------------------------------------------------------------------------
 
-namespace d = dog;
+namespace d = quadruped;
 
-void dogLegs(Pose& p, float front, float frontKnee, float hind, float hindKnee, float split = 0.0f) {
+void quadrupedLegs(Pose& p, float front, float frontKnee, float hind, float hindKnee, float split = 0.0f) {
   set(p, d::FrontUpperL, euler(front + split));
   set(p, d::FrontUpperR, euler(front - split));
   set(p, d::FrontLowerL, euler(frontKnee));
@@ -225,23 +225,23 @@ void dogLegs(Pose& p, float front, float frontKnee, float hind, float hindKnee, 
   set(p, d::HindLowerR, euler(hindKnee));
 }
 
-Pose dogIdle(float u) {
-  Pose p = restPose(SkeletonKind::Dog);
+Pose quadrupedIdle(float u) {
+  Pose p = restPose(SkeletonKind::Quadruped);
   const float s = std::sin(kTau * u);
   set(p, d::Neck, euler(-5.0f + 3.0f * s));
   set(p, d::Head, euler(5.0f, 4.0f * std::sin(kTau * u + 1.0f)));
   set(p, d::Jaw, euler(5.0f + 6.0f * std::abs(std::sin(4.0f * kTau * u))));  // panting
   set(p, d::Tail, euler(-10.0f, 25.0f * std::sin(4.0f * kTau * u)));
-  dogLegs(p, 0.0f, 0.0f, 0.0f, 0.0f);
+  quadrupedLegs(p, 0.0f, 0.0f, 0.0f, 0.0f);
   p.rootOffset.y = 0.006f * s;
   return p;
 }
 
 // A gallop: front pair and hind pair swing against each other, the back rocking.
-Pose dogRun(float u) {
-  Pose p = restPose(SkeletonKind::Dog);
+Pose quadrupedRun(float u) {
+  Pose p = restPose(SkeletonKind::Quadruped);
   const float w = kTau * u, s = std::sin(w), c = std::cos(w);
-  dogLegs(p, -40.0f * s, 35.0f * std::max(0.0f, c), 40.0f * s, -30.0f * std::max(0.0f, -c), 6.0f);
+  quadrupedLegs(p, -40.0f * s, 35.0f * std::max(0.0f, c), 40.0f * s, -30.0f * std::max(0.0f, -c), 6.0f);
   set(p, d::Neck, euler(10.0f * s + 15.0f));
   set(p, d::Head, euler(-10.0f - 5.0f * s));
   set(p, d::Jaw, euler(15.0f));
@@ -252,24 +252,24 @@ Pose dogRun(float u) {
 }
 
 // Two barks per cycle: the head jerks up with the jaw open, the front legs braced.
-Pose dogBark(float u) {
-  Pose p = restPose(SkeletonKind::Dog);
+Pose quadrupedBark(float u) {
+  Pose p = restPose(SkeletonKind::Quadruped);
   const float b = std::max(0.0f, std::sin(2.0f * kTau * u));
   set(p, d::Neck, euler(-10.0f * b));
   set(p, d::Head, euler(-20.0f * b));
   set(p, d::Jaw, euler(5.0f + 32.0f * b));
   set(p, d::Tail, euler(-30.0f));
-  dogLegs(p, -12.0f, 8.0f, 8.0f, -6.0f);
+  quadrupedLegs(p, -12.0f, 8.0f, 8.0f, -6.0f);
   p.rootOffset = {0.0f, -0.02f, -0.03f * b};
   return p;
 }
 
 // Crouch, leap at the target with forelegs reaching and jaw open, land, come back.
-Pose dogLeap(float u) {
-  Pose p = restPose(SkeletonKind::Dog);
+Pose quadrupedLeap(float u) {
+  Pose p = restPose(SkeletonKind::Quadruped);
   const float crouch = keys({{0.0f, 0.0f}, {0.25f, 1.0f}, {0.35f, 0.0f}, {0.8f, 0.0f}, {0.9f, 0.6f}, {1.0f, 0.0f}}, u);
   const float flight = keys({{0.25f, 0.0f}, {0.5f, 1.0f}, {0.8f, 0.0f}}, u);
-  dogLegs(p, -15.0f * crouch - 65.0f * flight, 25.0f * crouch, 35.0f * crouch + 55.0f * flight,
+  quadrupedLegs(p, -15.0f * crouch - 65.0f * flight, 25.0f * crouch, 35.0f * crouch + 55.0f * flight,
           -40.0f * crouch);
   set(p, d::Neck, euler(10.0f * crouch - 10.0f * flight));
   set(p, d::Head, euler(10.0f * crouch));
@@ -282,38 +282,38 @@ Pose dogLeap(float u) {
 }
 
 // Falls on its side and lies still.
-Pose dogDeath(float u) {
-  Pose p = restPose(SkeletonKind::Dog);
+Pose quadrupedDeath(float u) {
+  Pose p = restPose(SkeletonKind::Quadruped);
   const float fall = keys({{0.0f, 0.0f}, {0.7f, 1.0f}, {1.0f, 1.0f}}, u);
   p.rootRotation = euler(0.0f, 0.0f, 90.0f * fall);
   p.rootOffset = {0.0f, 0.14f * fall, 0.0f};
-  dogLegs(p, -20.0f * fall, 20.0f * fall, 20.0f * fall, -15.0f * fall, 10.0f * fall);
+  quadrupedLegs(p, -20.0f * fall, 20.0f * fall, 20.0f * fall, -15.0f * fall, 10.0f * fall);
   set(p, d::Neck, euler(30.0f * fall));
   set(p, d::Jaw, euler(15.0f * fall));
   set(p, d::Tail, euler(40.0f * fall));
   return p;
 }
 
-Pose dogPose(Motion m, float u) {
+Pose quadrupedPose(Motion m, float u) {
   switch (m) {
     case Motion::Walk:
-    case Motion::Run: return dogRun(u);
-    case Motion::Bark: return dogBark(u);
+    case Motion::Run: return quadrupedRun(u);
+    case Motion::Bark: return quadrupedBark(u);
     case Motion::Leap:
     case Motion::Attack:
-    case Motion::Bite: return dogLeap(u);
+    case Motion::Bite: return quadrupedLeap(u);
     case Motion::DeathBackward:
-    case Motion::DeathForward: return dogDeath(u);
-    default: return dogIdle(u);
+    case Motion::DeathForward: return quadrupedDeath(u);
+    default: return quadrupedIdle(u);
   }
 }
 
-// ---- snowman -------------------------------------------------------------------------------
+// ---- stacked figure ------------------------------------------------------------------------
 
-namespace sm = snowman;
+namespace sm = stacked;
 
-Pose snowmanIdle(float u) {
-  Pose p = restPose(SkeletonKind::Snowman);
+Pose stackedIdle(float u) {
+  Pose p = restPose(SkeletonKind::Stacked);
   const float w = kTau * u;
   set(p, sm::Base, euler(0.0f, 0.0f, 3.0f * std::sin(w)));
   set(p, sm::Middle, euler(2.0f * std::cos(w), 0.0f, -4.0f * std::sin(w + 0.5f)));
@@ -325,8 +325,8 @@ Pose snowmanIdle(float u) {
 }
 
 // Sinks into the snow, tipping over as it goes.
-Pose snowmanHide(float u) {
-  Pose p = restPose(SkeletonKind::Snowman);
+Pose stackedHide(float u) {
+  Pose p = restPose(SkeletonKind::Stacked);
   const float f = keys({{0.0f, 0.0f}, {1.0f, 1.0f}}, u);
   p.rootOffset.y = -0.9f * f;
   p.rootRotation = euler(0.0f, 0.0f, 15.0f * f);
@@ -337,7 +337,7 @@ Pose snowmanHide(float u) {
   return p;
 }
 
-Pose snowmanPose(Motion m, float u) { return m == Motion::Hide ? snowmanHide(u) : snowmanIdle(u); }
+Pose stackedPose(Motion m, float u) { return m == Motion::Hide ? stackedHide(u) : stackedIdle(u); }
 
 Pose poseOrIdle(SkeletonKind kind, std::string_view state, float phase, bool* known) {
   const Motion m = motionForState(kind, state);
@@ -384,14 +384,14 @@ Motion matchMotion(SkeletonKind kind, std::string_view state) {
       if (has(s, "walk") || has(s, "shamble")) return Motion::Walk;
       if (has(s, "idl") || has(s, "talk") || has(s, "stand")) return Motion::Idle;
       return Motion::None;
-    case SkeletonKind::Dog:
+    case SkeletonKind::Quadruped:
       if (has(s, "death") || has(s, "die") || has(s, "dead")) return Motion::DeathBackward;
       if (has(s, "bark")) return Motion::Bark;
       if (has(s, "attack") || has(s, "leap") || has(s, "bite") || has(s, "jump")) return Motion::Leap;
       if (has(s, "run") || has(s, "walk")) return Motion::Run;
       if (has(s, "idl") || has(s, "eat") || has(s, "sit")) return Motion::Idle;
       return Motion::None;
-    case SkeletonKind::Snowman:
+    case SkeletonKind::Stacked:
       if (has(s, "hide") || has(s, "hidden")) return Motion::Hide;
       if (has(s, "idl") || has(s, "wobble")) return Motion::Idle;
       return Motion::None;
@@ -404,8 +404,8 @@ Pose motionPose(SkeletonKind kind, Motion motion, float phase) {
   const float u = std::isfinite(phase) ? std::clamp(phase, 0.0f, 1.0f) : 0.0f;
   switch (kind) {
     case SkeletonKind::Humanoid: return humanoidPose(motion, u);
-    case SkeletonKind::Dog: return dogPose(motion, u);
-    case SkeletonKind::Snowman: return snowmanPose(motion, u);
+    case SkeletonKind::Quadruped: return quadrupedPose(motion, u);
+    case SkeletonKind::Stacked: return stackedPose(motion, u);
   }
   return restPose(kind);
 }

@@ -1,11 +1,12 @@
-// Procedural poses keyed by animation state name: the motions of zombies, dogs and the snowman,
-// generated from the state's phase instead of authored clips, and the pose of a whole animator
-// (cross-fades within a layer, layers over one another by weight and mask).
+// Procedural poses keyed by animation state name: the motions of humanoids, quadrupeds and the
+// stacked figure, generated from the state's phase instead of authored clips, and the pose of a
+// whole animator (cross-fades within a layer, layers over one another by weight and mask).
 //
-// State names are matched loosely, ignoring case, blanks and underscores, so the names the
-// scenes use ("Zombie Idle", "attackoncar1", "death_2", "Die forward", "snowman_hide") find
-// their motion. A base-layer state without a motion takes the idle pose; on a higher layer it
-// contributes nothing (an "Empty" overlay state leaves the layers below alone).
+// State names are matched loosely by the motion words they contain ("walk", "run", "attack",
+// "death", "die forward", "bark", "hide", ...), ignoring case, blanks and underscores, so a
+// scene's own state names find their motion. A base-layer state without a motion takes the idle
+// pose; on a higher layer it contributes nothing (an "Empty" overlay state leaves the layers
+// below alone).
 #pragma once
 #include <string_view>
 
@@ -24,7 +25,7 @@ enum class Motion {
   Scream,
   Bite,
   Crawl,
-  DeathBackward,  // dogs fall on their side
+  DeathBackward,  // quadrupeds fall on their side
   DeathForward,
   Bark,
   Leap,

@@ -7,7 +7,7 @@ namespace {
 
 using S = BoneShape;
 
-// Proportions of a 1.85 m figure, slightly hunched shoulders wide for a zombie silhouette.
+// Proportions of a 1.85 m figure, slightly hunched, shoulders wide.
 constexpr std::array<JointDesc, humanoid::Count> kHumanoid{{
     {"pelvis", -1, {0.0f, 0.97f, 0.0f}, {0.0f, 0.12f, 0.0f}, 0.14f, S::Capsule, false},
     {"spine", humanoid::Pelvis, {0.0f, 0.12f, 0.0f}, {0.0f, 0.22f, 0.0f}, 0.13f, S::Capsule, true},
@@ -28,31 +28,31 @@ constexpr std::array<JointDesc, humanoid::Count> kHumanoid{{
     {"foot_r", humanoid::LowerLegR, {0.0f, -0.44f, 0.0f}, {0.0f, 0.0f, 0.16f}, 0.05f, S::Box, false},
 }};
 
-// A medium dog; the body joint sits over the hind legs and the body bone runs forward.
-constexpr std::array<JointDesc, dog::Count> kDog{{
+// A medium four-legged animal; the body joint sits over the hind legs and the body bone runs forward.
+constexpr std::array<JointDesc, quadruped::Count> kQuadruped{{
     {"body", -1, {0.0f, 0.57f, -0.3f}, {0.0f, 0.0f, 0.6f}, 0.14f, S::Capsule, false},
-    {"neck", dog::Body, {0.0f, 0.04f, 0.6f}, {0.0f, 0.16f, 0.1f}, 0.07f, S::Capsule, true},
-    {"head", dog::Neck, {0.0f, 0.16f, 0.1f}, {0.0f, 0.0f, 0.2f}, 0.09f, S::Capsule, true},
-    {"jaw", dog::Head, {0.0f, -0.05f, 0.03f}, {0.0f, 0.0f, 0.17f}, 0.04f, S::Capsule, true},
-    {"tail", dog::Body, {0.0f, 0.05f, 0.0f}, {0.0f, 0.1f, -0.28f}, 0.03f, S::Capsule, true},
-    {"front_upper_l", dog::Body, {0.1f, -0.04f, 0.55f}, {0.0f, -0.25f, 0.0f}, 0.045f, S::Capsule, false},
-    {"front_lower_l", dog::FrontUpperL, {0.0f, -0.25f, 0.0f}, {0.0f, -0.245f, 0.0f}, 0.035f, S::Capsule, false},
-    {"front_upper_r", dog::Body, {-0.1f, -0.04f, 0.55f}, {0.0f, -0.25f, 0.0f}, 0.045f, S::Capsule, false},
-    {"front_lower_r", dog::FrontUpperR, {0.0f, -0.25f, 0.0f}, {0.0f, -0.245f, 0.0f}, 0.035f, S::Capsule, false},
-    {"hind_upper_l", dog::Body, {0.1f, -0.04f, 0.05f}, {0.0f, -0.25f, 0.0f}, 0.05f, S::Capsule, false},
-    {"hind_lower_l", dog::HindUpperL, {0.0f, -0.25f, 0.0f}, {0.0f, -0.245f, 0.0f}, 0.035f, S::Capsule, false},
-    {"hind_upper_r", dog::Body, {-0.1f, -0.04f, 0.05f}, {0.0f, -0.25f, 0.0f}, 0.05f, S::Capsule, false},
-    {"hind_lower_r", dog::HindUpperR, {0.0f, -0.25f, 0.0f}, {0.0f, -0.245f, 0.0f}, 0.035f, S::Capsule, false},
+    {"neck", quadruped::Body, {0.0f, 0.04f, 0.6f}, {0.0f, 0.16f, 0.1f}, 0.07f, S::Capsule, true},
+    {"head", quadruped::Neck, {0.0f, 0.16f, 0.1f}, {0.0f, 0.0f, 0.2f}, 0.09f, S::Capsule, true},
+    {"jaw", quadruped::Head, {0.0f, -0.05f, 0.03f}, {0.0f, 0.0f, 0.17f}, 0.04f, S::Capsule, true},
+    {"tail", quadruped::Body, {0.0f, 0.05f, 0.0f}, {0.0f, 0.1f, -0.28f}, 0.03f, S::Capsule, true},
+    {"front_upper_l", quadruped::Body, {0.1f, -0.04f, 0.55f}, {0.0f, -0.25f, 0.0f}, 0.045f, S::Capsule, false},
+    {"front_lower_l", quadruped::FrontUpperL, {0.0f, -0.25f, 0.0f}, {0.0f, -0.245f, 0.0f}, 0.035f, S::Capsule, false},
+    {"front_upper_r", quadruped::Body, {-0.1f, -0.04f, 0.55f}, {0.0f, -0.25f, 0.0f}, 0.045f, S::Capsule, false},
+    {"front_lower_r", quadruped::FrontUpperR, {0.0f, -0.25f, 0.0f}, {0.0f, -0.245f, 0.0f}, 0.035f, S::Capsule, false},
+    {"hind_upper_l", quadruped::Body, {0.1f, -0.04f, 0.05f}, {0.0f, -0.25f, 0.0f}, 0.05f, S::Capsule, false},
+    {"hind_lower_l", quadruped::HindUpperL, {0.0f, -0.25f, 0.0f}, {0.0f, -0.245f, 0.0f}, 0.035f, S::Capsule, false},
+    {"hind_upper_r", quadruped::Body, {-0.1f, -0.04f, 0.05f}, {0.0f, -0.25f, 0.0f}, 0.05f, S::Capsule, false},
+    {"hind_lower_r", quadruped::HindUpperR, {0.0f, -0.25f, 0.0f}, {0.0f, -0.245f, 0.0f}, 0.035f, S::Capsule, false},
 }};
 
 // Three stacked spheres, stick arms and a box hat.
-constexpr std::array<JointDesc, snowman::Count> kSnowman{{
+constexpr std::array<JointDesc, stacked::Count> kStacked{{
     {"base", -1, {0.0f, 0.34f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.34f, S::Sphere, false},
-    {"middle", snowman::Base, {0.0f, 0.48f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.25f, S::Sphere, true},
-    {"head", snowman::Middle, {0.0f, 0.36f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.17f, S::Sphere, true},
-    {"arm_l", snowman::Middle, {0.2f, 0.05f, 0.0f}, {0.42f, 0.22f, 0.0f}, 0.025f, S::Capsule, true},
-    {"arm_r", snowman::Middle, {-0.2f, 0.05f, 0.0f}, {-0.42f, 0.22f, 0.0f}, 0.025f, S::Capsule, true},
-    {"hat", snowman::Head, {0.0f, 0.14f, 0.0f}, {0.0f, 0.2f, 0.0f}, 0.11f, S::Box, true},
+    {"middle", stacked::Base, {0.0f, 0.48f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.25f, S::Sphere, true},
+    {"head", stacked::Middle, {0.0f, 0.36f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.17f, S::Sphere, true},
+    {"arm_l", stacked::Middle, {0.2f, 0.05f, 0.0f}, {0.42f, 0.22f, 0.0f}, 0.025f, S::Capsule, true},
+    {"arm_r", stacked::Middle, {-0.2f, 0.05f, 0.0f}, {-0.42f, 0.22f, 0.0f}, 0.025f, S::Capsule, true},
+    {"hat", stacked::Head, {0.0f, 0.14f, 0.0f}, {0.0f, 0.2f, 0.0f}, 0.11f, S::Box, true},
 }};
 
 }  // namespace
@@ -60,8 +60,8 @@ constexpr std::array<JointDesc, snowman::Count> kSnowman{{
 std::span<const JointDesc> skeletonJoints(SkeletonKind kind) {
   switch (kind) {
     case SkeletonKind::Humanoid: return kHumanoid;
-    case SkeletonKind::Dog: return kDog;
-    case SkeletonKind::Snowman: return kSnowman;
+    case SkeletonKind::Quadruped: return kQuadruped;
+    case SkeletonKind::Stacked: return kStacked;
   }
   return kHumanoid;
 }

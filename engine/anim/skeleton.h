@@ -1,6 +1,6 @@
-// Jointed figures the renderer draws as one capsule, sphere or box per joint: humanoids
-// (zombies, hostages), dogs and the snowman. A figure stands on its root at the origin, y up,
-// facing +z; its left side is +x.
+// Jointed figures the renderer draws as one capsule, sphere or box per joint: humanoids,
+// four-legged animals (quadrupeds) and a figure of three stacked balls with stick arms and a hat.
+// A figure stands on its root at the origin, y up, facing +z; its left side is +x.
 #pragma once
 #include <span>
 #include <string_view>
@@ -9,7 +9,7 @@
 
 namespace gw::anim {
 
-enum class SkeletonKind { Humanoid, Dog, Snowman };
+enum class SkeletonKind { Humanoid, Quadruped, Stacked };
 
 enum class BoneShape { Capsule, Sphere, Box };
 
@@ -32,7 +32,7 @@ enum Joint : int {
 };
 }
 
-namespace dog {
+namespace quadruped {
 enum Joint : int {
   Body, Neck, Head, Jaw, Tail,
   FrontUpperL, FrontLowerL, FrontUpperR, FrontLowerR,
@@ -41,7 +41,7 @@ enum Joint : int {
 };
 }
 
-namespace snowman {
+namespace stacked {
 enum Joint : int { Base, Middle, Head, ArmL, ArmR, Hat, Count };
 }
 

@@ -8,7 +8,7 @@
 namespace gw::audio {
 namespace {
 
-// How far a source fully to one side dims the far ear. Less than 1 so that a zombie at your
+// How far a source fully to one side dims the far ear. Less than 1 so that a moan at your
 // right shoulder is still heard, quietly, on the left, as a head would hear it.
 constexpr float kPanDepth = 0.8f;
 // Soft limiter: linear below the knee, then a tanh shoulder that approaches but never reaches 1.

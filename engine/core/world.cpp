@@ -510,7 +510,7 @@ void World::switchScene(const std::string& name) {
   std::vector<Object*> doomed;
   for (auto* r : roots_)
     if (!r->persistent_) doomed.push_back(r);
-  // Templates belong to the scene that made them (its zombies, rooms, props): a scene that makes
+  // Templates belong to the scene that made them (its characters, rooms, props): a scene that makes
   // its own again on every load would otherwise pile them up.
   for (auto& o : objects_)
     if (o->template_ && !o->parent_ && !o->persistent_ && !o->destroying_) doomed.push_back(o.get());

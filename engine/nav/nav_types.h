@@ -22,7 +22,7 @@ struct TriangleSoup {
     void clear() { vertices.clear(); indices.clear(); }
 };
 
-// Bake settings, in metres and degrees. Defaults suit a human-sized zombie on a small level.
+// Bake settings, in metres and degrees. Defaults suit a human-sized agent on a small level.
 struct BakeSettings {
     float cellSize = 0.2f;         // horizontal voxel size; half the agent radius erodes exactly
     float cellHeight = 0.1f;       // vertical voxel size
@@ -49,7 +49,7 @@ struct AgentParams {
     float acceleration = 8.0f;
     float angularSpeed = 360.0f;   // how fast yaw() turns towards the direction of travel
     float stoppingDistance = 0.0f; // the agent brakes once this close to its destination
-    // Low by default: a horde that bumps and jostles reads as zombies, and Medium costs 10-20 %
+    // Low by default: a crowd that bumps and jostles reads as a horde, and Medium costs 10-20 %
     // more per crowd frame for steering nobody notices in a horde (bench/README.md, "Navigation").
     AvoidanceQuality avoidance = AvoidanceQuality::Low;
     float separationWeight = 2.0f; // how hard agents push apart when crowded

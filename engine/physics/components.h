@@ -194,7 +194,7 @@ class MeshCollider : public Collider {
 
 // Makes the first collider of its object a rigid body. Settings other than useGravity rebuild the
 // body at the next fixed step. Velocities, forces and impulses given before the body exists (on
-// the frame a grenade is made) are kept and applied when it is built.
+// the frame a thrown body is made) are kept and applied when it is built.
 class RigidBody : public gw::Component {
   GW_COMPONENT(RigidBody, gw::Component)
 

@@ -76,7 +76,7 @@ struct ColliderDesc {
   float linearDamping = 0.0f;
   float angularDamping = 0.05f;
   bool useGravity = true;
-  bool continuous = false;  // swept collision for small fast bodies (grenades)
+  bool continuous = false;  // swept collision for small fast bodies (thrown objects)
 };
 
 // How a query filters colliders.

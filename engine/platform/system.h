@@ -57,7 +57,7 @@ bool isHttpUrl(std::string_view url);
 // Percent-encodes everything but unreserved characters (RFC 3986).
 std::string percentEncode(std::string_view text);
 // The real starter: posix_spawnp with the given argument vector, no shell, reaped in the
-// background so no zombie process is left.
+// background so no defunct child process is left.
 bool spawnDetached(const std::vector<std::string>& argv);
 
 }  // namespace gw::platform

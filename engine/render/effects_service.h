@@ -1,4 +1,4 @@
-// Visual effects from game code, without GL: the kit's weapons and grenades call spawn*() with
+// Visual effects from game code, without GL: the kit's weapons and throwables call spawn*() with
 // world positions; the world's EffectService keeps the particles and advances them on scaled time
 // (a paused game freezes its sparks), and the scene renderer draws them when there is a window.
 // Headless runs keep the same service, so tests can count what was spawned.

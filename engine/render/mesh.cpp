@@ -193,13 +193,13 @@ MeshData makeWall(float length, float height, float thickness, glm::vec4 color) 
   return m;
 }
 
-MeshData makeCar(glm::vec4 bodyColor) {
+MeshData makeVehicle(glm::vec4 bodyColor) {
   MeshData m;
   const glm::vec4 dark = rgb(0.08f, 0.08f, 0.09f);
   const glm::vec4 glass = rgb(0.12f, 0.16f, 0.2f);
   m.append(makeBox({1.8f, 0.6f, 4.2f}, bodyColor), at({0, 0.65f, 0}));
   // Cabin: a tapered block made of a box and two sloped glass pieces would cost more; a narrower
-  // box with darker glass on it reads as a car at this scale.
+  // box with darker glass on it reads as a vehicle at this scale.
   m.append(makeBox({1.6f, 0.55f, 2.1f}, glass), at({0, 1.22f, -0.2f}));
   m.append(makeBox({1.5f, 0.08f, 2.0f}, bodyColor), at({0, 1.53f, -0.2f}));
   const MeshData wheel = makeCylinder(0.36f, 0.3f, 10, dark);

@@ -1,7 +1,7 @@
 // Procedural low-poly meshes, flat-shaded: every triangle has its own three vertices carrying the
-// face normal, so lighting shows the facets. Vertex colours let one mesh (a car, a tree) carry
+// face normal, so lighting shows the facets. Vertex colours let one mesh (a vehicle, a tree) carry
 // several colours in one draw; the colour's alpha is a self-glow amount (lamp bulbs, headlights).
-// Primitives are centred on the origin; props (wall, car, tree, lamp post, barrel, crate) stand
+// Primitives are centred on the origin; props (wall, vehicle, tree, lamp post, barrel, crate) stand
 // on y = 0. Everything is plain CPU data, usable without GL.
 #pragma once
 #include <functional>
@@ -58,7 +58,7 @@ MeshData makeTerrain(float sizeX, float sizeZ, int cellsX, int cellsZ, const Hei
 
 // Props, standing on y = 0, facing +z where it matters.
 MeshData makeWall(float length, float height, float thickness, glm::vec4 color);
-MeshData makeCar(glm::vec4 bodyColor);
+MeshData makeVehicle(glm::vec4 bodyColor);
 MeshData makeTree(float height, glm::vec4 trunkColor, glm::vec4 leafColor);
 MeshData makeLampPost(float height);
 MeshData makeBarrel(float radius, float height, glm::vec4 color);

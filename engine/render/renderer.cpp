@@ -271,7 +271,7 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
 
   std::unique_ptr<Renderer> r(new Renderer(std::move(m)));
   r->impl_->character.box = r->createMesh(makeBox(glm::vec3(1.0f)));
-  // Limbs are the bulk of a crowd's vertices: six sides and two cap bands keep 50 zombies cheap
+  // Limbs are the bulk of a crowd's vertices: six sides and two cap bands keep a crowd of 50 cheap
   // for a software vertex stage and still read as round, flat-shaded limbs.
   r->impl_->character.capsule = r->createMesh(makeCapsule(0.5f, 2.0f, 6, glm::vec4(1.0f), 2));
   r->impl_->character.material = r->createMaterial(Material{});

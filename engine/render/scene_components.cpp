@@ -91,9 +91,9 @@ MeshDesc MeshDesc::wall(float length, float height, float thickness, glm::vec4 c
   d.color = color;
   return d;
 }
-MeshDesc MeshDesc::car(glm::vec4 bodyColor) {
+MeshDesc MeshDesc::vehicle(glm::vec4 bodyColor) {
   MeshDesc d;
-  d.kind = "car";
+  d.kind = "vehicle";
   d.color = bodyColor;
   return d;
 }
@@ -165,7 +165,7 @@ bool buildMesh(const MeshDesc& d, MeshData& out) {
   else if (k == "capsule") out = makeCapsule(d.radius, std::max(d.height, 2.0f * d.radius), seg, d.color);
   else if (k == "plane") out = makePlane(d.size.x, d.size.z, d.color);
   else if (k == "wall") out = makeWall(d.size.x, d.size.y, d.size.z, d.color);
-  else if (k == "car") out = makeCar(d.color);
+  else if (k == "vehicle") out = makeVehicle(d.color);
   else if (k == "tree") out = makeTree(d.height, d.color, d.color2);
   else if (k == "lampPost") out = makeLampPost(d.height);
   else if (k == "barrel") out = makeBarrel(d.radius, d.height, d.color);
@@ -356,7 +356,7 @@ std::vector<BoneSegment> CharacterFigure::worldBones() const {
         case h::FootL: case h::FootR: s.color = shoes; break;
         default: break;
       }
-    } else if (skeleton == anim::SkeletonKind::Dog) {
+    } else if (skeleton == anim::SkeletonKind::Quadruped) {
       s.color = shirt;  // the coat
     }
     out.push_back(s);

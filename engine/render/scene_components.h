@@ -7,7 +7,7 @@
 // - An object draws when it is active in the hierarchy and its component is enabled; the object's
 //   layer picks the cameras that see it (Camera::cullingMask).
 // - Meshes are described, not owned: a MeshDesc names a procedural kind ("box", "cylinder",
-//   "cone", "sphere", "capsule", "plane", "terrain", "wall", "car", "tree", "lampPost", "barrel",
+//   "cone", "sphere", "capsule", "plane", "terrain", "wall", "vehicle", "tree", "lampPost", "barrel",
 //   "crate", "rifle") with its sizes; equal descriptions and materials share one GPU mesh and
 //   material, so identical props batch into one instanced draw call.
 // - Cameras draw in ascending `depth`; a DepthOnly camera keeps the picture of earlier ones (the
@@ -35,7 +35,7 @@ namespace gw::render {
 //   box size | cylinder, cone radius height segments | sphere radius segments |
 //   capsule radius height segments | plane size.x size.z | wall size = length, height, thickness |
 //   crate size.x | barrel radius height | tree height (color trunk, color2 leaves) |
-//   lampPost height | car color | rifle color (stock), color2 (metal) |
+//   lampPost height | vehicle color | rifle color (stock), color2 (metal) |
 //   terrain size.x size.z, segments = cells per side, height = relief at the edges, radius = the
 //   flat middle (the ground rises beyond it), color / color2 = mud / grass.
 struct MeshDesc {
@@ -55,7 +55,7 @@ struct MeshDesc {
   static MeshDesc terrain(float sizeX, float sizeZ, int cells, float flatRadius, float relief,
                           glm::vec4 mud, glm::vec4 grass);
   static MeshDesc wall(float length, float height, float thickness, glm::vec4 color);
-  static MeshDesc car(glm::vec4 bodyColor);
+  static MeshDesc vehicle(glm::vec4 bodyColor);
   static MeshDesc tree(float height, glm::vec4 trunk, glm::vec4 leaves);
   static MeshDesc lampPost(float height);
   static MeshDesc barrel(float radius, float height, glm::vec4 color);

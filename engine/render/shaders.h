@@ -55,7 +55,7 @@ uniform vec3 uLightColor[8];
 uniform vec4 uViewport;  // x, y, 1/width, 1/height in pixels
 uniform float uVignette;
 out vec4 fragColor;
-// Darker towards the corners: the eye goes to the middle, where the zombies come from.
+// Darker towards the corners: the eye goes to the middle, where the action is.
 float vignette() {
   vec2 p = (gl_FragCoord.xy - uViewport.xy) * uViewport.zw * 2.0 - 1.0;
   return 1.0 - uVignette * smoothstep(0.35, 1.45, dot(p, p));

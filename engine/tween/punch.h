@@ -1,5 +1,5 @@
 // Punch rotation: a kick about one or more axes that oscillates and decays to rest (a camera
-// shaken by a blow, a car rocked by zombies). The offset is 0 at the start and at the end.
+// shaken by a blow, a parked vehicle rocked by a crowd). The offset is 0 at the start and at the end.
 #pragma once
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
-#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform_service.h"
 #include "engine/prefs/prefs.h"
@@ -344,7 +343,7 @@ void MM_manager::writeMedals(int medals) {
 void MM_manager::AddRewardedCash() {
   showReward("Congratulations, you are rewarded with cash bonus of 15");
   gw::Prefs& p = gw::prefs();
-  PlayerPref::TotalDoller = gw::saturatingAdd(p.getInt(PrefKeys::TotalDoller), 15);
+  PlayerPref::TotalDoller = p.getInt(PrefKeys::TotalDoller) + 15;
   p.setInt(PrefKeys::TotalDoller, PlayerPref::TotalDoller);
   writeCash(PlayerPref::TotalDoller);
 }
@@ -352,7 +351,7 @@ void MM_manager::AddRewardedCash() {
 void MM_manager::AddRewardedMedal() {
   showReward("Congratulations, you are rewarded with 3 medals");
   gw::Prefs& p = gw::prefs();
-  PlayerPref::TotalMedal = gw::saturatingAdd(p.getInt(PrefKeys::TotalMedal), 3);
+  PlayerPref::TotalMedal = p.getInt(PrefKeys::TotalMedal) + 3;
   p.setInt(PrefKeys::TotalMedal, PlayerPref::TotalMedal);
   writeMedals(PlayerPref::TotalMedal);
 }
@@ -360,7 +359,7 @@ void MM_manager::AddRewardedMedal() {
 void MM_manager::AddRewardedGrenade() {
   showReward("Congratulations, you are rewarded with 1 grenade");
   gw::Prefs& p = gw::prefs();
-  PlayerPref::TotalGrenade = gw::saturatingAdd(p.getInt(PrefKeys::TotalGarnade), 1);
+  PlayerPref::TotalGrenade = p.getInt(PrefKeys::TotalGarnade) + 1;
   PlayerPref::TotalArmor = p.getInt(PrefKeys::TotalArmor);
   p.setInt(PrefKeys::TotalGarnade, PlayerPref::TotalGrenade);
   TotalGrenade = PlayerPref::TotalGrenade;
@@ -370,7 +369,7 @@ void MM_manager::AddRewardedGrenade() {
 void MM_manager::AddRewardedArmor() {
   showReward("Congratulations, you are rewarded with 1 armor");
   gw::Prefs& p = gw::prefs();
-  PlayerPref::TotalArmor = gw::saturatingAdd(p.getInt(PrefKeys::TotalArmor), 1);
+  PlayerPref::TotalArmor = p.getInt(PrefKeys::TotalArmor) + 1;
   p.setInt(PrefKeys::TotalArmor, PlayerPref::TotalArmor);
   TotalArmor = PlayerPref::TotalArmor;
   setNumber(OBWeapon.TxtTotalArmor, PlayerPref::TotalArmor);

@@ -1,4 +1,4 @@
-// The menu manager on the menu scene's "MenuManager" object: the start-up of the menu (time, splash,
+// The menu manager on the menu scene's scene::kMenuManager object: the start-up of the menu (time, splash,
 // first-run grant, mission list, totals, chosen guns), the external links and the share, the exit,
 // the interstitial counter, the count-up of shown totals, the score panel and the menu-side
 // rewarded ads, and the answers to the ad manager's events. The panel moves and the back key are
@@ -23,6 +23,7 @@
 #include "engine/tween/tweener.h"
 #include "game/menu/MM_Weapon.h"
 #include "game/menu/MM_records.h"
+#include "state/scene_names.h"
 
 class RewardedAdTimer;
 class Splash;

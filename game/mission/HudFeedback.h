@@ -4,7 +4,7 @@
 // attacker for a second after each blow, the health as a number, the shield's seconds while it
 // holds, and the mission's figures (kills, head shots, accuracy, time) on the result screens.
 //
-// It sits on "GP_Manager" beside GP_manager, which forwards the kit's reports to it (Hit, Hurt)
+// It sits on scene::kMissionManager beside GP_manager, which forwards the kit's reports to it (Hit, Hurt)
 // and keeps the mission's counts (MissionFigures). All references are set by the scene and
 // optional. The marker and the arc fade on real time, so they also finish while time stands still.
 #pragma once

@@ -1,4 +1,4 @@
-// The intro controller on "GP_Manager": creates the mission's content from its template
+// The intro controller on scene::kMissionManager: creates the mission's content from its template
 // (`GOLevel`[levelno - 1]), finds its "FlyingCamera", "otherobject", "FinalZombie" and
 // "PlayerPosition", puts the player there with the look and its limits from PlayerAngle, hands
 // the content's target areas to the mission manager's object and bakes the navigation mesh from

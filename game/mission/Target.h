@@ -1,6 +1,6 @@
 // The enemy waves of a mission, area by area: only the current area's enemies are active; once as
 // many kills as it lists have been made (any enemy's kill counts for the current area), the next
-// area's enemies come in. On "GP_Manager" (optional); the mission manager calls checkClearArea
+// area's enemies come in. On scene::kMissionManager (optional); the mission manager calls checkClearArea
 // after every kill. The mission content builds one with its areas and the intro hands it over.
 #pragma once
 #include <vector>

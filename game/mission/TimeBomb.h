@@ -1,6 +1,6 @@
 // A time bomb, an extra task. It shows the mission's time limit counting down ("{0:00}:{1:00}",
 // 00:00 once it is up; only a display: the mission clock's time-over ends the mission) and is
-// defused by looking at it: while the view ray of the "Weapon Camera" (at most 5 units) hits the
+// defused by looking at it: while the view ray of the scene::kWeaponCamera (at most 5 units) hits the
 // bomb (tag "timeBomb") from closer than 6 units, the progress runs from `defusetime` down to 1
 // over `defusetime` x 0.5 seconds, shown as that many dashes on `Bar`. A ray on anything else
 // pauses it where it got to (looking back resumes from there); a ray on nothing lets it run on.

@@ -63,13 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{SkeletonKind::Humanoid, "death_2", Motion::DeathForward},
                       NameCase{SkeletonKind::Humanoid, "Die forward", Motion::DeathForward},
                       NameCase{SkeletonKind::Humanoid, "Empty", Motion::None},
-                      NameCase{SkeletonKind::Dog, "Idlle2", Motion::Idle},
-                      NameCase{SkeletonKind::Dog, "Barking", Motion::Bark},
-                      NameCase{SkeletonKind::Dog, "attack", Motion::Leap},
-                      NameCase{SkeletonKind::Dog, "Run", Motion::Run},
-                      NameCase{SkeletonKind::Snowman, "snowman_hide", Motion::Hide},
-                      NameCase{SkeletonKind::Snowman, "Idle", Motion::Idle},
-                      NameCase{SkeletonKind::Snowman, "", Motion::None}));
+                      NameCase{SkeletonKind::Quadruped, "Idlle2", Motion::Idle},
+                      NameCase{SkeletonKind::Quadruped, "Barking", Motion::Bark},
+                      NameCase{SkeletonKind::Quadruped, "attack", Motion::Leap},
+                      NameCase{SkeletonKind::Quadruped, "Run", Motion::Run},
+                      NameCase{SkeletonKind::Stacked, "snowman_hide", Motion::Hide},
+                      NameCase{SkeletonKind::Stacked, "Idle", Motion::Idle},
+                      NameCase{SkeletonKind::Stacked, "", Motion::None}));
 
 struct KindStates {
   SkeletonKind kind;
@@ -79,8 +79,8 @@ struct KindStates {
 const std::vector<KindStates> kAll{
     {SkeletonKind::Humanoid,
      {"Idle", "Walk", "Run", "Attack", "Hit", "Scream", "Bite", "death_1", "death_2", "Crawl"}},
-    {SkeletonKind::Dog, {"Idle", "Run", "Barking", "attack", "Death"}},
-    {SkeletonKind::Snowman, {"Idle", "snowman_hide"}},
+    {SkeletonKind::Quadruped, {"Idle", "Run", "Barking", "attack", "Death"}},
+    {SkeletonKind::Stacked, {"Idle", "snowman_hide"}},
 };
 
 TEST(Poses, AreDeterministicFiniteAndDistinct) {
@@ -123,8 +123,8 @@ float highest(const Pose& p) {
 TEST(Poses, StandingFiguresRestOnTheGround) {
   EXPECT_NEAR(lowest(statePose(SkeletonKind::Humanoid, "Idle", 0.0f)), 0.0f, 0.05f);
   EXPECT_GT(highest(statePose(SkeletonKind::Humanoid, "Idle", 0.0f)), 1.7f);
-  EXPECT_NEAR(lowest(statePose(SkeletonKind::Dog, "Idle", 0.0f)), 0.0f, 0.05f);
-  EXPECT_NEAR(lowest(statePose(SkeletonKind::Snowman, "Idle", 0.0f)), 0.0f, 0.05f);
+  EXPECT_NEAR(lowest(statePose(SkeletonKind::Quadruped, "Idle", 0.0f)), 0.0f, 0.05f);
+  EXPECT_NEAR(lowest(statePose(SkeletonKind::Stacked, "Idle", 0.0f)), 0.0f, 0.05f);
 }
 
 TEST(Poses, DeathsEndLyingOnTheGroundOnTheRightSide) {
@@ -145,8 +145,8 @@ TEST(Poses, DeathsEndLyingOnTheGroundOnTheRightSide) {
 }
 
 TEST(Poses, SnowmanHideSinksAndDogLeapLeavesTheGround) {
-  EXPECT_LT(highest(statePose(SkeletonKind::Snowman, "snowman_hide", 1.0f)), 0.8f);
-  EXPECT_GT(lowest(statePose(SkeletonKind::Dog, "attack", 0.5f)), 0.2f);
+  EXPECT_LT(highest(statePose(SkeletonKind::Stacked, "snowman_hide", 1.0f)), 0.8f);
+  EXPECT_GT(lowest(statePose(SkeletonKind::Quadruped, "attack", 0.5f)), 0.2f);
 }
 
 TEST(Poses, BlendEndsAreTheSourceAndTarget) {
@@ -208,7 +208,7 @@ TEST(AnimatorPose, UpperBodyLayerSwingsTheArmsOverTheWalkingLegs) {
 }
 
 TEST(BoneSegments, FollowTheFiguresPlacement) {
-  const Pose p = statePose(SkeletonKind::Dog, "Run", 0.3f);
+  const Pose p = statePose(SkeletonKind::Quadruped, "Run", 0.3f);
   const glm::mat4 place = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(5, 0, -2)),
                                                  glm::radians(90.0f), glm::vec3(0, 1, 0)),
                                      glm::vec3(2.0f));
@@ -221,9 +221,9 @@ TEST(BoneSegments, FollowTheFiguresPlacement) {
     EXPECT_FLOAT_EQ(world[i].radius, 2.0f * local[i].radius);
   }
   // Spheres are points with a radius.
-  const auto snow = boneSegments(restPose(SkeletonKind::Snowman), glm::mat4(1.0f));
-  EXPECT_EQ(snow[snowman::Head].shape, BoneShape::Sphere);
-  EXPECT_EQ(snow[snowman::Head].start, snow[snowman::Head].end);
+  const auto snow = boneSegments(restPose(SkeletonKind::Stacked), glm::mat4(1.0f));
+  EXPECT_EQ(snow[stacked::Head].shape, BoneShape::Sphere);
+  EXPECT_EQ(snow[stacked::Head].start, snow[stacked::Head].end);
 }
 
 }  // namespace

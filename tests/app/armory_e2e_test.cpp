@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "state/scene_names.h"
 #include "tests/app/driven_game.h"
 
 using nlohmann::json;
@@ -31,15 +32,15 @@ void startMission(DrivenGame& g, int n) {
   ASSERT_TRUE(click(g, pathOf(g, "Level" + std::to_string(n))));
   g.advance(0.5);
   g.ask({{"op", "ads"}, {"act", "close"}});
-  for (int i = 0; i < 20 && g.ask({{"op", "scene"}})["scene"] == "ZombieMenu"; ++i) g.advance(0.25);
-  ASSERT_EQ(g.ask({{"op", "scene"}})["scene"], "ZombieLevel_3");
+  for (int i = 0; i < 20 && g.ask({{"op", "scene"}})["scene"] == scene::kMenu; ++i) g.advance(0.25);
+  ASSERT_EQ(g.ask({{"op", "scene"}})["scene"], scene::kLevel);
 }
 
 // A returning player's menu, without the splash.
 void menuWithout(DrivenGame& g, std::initializer_list<std::pair<const char*, int>> prefs) {
   for (auto [key, v] : prefs) g.ask({{"op", "prefs"}, {"key", key}, {"setInt", v}});
-  g.ask({{"op", "set"}, {"path", "MenuManager"}, {"component", "MM_manager"}, {"field", "isSplashScreen"}, {"value", false}});
-  g.ask({{"op", "load"}, {"scene", "ZombieMenu"}});
+  g.ask({{"op", "set"}, {"path", scene::kMenuManager}, {"component", "MM_manager"}, {"field", "isSplashScreen"}, {"value", false}});
+  g.ask({{"op", "load"}, {"scene", scene::kMenu}});
   g.advance(0.5);
   g.ask({{"op", "ads"}, {"act", "close"}});
   g.advance(0.3);
@@ -52,12 +53,12 @@ TEST(ArmoryEndToEnd, APlayedMissionsQuestsAreClaimedOnceAndTheMedalsCountUpAndSt
   menuWithout(g, {{"TutotialComplete", 1}, {"TotalMedal", 40}});
   startMission(g, 1);
   g.advance(0.5);
-  g.ask({{"op", "set"}, {"path", "FPS Player"}, {"component", "FPSPlayer"}, {"field", "maxHitPoints"}, {"value", 1e9}});
-  g.ask({{"op", "set"}, {"path", "FPS Player"}, {"component", "FPSPlayer"}, {"field", "hitPoints"}, {"value", 1e9}});
+  g.ask({{"op", "set"}, {"path", scene::kPlayer}, {"component", "FPSPlayer"}, {"field", "maxHitPoints"}, {"value", 1e9}});
+  g.ask({{"op", "set"}, {"path", scene::kPlayer}, {"component", "FPSPlayer"}, {"field", "hitPoints"}, {"value", 1e9}});
   const int target = g.session("TotalEnemy").get<int>();
   int killed = 0;
   for (int round = 0; round < 60 && killed < target; ++round) {
-    for (const json& npc : g.get("NPC Manager", "NPCRegistry", "Npcs")["value"]) {
+    for (const json& npc : g.get(scene::kNpcManager, "NPCRegistry", "Npcs")["value"]) {
       if (killed >= target || !npc.is_object() || !npc.contains("path")) continue;
       g.ask({{"op", "call"}, {"path", npc["path"]}, {"component", "CharacterDamage"}, {"operation", "ApplyDamage"},
              {"args", json::array({100000.0})}});
@@ -69,7 +70,7 @@ TEST(ArmoryEndToEnd, APlayedMissionsQuestsAreClaimedOnceAndTheMedalsCountUpAndSt
   // Zombies still on their way are reported as the kit reports a kill.
   for (int k = killed + 1; k <= target; ++k) {
     g.ask({{"op", "session"}, {"field", "KillEnemy"}, {"set", k}});
-    g.call("GP_Manager", "GP_manager", "KillEnemy");
+    g.call(scene::kMissionManager, "GP_manager", "KillEnemy");
   }
   g.advance(2.5);
   ASSERT_TRUE(g.active("Screens Canvas/Gamecompleted"));
@@ -77,7 +78,7 @@ TEST(ArmoryEndToEnd, APlayedMissionsQuestsAreClaimedOnceAndTheMedalsCountUpAndSt
   g.advance(0.3);
   ASSERT_TRUE(click(g, "Screens Canvas/Gamecompleted/Panel/BOTTOM/Home"));
   g.advance(0.5);
-  ASSERT_EQ(g.ask({{"op", "scene"}})["scene"], "ZombieMenu");
+  ASSERT_EQ(g.ask({{"op", "scene"}})["scene"], scene::kMenu);
 
   // Mission 1's ten kills complete "Kill 10 Zombies" and "Clear Mission 1".
   const int ready = g.session("TotalQuest").get<int>();
@@ -94,18 +95,18 @@ TEST(ArmoryEndToEnd, APlayedMissionsQuestsAreClaimedOnceAndTheMedalsCountUpAndSt
   EXPECT_EQ(g.prefInt("TotalMedal"), 40 + reward) << "saved at once";
   EXPECT_EQ(g.session("TotalQuest").get<int>(), ready - 1);
   g.advance(2.0);
-  EXPECT_EQ(g.get("MenuManager", "MM_manager", "OBQuest.TxtMedal")["value"], std::to_string(40 + reward))
+  EXPECT_EQ(g.get(scene::kMenuManager, "MM_manager", "OBQuest.TxtMedal")["value"], std::to_string(40 + reward))
       << "the label counted up to the new total";
   // The claimed quest went to the bottom; the top row is the next one to claim.
   EXPECT_NE(g.get(row + "/Task", "Text", "text")["value"], task);
   EXPECT_EQ(g.get("Menu Canvas/Quest/List/quest1 (100)/Task", "Text", "text")["value"], task);
   EXPECT_TRUE(g.active("Menu Canvas/Quest/List/quest1 (100)/Completed"));
   // A second claim through the claimed quest's button pays nothing.
-  g.call("MenuManager", "MM_manager", "QuestTaskComplete", json::array({"quest1 (100)"}));
+  g.call(scene::kMenuManager, "MM_manager", "QuestTaskComplete", json::array({"quest1 (100)"}));
   EXPECT_EQ(g.prefInt("TotalMedal"), 40 + reward);
 
   // A new start of the menu keeps it claimed.
-  g.ask({{"op", "load"}, {"scene", "ZombieMenu"}});
+  g.ask({{"op", "load"}, {"scene", scene::kMenu}});
   g.advance(0.5);
   EXPECT_EQ(g.session("TotalQuest").get<int>(), ready - 1);
   EXPECT_EQ(g.prefInt("TotalMedal"), 40 + reward);
@@ -117,10 +118,10 @@ TEST(ArmoryEndToEnd, AGunBoughtAndUpgradedByClicksIsInHandNextMissionHittingHard
   menuWithout(g, {{"TutotialComplete", 1}, {"TotalDoller", 1000}});
   ASSERT_TRUE(click(g, "Menu Canvas/MainMenu/Armory"));
   g.advance(0.6);
-  EXPECT_EQ(g.get("MenuManager", "MM_Animation", "status")["value"], "Shop");
+  EXPECT_EQ(g.get(scene::kMenuManager, "MM_Animation", "status")["value"], "Shop");
   // The shotgun: shop gun 4, kit weapon 6.
   ASSERT_TRUE(click(g, "Menu Canvas/Shop/Armory/Tiles/Tile 5"));
-  EXPECT_EQ(g.get("MenuManager", "MM_manager", "OBWeapon.TxtGunName")["value"], "SHOTGUN");
+  EXPECT_EQ(g.get(scene::kMenuManager, "MM_manager", "OBWeapon.TxtGunName")["value"], "SHOTGUN");
   ASSERT_TRUE(click(g, "Menu Canvas/Shop/Armory/Stats/BtnGuns/Buy"));
   ASSERT_TRUE(click(g, "Menu Canvas/Shop/SWantoBuyGun/Panel/Yes"));
   for (int i = 0; i < 2; ++i) {
@@ -135,7 +136,7 @@ TEST(ArmoryEndToEnd, AGunBoughtAndUpgradedByClicksIsInHandNextMissionHittingHard
   const int cash = g.prefInt("TotalDoller");
   EXPECT_EQ(cash, 1000 - 90 - 40 - 60);
   g.advance(2.0);
-  EXPECT_EQ(g.get("MenuManager", "MM_manager", "OBWeapon.TxtTotalDaller")["value"], std::to_string(cash));
+  EXPECT_EQ(g.get(scene::kMenuManager, "MM_manager", "OBWeapon.TxtTotalDaller")["value"], std::to_string(cash));
 
   ASSERT_TRUE(click(g, "Menu Canvas/Shop/Back"));
   g.advance(0.5);

@@ -45,7 +45,7 @@ TEST(Drive, StepsTimeReadsTheLogAndAnswersBadLinesCleanly) {
   json log = g.ask({{"op", "log"}, {"since", 0}});
   EXPECT_TRUE(log["lines"].is_array());
   EXPECT_GE(log["next"].get<int>(), 0);
-  json obj = g.ask({{"op", "object"}, {"path", "MenuManager"}});
+  json obj = g.ask({{"op", "object"}, {"path", scene::kMenuManager}});
   EXPECT_TRUE(obj["exists"].get<bool>());
   EXPECT_TRUE(g.ask({{"op", "quit"}})["ok"].get<bool>());
 }

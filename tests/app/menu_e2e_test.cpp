@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/app/driven_game.h"
+#include "state/scene_names.h"
 
 using nlohmann::json;
 
@@ -22,7 +23,7 @@ std::string pathOf(gw::testing::DrivenGame& g, const std::string& name) {
 TEST(MenuEndToEnd, AFreshProfilePlaysMissionOneFromTheListAndComesHomeRicher) {
   gw::testing::DrivenGame g({"--ads", "scripted", "--profile", gw::testing::freshProfileDir("gravewick-menu"),
                              "--seed", "7"});
-  ASSERT_EQ(g.ask({{"op", "scene"}})["scene"], "ZombieMenu");
+  ASSERT_EQ(g.ask({{"op", "scene"}})["scene"], scene::kMenu);
   g.frames(1);
   json splash = g.ask({{"op", "find"}, {"component", "Splash"}});
   ASSERT_EQ(splash["objects"].size(), 1u) << splash.dump();
@@ -49,10 +50,10 @@ TEST(MenuEndToEnd, AFreshProfilePlaysMissionOneFromTheListAndComesHomeRicher) {
   const std::string first = pathOf(g, "Level1");
   ASSERT_TRUE(g.ask({{"op", "click"}, {"path", first}})["pressed"].get<bool>());
   g.advance(0.5);
-  EXPECT_EQ(g.ask({{"op", "scene"}})["scene"], "ZombieMenu") << "the interstitial plays first";
+  EXPECT_EQ(g.ask({{"op", "scene"}})["scene"], scene::kMenu) << "the interstitial plays first";
   EXPECT_TRUE(g.ask({{"op", "ads"}, {"act", "close"}})["ok"].get<bool>());
-  for (int i = 0; i < 20 && g.ask({{"op", "scene"}})["scene"] == "ZombieMenu"; ++i) g.advance(0.25);
-  ASSERT_EQ(g.ask({{"op", "scene"}})["scene"], "ZombieLevel_3");
+  for (int i = 0; i < 20 && g.ask({{"op", "scene"}})["scene"] == scene::kMenu; ++i) g.advance(0.25);
+  ASSERT_EQ(g.ask({{"op", "scene"}})["scene"], scene::kLevel);
   EXPECT_EQ(g.session("MissionNo"), 1);
   // Entered from the menu: the mission's intro types the briefing (and uses the flag up).
   g.advance(0.1);
@@ -61,12 +62,12 @@ TEST(MenuEndToEnd, AFreshProfilePlaysMissionOneFromTheListAndComesHomeRicher) {
 
   // The mission: its target put down as the zombies come; the player shrugs bites off.
   g.advance(0.5);
-  g.ask({{"op", "set"}, {"path", "FPS Player"}, {"component", "FPSPlayer"}, {"field", "maxHitPoints"}, {"value", 1e9}});
-  g.ask({{"op", "set"}, {"path", "FPS Player"}, {"component", "FPSPlayer"}, {"field", "hitPoints"}, {"value", 1e9}});
+  g.ask({{"op", "set"}, {"path", scene::kPlayer}, {"component", "FPSPlayer"}, {"field", "maxHitPoints"}, {"value", 1e9}});
+  g.ask({{"op", "set"}, {"path", scene::kPlayer}, {"component", "FPSPlayer"}, {"field", "hitPoints"}, {"value", 1e9}});
   const int target = g.session("TotalEnemy").get<int>();
   int killed = 0;
   for (int round = 0; round < 240 && killed < target; ++round) {
-    const json npcs = g.get("NPC Manager", "NPCRegistry", "Npcs");
+    const json npcs = g.get(scene::kNpcManager, "NPCRegistry", "Npcs");
     for (const json& npc : npcs["value"]) {
       if (killed >= target) break;
       if (!npc.is_object() || !npc.contains("path")) continue;
@@ -88,7 +89,7 @@ TEST(MenuEndToEnd, AFreshProfilePlaysMissionOneFromTheListAndComesHomeRicher) {
   ASSERT_TRUE(g.ask({{"op", "click"}, {"path", "Screens Canvas/Gamecompleted/Panel/BOTTOM/Home"}})["pressed"].get<bool>());
   g.advance(0.5);
 
-  ASSERT_EQ(g.ask({{"op", "scene"}})["scene"], "ZombieMenu");
+  ASSERT_EQ(g.ask({{"op", "scene"}})["scene"], scene::kMenu);
   EXPECT_EQ(g.ask({{"op", "time"}})["scale"], 1.0);
   EXPECT_FALSE(g.active(pathOf(g, "Splash"))) << "once per process";
   EXPECT_EQ(g.get(menu, "MM_manager", "OBMenu.TxtCash")["value"], std::to_string(cash));

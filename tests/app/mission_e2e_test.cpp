@@ -66,7 +66,7 @@ TEST(MissionEndToEnd, KillingTheTargetCompletesTheMissionAndPaysOnce) {
   // Two seconds after the last kill the completion screen opens and time stops.
   g.advance(2.5);
   EXPECT_TRUE(g.active("Screens Canvas/Gamecompleted"));
-  EXPECT_FALSE(g.active("Controls Canvas/Menu")) << "the touch controls go with the mission";
+  EXPECT_FALSE(g.active(scene::path(scene::kTouchCanvas, "Menu"))) << "the touch controls go with the mission";
   EXPECT_EQ(g.ask({{"op", "time"}})["scale"], 0.0);
   const int earned = target * 2 + 12;
   EXPECT_EQ(prefInt(g, "TotalDoller"), kSeed + earned);
@@ -96,7 +96,7 @@ TEST(MissionEndToEnd, DyingOpensTheGameOverScreenAndPaysTheBaseCashOnce) {
   g.advance(1.5);  // the game-over sequence follows one second later
   EXPECT_TRUE(g.active("Screens Canvas/GameOver"));
   EXPECT_FALSE(g.active("Screens Canvas/Gamecompleted"));
-  EXPECT_FALSE(g.active("HUD Canvas/FPSMenu"));
+  EXPECT_FALSE(g.active(scene::path(scene::kMenuMain, "FPSMenu")));
   const int kills = g.session("KillEnemy").get<int>();
   EXPECT_EQ(prefInt(g, "TotalDoller"), 40 + kills * 2 + 12);
   EXPECT_EQ(g.get(scene::kMissionManager, "GP_manager", "GPGameOver.Cash")["value"], "+" + std::to_string(kills * 2 + 12));

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "state/scene_names.h"
 #include "tests/app/driven_game.h"
 
 using nlohmann::json;
@@ -20,7 +21,7 @@ std::string pathOf(gw::testing::DrivenGame& g, const std::string& name) {
 TEST(ObjectivesEndToEnd, MissionThreeFromTheMenuTypesFliesAndCompletesOnlyWithItsBombDefused) {
   const std::string profile = gw::testing::freshProfileDir("gravewick-objectives");
   gw::testing::DrivenGame g({"--ads", "scripted", "--profile", profile, "--seed", "5"});
-  ASSERT_EQ(g.ask({{"op", "scene"}})["scene"], "ZombieMenu");
+  ASSERT_EQ(g.ask({{"op", "scene"}})["scene"], scene::kMenu);
   g.ask({{"op", "prefs"}, {"key", "Total_unlock_levels"}, {"setInt", 3}});  // missions 1 and 2 behind us
   g.ask({{"op", "prefs"}, {"key", "TutotialComplete"}, {"setInt", 1}});
   g.advance(5.5);
@@ -35,8 +36,8 @@ TEST(ObjectivesEndToEnd, MissionThreeFromTheMenuTypesFliesAndCompletesOnlyWithIt
   ASSERT_TRUE(g.ask({{"op", "click"}, {"path", third}})["pressed"].get<bool>());
   g.advance(0.5);
   g.ask({{"op", "ads"}, {"act", "close"}});
-  for (int i = 0; i < 20 && g.ask({{"op", "scene"}})["scene"] == "ZombieMenu"; ++i) g.advance(0.25);
-  ASSERT_EQ(g.ask({{"op", "scene"}})["scene"], "ZombieLevel_3");
+  for (int i = 0; i < 20 && g.ask({{"op", "scene"}})["scene"] == scene::kMenu; ++i) g.advance(0.25);
+  ASSERT_EQ(g.ask({{"op", "scene"}})["scene"], scene::kLevel);
   ASSERT_EQ(g.session("MissionNo"), 3);
 
   // The briefing, typed line by line.
@@ -55,16 +56,16 @@ TEST(ObjectivesEndToEnd, MissionThreeFromTheMenuTypesFliesAndCompletesOnlyWithIt
   g.frames(2);
   EXPECT_FALSE(g.ask({{"op", "object"}, {"path", "Mission 03/FlyingCamera"}})["exists"].get<bool>());
   EXPECT_TRUE(g.active("Mission 03/Enemies"));
-  EXPECT_TRUE(g.active("Controls Canvas"));
+  EXPECT_TRUE(g.active(scene::kTouchCanvas));
   EXPECT_EQ(g.session("isSkipCamera"), true);
 
   // Every kill of the target, the bomb still ticking: no completion.
-  g.ask({{"op", "set"}, {"path", "FPS Player"}, {"component", "FPSPlayer"}, {"field", "maxHitPoints"}, {"value", 1e9}});
-  g.ask({{"op", "set"}, {"path", "FPS Player"}, {"component", "FPSPlayer"}, {"field", "hitPoints"}, {"value", 1e9}});
+  g.ask({{"op", "set"}, {"path", scene::kPlayer}, {"component", "FPSPlayer"}, {"field", "maxHitPoints"}, {"value", 1e9}});
+  g.ask({{"op", "set"}, {"path", scene::kPlayer}, {"component", "FPSPlayer"}, {"field", "hitPoints"}, {"value", 1e9}});
   const int target = g.session("TotalEnemy").get<int>();
   int killed = 0;
   for (int round = 0; round < 240 && killed < target; ++round) {
-    const json npcs = g.get("NPC Manager", "NPCRegistry", "Npcs");
+    const json npcs = g.get(scene::kNpcManager, "NPCRegistry", "Npcs");
     for (const json& npc : npcs["value"]) {
       if (killed >= target) break;
       if (!npc.is_object() || !npc.contains("path")) continue;

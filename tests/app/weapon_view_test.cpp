@@ -13,6 +13,7 @@
 #include "kit/player_layers.h"
 #include "kit/player_rig.h"
 #include "state/PlayerPref.h"
+#include "state/scene_names.h"
 #include "tests/render/gl_target.h"
 
 using namespace gw;
@@ -60,7 +61,7 @@ class WeaponView : public ::testing::Test {
     return out;
   }
   Object& wallInFront(float metres) {
-    Object* eye = player->findChild("FPS Camera/Main Camera");
+    Object* eye = world.findPath(scene::kMainCameraPath);
     Object& wall = world.createObject("Wall");
     wall.addComponent<render::MeshRenderer>(render::MeshDesc::box({4.0f, 4.0f, 0.1f}, {0.9f, 0.85f, 0.2f, 1}))
         .material.unlit = true;

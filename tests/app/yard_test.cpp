@@ -222,9 +222,10 @@ TEST(Screenshots, TheMenuSceneShowsItsPanels) {
        {{"MM_manager", "Open_Waapon"}, {"MM_Animation", "MenuToShop"}},
        {"ARMORY", "AK-47", "BUY", "SNIPER", "M4", "GRENADE", "ARMOR"},
        {{"TutotialComplete", 1}, {"TotalDoller", 640}},
-       {R"({"op":"call","path":"MenuManager","component":"MM_manager","operation":"SelectGun","args":[2]})"},
+       {std::string(R"({"op":"call","path":")") + scene::kMenuManager +
+        R"(","component":"MM_manager","operation":"SelectGun","args":[2]})"},
        [](World& w) {
-         Component* c = w.findPath("MenuManager")->getComponentByTypeName("MM_manager");
+         Component* c = w.findPath(scene::kMenuManager)->getComponentByTypeName("MM_manager");
          c->type().findOp("SelectGun")->call(c, Arg{2});
        }},
       {"-quests",
@@ -238,7 +239,8 @@ TEST(Screenshots, TheMenuSceneShowsItsPanels) {
        }},
   };
   const std::string noSplash =
-      R"({"op":"set","path":"MenuManager","component":"MM_manager","field":"isSplashScreen","value":false})";
+      std::string(R"({"op":"set","path":")") + scene::kMenuManager +
+      R"(","component":"MM_manager","field":"isSplashScreen","value":false})";
   for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
     for (const Panel& p : panels) {
       SCOPED_TRACE(std::string(p.tag) + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
@@ -252,19 +254,19 @@ TEST(Screenshots, TheMenuSceneShowsItsPanels) {
       spec.prelude.push_back(noSplash);
       spec.prelude.push_back(R"({"op":"frames","n":2})");
       for (auto [component, op] : p.calls)
-        spec.prelude.push_back(std::string(R"({"op":"call","path":"MenuManager","component":")") + component +
+        spec.prelude.push_back(std::string(R"({"op":"call","path":")") + scene::kMenuManager + R"(","component":")" + component +
                                R"(","operation":")" + op + R"("})");
       for (const std::string& r : p.requests) spec.prelude.push_back(r);
       spec.prepare = [&p](World& w) {
         // Each picture starts from its own profile, like the executable's fresh one.
         gw::installPrefs(gw::Prefs::openInMemory());
         for (const auto& [key, v] : p.prefs) gw::prefs().setInt(key, v);
-        w.findPath("MenuManager")->getComponentByTypeName("MM_manager")->type().findField("isSplashScreen")->set(
+        w.findPath(scene::kMenuManager)->getComponentByTypeName("MM_manager")->type().findField("isSplashScreen")->set(
             nullptr, Value::ofBool(false));
         w.step(1.0f / 60.0f);
         w.step(1.0f / 60.0f);
         for (auto [component, op] : p.calls) {
-          Component* c = w.findPath("MenuManager")->getComponentByTypeName(component);
+          Component* c = w.findPath(scene::kMenuManager)->getComponentByTypeName(component);
           c->type().findOp(op)->call(c, Arg{});
         }
         if (p.after) p.after(w);

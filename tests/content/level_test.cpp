@@ -211,8 +211,8 @@ TEST_F(Level, EveryButtonDoesSomething) {
 TEST_F(Level, TouchControlsHoldAndTapTheKitsActions) {
   auto& actions = gw::platform::platformOf(world)->actions;
   world.step(1.0f / 60.0f);
-  Object* fire = world.findPath("Controls Canvas/Menu/Fire");
-  Object* jump = world.findPath("Controls Canvas/Menu/Jump");
+  Object* fire = world.findPath(scene::path(scene::kTouchCanvas, "Menu/Fire"));
+  Object* jump = world.findPath(scene::path(scene::kTouchCanvas, "Menu/Jump"));
   ASSERT_TRUE(fire && jump);
   auto* ui = world.service<gw::ui::UiService>();
   const gw::ui::Rect f = gw::ui::layoutRect(*fire, ui->screenSize());
@@ -228,7 +228,7 @@ TEST_F(Level, TouchControlsHoldAndTapTheKitsActions) {
 
   // A tap reaches the kit within its frame: the swap button changes the gun in hand.
   const std::string before = PlayerPref::CurrentWeaponName;
-  Object* swap = world.findPath("Controls Canvas/Menu/Gun");
+  Object* swap = world.findPath(scene::path(scene::kTouchCanvas, "Menu/Gun"));
   ASSERT_NE(swap, nullptr);
   swap->getComponent<gw::ui::Button>()->setPressed(true);
   world.step(1.0f / 60.0f);
@@ -243,7 +243,7 @@ TEST_F(Level, TouchControlsHoldAndTapTheKitsActions) {
   fire->getComponent<gw::ui::Button>()->setPressed(true);
   world.step(1.0f / 60.0f);
   ASSERT_TRUE(actions.held(kit::Action::Fire));
-  world.find("Controls Canvas/Menu")->setActive(false);
+  world.find(scene::path(scene::kTouchCanvas, "Menu"))->setActive(false);
   EXPECT_FALSE(actions.held(kit::Action::Fire)) << "hiding the controls releases fire";
 }
 
@@ -285,7 +285,7 @@ TEST_F(Level, PauseScreenOpensFromItsButtonAndClosesOnResume) {
   world.step(1.0f / 60.0f);
   auto* gp = manager->getComponent<GP_manager>();
   Object* screen = gp->GPMain.Pause.get();
-  ASSERT_TRUE(gw::ui::clickObject(*world.findPath("HUD Canvas/FPSMenu/Pause Button")));
+  ASSERT_TRUE(gw::ui::clickObject(*world.findPath(scene::path(scene::kMenuMain, "FPSMenu/Pause Button"))));
   EXPECT_TRUE(screen->activeInHierarchy());
   EXPECT_TRUE(PlayerPref::IsGamePause);
   EXPECT_FLOAT_EQ(world.time().timeScale, 0.0f);
@@ -328,7 +328,7 @@ TEST_F(Level, TheZoomSliderIsReachableWhileTheScopeIsOpen) {
 TEST_F(Level, SettingsScreenStopsTimeSavesAndMutesTheMusic) {
   world.step(1.0f / 60.0f);
   auto* gp = manager->getComponent<GP_manager>();
-  ASSERT_TRUE(gw::ui::clickObject(*world.findPath("HUD Canvas/FPSMenu/Settings Button")));
+  ASSERT_TRUE(gw::ui::clickObject(*world.findPath(scene::path(scene::kMenuMain, "FPSMenu/Settings Button"))));
   Object* screen = world.findPath("Screens Canvas/Settings");
   EXPECT_TRUE(screen->activeInHierarchy());
   EXPECT_FLOAT_EQ(world.time().timeScale, 0.0f);
@@ -355,7 +355,7 @@ TEST_F(Level, AThumbOnTheFireButtonFiresAndItsDragTurnsTheView) {
   auto* platform = gw::platform::platformOf(world);
   const glm::ivec2 window{1280, 720};
   ui->setWindowSize(window);
-  Object* fire = world.findPath("Controls Canvas/Menu/Fire");
+  Object* fire = world.findPath(scene::path(scene::kTouchCanvas, "Menu/Fire"));
   ASSERT_NE(fire, nullptr);
   const gw::ui::Rect r = gw::ui::layoutRect(*fire, ui->screenSize());
   const glm::vec2 at{r.x + r.w / 2, r.y + r.h / 2};
@@ -382,7 +382,7 @@ TEST_F(Level, AThumbOnTheFireButtonFiresAndItsDragTurnsTheView) {
   EXPECT_TRUE(platform->actions.held(kit::Action::Fire)) << "still firing while turning";
 
   // Any other control keeps its finger to itself.
-  Object* reload = world.findPath("Controls Canvas/Menu/MainMenu/Reload");
+  Object* reload = world.findPath(scene::path(scene::kTouchCanvas, "Menu/MainMenu/Reload"));
   ASSERT_NE(reload, nullptr);
   const gw::ui::Rect rr = gw::ui::layoutRect(*reload, ui->screenSize());
   EXPECT_FALSE(lookPad({rr.x + rr.w / 2, rr.y + rr.h / 2}));

@@ -123,7 +123,7 @@ TEST(Templates, CopiesAreIndependentWithInnerReferencesRemapped) {
 }
 
 namespace {
-void buildMenu(World& w) { w.createObject("MenuManager"); }
+void buildMenu(World& w) { w.createObject("MenuRoot"); }
 void buildLevel(World& w) { w.createObject("Manager"); }
 }  // namespace
 
@@ -134,7 +134,7 @@ TEST(Scenes, SyncLoadSwitchesAtEndOfFrameKeepingPersistentObjects) {
   ASSERT_TRUE(w.loadSceneNow("Menu"));
   auto& ads = w.createObject("Ads");
   w.keepAcrossLoads(ads);
-  ObjectRef menu = w.find("MenuManager")->ref();
+  ObjectRef menu = w.find("MenuRoot")->ref();
   EXPECT_TRUE(w.loadScene(1));
   EXPECT_TRUE(menu.valid());
   w.step(kFrame);
@@ -162,7 +162,7 @@ TEST(Scenes, AsyncLoadReportsProgressAndSwitchesAtItsEnd) {
   }
   EXPECT_EQ(seen, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
   EXPECT_EQ(w.activeScene(), "Level");
-  EXPECT_EQ(w.find("MenuManager"), nullptr);
+  EXPECT_EQ(w.find("MenuRoot"), nullptr);
 }
 
 TEST(Scenes, TemplatesGoWithTheirSceneUnlessKept) {

@@ -74,7 +74,7 @@ class MenuTest : public ::testing::Test {
   void seconds(float s) { step(int(s / kDt + 0.5f)); }
   void skipSplash() { seconds(5.2f); }
 
-  gw::Object& managerObject() { return *world->findPath("MenuManager"); }
+  gw::Object& managerObject() { return *world->findPath(scene::kMenuManager); }
   MM_manager& manager() { return *managerObject().getComponent<MM_manager>(); }
   MM_Animation& nav() { return *managerObject().getComponent<MM_Animation>(); }
   Loading& loader() { return *managerObject().getComponent<Loading>(); }
@@ -437,7 +437,7 @@ TEST_F(MenuTest, LinksAndTheShareGoThroughThePlatformAndAFailureIsOneLine) {
   EXPECT_EQ(gw::logCountOf("MM_manager: nothing here can share; the menu goes on", logStart), 1u);
   system.setSpawner({});
   step();
-  EXPECT_EQ(world->activeScene(), "ZombieMenu");
+  EXPECT_EQ(world->activeScene(), scene::kMenu);
 }
 
 TEST(MenuData, TheShippedConfigurationLoadsAndAFaultNamesItsField) {

@@ -14,6 +14,7 @@
 #include "game/mission/TimeBomb.h"
 #include "game/mission/TimeManager.h"
 #include "mission_fixture.h"
+#include "state/scene_names.h"
 
 namespace mission_test {
 namespace {
@@ -145,7 +146,7 @@ TEST_F(Objectives, TwoComputersAreTheTwoExtraTasksAndTheSecondCompletes) {
 
 class Bomb : public Objectives {
  protected:
-  // The viewer is the "Weapon Camera" at the origin looking down -z; the bomb stands `distance`
+  // The viewer is the scene::kWeaponCamera at the origin looking down -z; the bomb stands `distance`
   // in front, a wall to the left.
   void place(float distance, int minutes = 2) {
     startMission({withExtraTasks(1, minutes)});

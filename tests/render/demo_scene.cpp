@@ -89,8 +89,8 @@ DemoScene::DemoScene(Renderer& r, int zombies) : renderer_(r) {
   addShared(redBarrel, place({7.2f, 0, 1.2f}));
   addShared(barrel, place({12.8f, 0, -3.0f}));
 
-  add(makeCar(rgb(0.32f, 0.36f, 0.42f)), place({-7.5f, 0, -9.0f}, 0.6f));
-  add(makeCar(rgb(0.45f, 0.12f, 0.10f)), place({9.0f, 0, -13.0f}, -2.3f));
+  add(makeVehicle(rgb(0.32f, 0.36f, 0.42f)), place({-7.5f, 0, -9.0f}, 0.6f));
+  add(makeVehicle(rgb(0.45f, 0.12f, 0.10f)), place({9.0f, 0, -13.0f}, -2.3f));
 
   const MeshHandle tree = r.createMesh(makeTree(7.0f, rgb(0.22f, 0.15f, 0.10f), rgb(0.10f, 0.20f, 0.14f)));
   for (int i = 0; i < 26; ++i) {

@@ -84,7 +84,7 @@ TEST(Mesh, PropsAreClosedAndStandOnTheGround) {
   struct Case { const char* name; MeshData mesh; };
   const Case cases[] = {
       {"wall", makeWall(4, 2, 0.3f, rgb(1, 0, 0))},
-      {"car", makeCar(rgb(0.3f, 0.3f, 0.4f))},
+      {"vehicle", makeVehicle(rgb(0.3f, 0.3f, 0.4f))},
       {"tree", makeTree(6, rgb(0.3f, 0.2f, 0.1f), rgb(0.1f, 0.3f, 0.1f))},
       {"lamp post", makeLampPost(4)},
       {"barrel", makeBarrel(0.4f, 1.0f, rgb(0.2f, 0.3f, 0.2f))},
