@@ -361,9 +361,10 @@ void GP_manager::CheckMissionCompleteCondition() {
 
 void GP_manager::ratesusandlevelcompletesave() {
   gw::Prefs& store = gw::prefs();
+  // Completing mission k opens mission k + 1 for every mission of the tables; the count only ever
+  // rises, so replaying an early mission never locks a later one again.
   if (PlayerPref::MissionNo >= store.getInt(PrefKeys::Total_unlock_levels))
     store.setInt(PrefKeys::Total_unlock_levels, PlayerPref::MissionNo + 1);
-  if (PlayerPref::MissionNo == 5) store.setInt(PrefKeys::Total_unlock_levels, 5);
 }
 
 void GP_manager::healthTextanimate() {

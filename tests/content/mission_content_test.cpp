@@ -22,21 +22,15 @@ std::filesystem::path dataDir() {
   return std::filesystem::path(root ? root : ".") / "content/data";
 }
 
-int shippedMissions() {
-  int n = 0;
-  while (std::filesystem::exists(dataDir() / "missions" / ("mission" + std::string(n + 1 < 9 ? "0" : "") +
-                                                          std::to_string(n + 1) + ".json")))
-    ++n;
-  return n;
-}
-
 TEST(MissionContent, EveryShippedMissionLoadsBuildsAndCanBePlayed) {
   AllMissionInfo tables;
   ASSERT_TRUE(tables.loadFile(dataDir() / "missions.json"));
-  const int count = shippedMissions();
-  ASSERT_GE(count, 1);
-  for (int n = 1; n <= count; ++n) {
+  // Every mission of the tables that has its content file (mission 1 always has one).
+  int checked = 0;
+  for (int n = 1; tables.has(n - 1); ++n) {
     SCOPED_TRACE("mission " + std::to_string(n));
+    if (!std::filesystem::exists(content::missionFile(n))) continue;
+    ++checked;
     const std::size_t before = gw::logCount();
     const auto m = content::loadMission(content::missionFile(n));
     ASSERT_TRUE(m.has_value());
@@ -74,6 +68,7 @@ TEST(MissionContent, EveryShippedMissionLoadsBuildsAndCanBePlayed) {
     for (const std::string& line : gw::logSince(before))
       EXPECT_EQ(line.find("mission content"), std::string::npos) << line;
   }
+  EXPECT_GE(checked, 5);
 }
 
 TEST(MissionContent, ABrokenFileFailsWithOneLineNamingFileMissionAndField) {

@@ -147,7 +147,8 @@ TEST_F(MissionTest, UnlockRules) {
   struct Case {
     int mission, unlockedBefore, unlockedAfter;
   };
-  for (const Case c : {Case{3, 6, 6}, Case{3, 3, 4}, Case{3, 0, 4}, Case{5, 5, 5}, Case{5, 2, 5}, Case{5, 9, 5}}) {
+  for (const Case c : {Case{3, 6, 6}, Case{3, 3, 4}, Case{3, 0, 4}, Case{5, 5, 6}, Case{5, 2, 6},
+                       Case{5, 9, 9}, Case{6, 6, 7}, Case{19, 19, 20}, Case{19, 20, 20}}) {
     SCOPED_TRACE(testing::Message() << "mission " << c.mission << " unlocked " << c.unlockedBefore);
     fresh();
     PlayerPref::MissionNo = c.mission;
