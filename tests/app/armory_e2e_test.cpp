@@ -58,7 +58,8 @@ TEST(ArmoryEndToEnd, APlayedMissionsQuestsAreClaimedOnceAndTheMedalsCountUpAndSt
   const int target = g.session("TotalEnemy").get<int>();
   int killed = 0;
   for (int round = 0; round < 60 && killed < target; ++round) {
-    for (const json& npc : g.get(scene::kNpcManager, "NPCRegistry", "Npcs")["value"]) {
+    const json npcs = g.get(scene::kNpcManager, "NPCRegistry", "Npcs");  // kept: the loop reads into it
+    for (const json& npc : npcs["value"]) {
       if (killed >= target || !npc.is_object() || !npc.contains("path")) continue;
       g.ask({{"op", "call"}, {"path", npc["path"]}, {"component", "CharacterDamage"}, {"operation", "ApplyDamage"},
              {"args", json::array({100000.0})}});
