@@ -25,11 +25,11 @@ std::filesystem::path dataDir() {
 TEST(MissionContent, EveryShippedMissionLoadsBuildsAndCanBePlayed) {
   AllMissionInfo tables;
   ASSERT_TRUE(tables.loadFile(dataDir() / "missions.json"));
-  // Every mission of the tables that has its content file (mission 1 always has one).
+  // The game's twenty missions, each with its own content file.
   int checked = 0;
   for (int n = 1; tables.has(n - 1); ++n) {
     SCOPED_TRACE("mission " + std::to_string(n));
-    if (!std::filesystem::exists(content::missionFile(n))) continue;
+    ASSERT_TRUE(std::filesystem::exists(content::missionFile(n))) << content::missionFile(n);
     ++checked;
     const std::size_t before = gw::logCount();
     const auto m = content::loadMission(content::missionFile(n));
@@ -68,7 +68,7 @@ TEST(MissionContent, EveryShippedMissionLoadsBuildsAndCanBePlayed) {
     for (const std::string& line : gw::logSince(before))
       EXPECT_EQ(line.find("mission content"), std::string::npos) << line;
   }
-  EXPECT_GE(checked, 5);
+  EXPECT_EQ(checked, 20);
 }
 
 TEST(MissionContent, ABrokenFileFailsWithOneLineNamingFileMissionAndField) {
