@@ -27,6 +27,8 @@ class MissionHooks {
   // A shot of the player killed an NPC this far (metres from the shot's origin to the NPC).
   virtual void SaveTotalDistanceShot(float /*metres*/) {}
   virtual void GameOver() {}
+  // The mission fails with the player killed by an explosion at `point` (a suicide bomber).
+  virtual void Timeover(glm::vec3 /*point*/) {}
   virtual void StartArmor() {}
   virtual void CrossHairShow() {}
   virtual void CrossHairHide() {}

@@ -74,7 +74,7 @@ class GP_manager : public gw::Behaviour, public kit::MissionHooks {
   void SaveTotalDistanceShot(float metres) override;
   void GameOver() override;
   // The time limit ran out, or a suicide bomber struck at `point` (explosion position).
-  void Timeover(glm::vec3 point);
+  void Timeover(glm::vec3 point) override;
   // Timeover at the main camera (the form called by name).
   void TimeoverAtCamera();
   void CheckMissionCompleteCondition();

@@ -32,6 +32,8 @@ struct RecordingManager : gw::Behaviour, kit::MissionHooks {
   std::vector<std::string> areas;
   void KillEnemy() override { ++kills; }
   void SaveTotalHeadShoot(const std::string& a) override { areas.push_back(a); }
+  std::vector<glm::vec3> timeovers;
+  void Timeover(glm::vec3 at) override { timeovers.push_back(at); }
 };
 
 class EnemyTest : public ::testing::Test {
