@@ -276,7 +276,7 @@ TEST_F(Scripted, SnowmanHidesUntilSeenNearAndHidesAgainUnseenFar) {
   gw::Object& s = at("Snowman", {0, 0, 0});
   gw::Object& body = at("Body", {0, 1, 0}, &s);
   body.addComponent<gw::render::MeshRenderer>(gw::render::MeshDesc::sphere(0.6f));
-  body.addComponent<gw::anim::AnimatorComponent>(controller({"snowman_hide", "idle"}), gw::anim::SkeletonKind::Snowman);
+  body.addComponent<gw::anim::AnimatorComponent>(controller({"snowman_hide", "idle"}), gw::anim::SkeletonKind::Stacked);
   auto& sm = s.addComponent<snowman>();
   sm.targetObj = camObj.ref();
   sm.seeDistance = 20.0f;
