@@ -8,6 +8,7 @@
 
 #include "engine/core/data_path.h"
 #include "content/maze_area.h"
+#include "content/set_pieces.h"
 #include "engine/core/log.h"
 
 namespace content {
@@ -21,7 +22,7 @@ std::map<std::string, ContentKind>& areaKinds() {
   return kinds;
 }
 std::map<std::string, ContentKind>& setPieceKinds() {
-  static std::map<std::string, ContentKind> kinds;
+  static std::map<std::string, ContentKind> kinds = setPieceKindsShipped();
   return kinds;
 }
 

@@ -110,6 +110,9 @@ void ZombieInstantiate::bind(gw::Binder<ZombieInstantiate>& b) {
 }
 
 void ZombieInstantiate::start() {
+  // Left empty by a mission's content: the player, found by name.
+  if (!Target)
+    if (gw::Object* p = world().find(scene::kPlayer)) Target = p->ref();
   temp = 0;
   invokeRepeating("inszombie", 0.1f, timeinstantiate);
 }

@@ -19,6 +19,9 @@ void Suicide::bind(gw::Binder<Suicide>& b) {
 }
 
 void Suicide::start() {
+  // Left empty by a mission's content: the player, found by name.
+  if (!Target)
+    if (gw::Object* p = world().find(scene::kPlayer)) Target = p->ref();
   anim = object().getComponent<gw::anim::AnimatorComponent>();
   is_suiciderNearbyShow = false;
   endedMission = false;

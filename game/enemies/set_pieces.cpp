@@ -9,6 +9,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tween_service.h"
 #include "kit/by_name.h"
+#include "state/scene_names.h"
 #include "state/PrefKeys.h"
 
 namespace {
@@ -42,6 +43,9 @@ void AttackonCamera::bind(gw::Binder<AttackonCamera>& b) {
 }
 
 void AttackonCamera::start() {
+  // Left empty by a mission's content: the player, found by name.
+  if (!Target)
+    if (gw::Object* p = world().find(scene::kPlayer)) Target = p->ref();
   if (gw::Object* z = object().findChild("Zombie")) Zombie = z->ref();
   if (auto* a = innerAnimator(Zombie.get())) a->Play("Zombie Idle");
   agr = object().getComponent<gw::nav::NavMeshAgent>();
