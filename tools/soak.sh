@@ -61,14 +61,14 @@ unfinished=$(grep '"mission":' "$out" | grep -c '"result":"unfinished"' || true)
 [ "$status" -eq 0 ] || report "gravewick exited with $status"
 
 summary=$(grep '"summary":true' "$out" | tail -n 1 || true)
-first=$(grep '"mission":' "$out" | head -n 1 | sed -E 's/.*"rssKiB":([0-9]+).*/\1/')
+first=$(grep '"mission":' "$out" | sed -n 1p | sed -E 's/.*"rssKiB":([0-9]+).*/\1/')
 last=$(grep '"mission":' "$out" | tail -n 1 | sed -E 's/.*"rssKiB":([0-9]+).*/\1/')
 peak=$(grep '"mission":' "$out" | sed -E 's/.*"rssKiB":([0-9]+).*/\1/' | sort -n | tail -n 1)
 if [ -n "$first" ] && [ -n "$last" ]; then
   growth=$((last - first))
   [ "$growth" -le "$bound" ] || report "resident memory grew by $growth KiB (bound $bound KiB)"
 fi
-objFirst=$(grep '"mission":' "$out" | head -n 1 | sed -nE 's/.*"objects":([0-9]+).*/\1/p')
+objFirst=$(grep '"mission":' "$out" | sed -n 1p | sed -nE 's/.*"objects":([0-9]+).*/\1/p')
 objLast=$(grep '"mission":' "$out" | tail -n 1 | sed -nE 's/.*"objects":([0-9]+).*/\1/p')
 rate=$(echo "$summary" | sed -nE 's/.*"missionsPerMinute":([0-9.]+).*/\1/p')
 wall=$(echo "$summary" | sed -nE 's/.*"wall":\{"seconds":([0-9.]+).*/\1/p')
