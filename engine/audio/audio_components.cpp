@@ -36,8 +36,7 @@ ClipRef AudioService::clip(std::string_view name) {
     options.sampleRate = mixer_->sampleRate();
     return library_.add(synthesiseClip(name, options));
   }
-  if (reported_.emplace(name).second)
-    logLine("audio: no clip named '" + std::string(name) + "'");
+  logOnce("audio.noClip:" + std::string(name), "audio: no clip named '" + std::string(name) + "'");
   return nullptr;
 }
 

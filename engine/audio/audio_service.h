@@ -59,7 +59,6 @@ class AudioService : public Service {
   std::unique_ptr<Mixer> mixer_;
   std::unique_ptr<AudioOutput> output_;
   ClipLibrary library_;
-  std::set<std::string, std::less<>> reported_;
   std::vector<Entry> sources_;
   std::vector<Ref<AudioListener>> listeners_;  // enabled ones, most recent last
 };

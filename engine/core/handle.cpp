@@ -1,5 +1,7 @@
 #include "engine/core/handle.h"
 
+#include "engine/core/assert.h"
+
 namespace gw {
 
 Handle SlotTable::add(void* target, Kind kind) {
@@ -21,8 +23,10 @@ Handle SlotTable::add(void* target, Kind kind) {
 }
 
 void SlotTable::remove(Handle h) {
+  GW_ASSERT(h.index != 0 && h.index < slots_.size(), "a handle the slot table never issued");
   if (h.index == 0 || h.index >= slots_.size()) return;
   Slot& s = slots_[h.index];
+  GW_ASSERT(s.generation == h.generation && s.kind != Kind::Free, "a handle removed twice");
   if (s.generation != h.generation || s.kind == Kind::Free) return;
   s.target = nullptr;
   s.kind = Kind::Free;

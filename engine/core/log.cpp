@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <set>
 
 namespace gw {
 namespace {
@@ -15,6 +16,7 @@ struct LogState {
   std::deque<std::string> lines;
   std::size_t first = 0;  // index of lines.front() since start
   bool echo = true;
+  std::set<std::string, std::less<>> onceKeys;
   std::size_t end() const { return first + lines.size(); }
   // Position in `lines` of absolute index `i` (clamped to what is kept).
   std::size_t at(std::size_t i) const { return i <= first ? 0 : std::min(i - first, lines.size()); }
@@ -24,6 +26,16 @@ LogState& state() {
   return s;
 }
 }  // namespace
+
+bool logOnce(std::string_view key, std::string_view line) {
+  {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.onceKeys.emplace(key).second) return false;
+  }
+  logLine(line);
+  return true;
+}
 
 void logLine(std::string_view line) {
   auto& s = state();
@@ -66,6 +78,7 @@ void logClear() {
   std::lock_guard lock(s.mutex);
   s.lines.clear();
   s.first = 0;
+  s.onceKeys.clear();
 }
 
 void setLogEcho(bool on) {

@@ -21,7 +21,10 @@ std::vector<std::string> logSince(std::size_t since);
 bool logContains(std::string_view line, std::size_t since = 0);
 // Counts lines from `since` that equal `line` exactly.
 std::size_t logCountOf(std::string_view line, std::size_t since = 0);
-// Forgets every line (tests).
+// Logs `line` the first time `key` is seen since start (or since the last clear), for conditions
+// that would otherwise repeat every frame; true when it logged.
+bool logOnce(std::string_view key, std::string_view line);
+// Forgets every line and every logOnce key (tests).
 void logClear();
 // Turns the echo to standard error on or off (on by default; the driver keeps it on).
 void setLogEcho(bool on);

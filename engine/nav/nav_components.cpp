@@ -10,17 +10,15 @@ namespace gw::nav {
 
 namespace {
 
-NavService* findService(const Component& c, bool& warned) {
+// Once per process: a missing install is a set-up mistake, not news every frame.
+NavService* findService(const Component& c) {
     NavService* s = c.world().service<NavService>();
-    if (!s && !warned) {
-        warned = true;
-        logLine("nav: " + c.type().name + " on \"" + c.object().name() +
-                "\" found no navigation service (installNavigation was not called)");
-    }
+    if (!s)
+        logOnce("nav.noService", "nav: " + c.type().name + " on \"" + c.object().name() +
+                                     "\" found no navigation service (installNavigation was not called)");
     return s;
 }
 
-bool noServiceWarned = false;  // once per process: a missing install is a set-up mistake
 
 }  // namespace
 
@@ -75,7 +73,7 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
       updateRotation(o.updateRotation),
       isStopped(o.isStopped) {}
 
-NavService* NavMeshAgent::service() const { return findService(*this, noServiceWarned); }
+NavService* NavMeshAgent::service() const { return findService(*this); }
 
 AgentParams NavMeshAgent::params() const {
     AgentParams p;
@@ -201,7 +199,7 @@ NavMeshObstacle::NavMeshObstacle(const NavMeshObstacle& o)
       carving(o.carving),
       moveThreshold(o.moveThreshold) {}
 
-NavService* NavMeshObstacle::service() const { return findService(*this, noServiceWarned); }
+NavService* NavMeshObstacle::service() const { return findService(*this); }
 
 void NavMeshObstacle::onEnable() {
     if (NavService* s = service()) s->enableObstacle(*this);

@@ -32,11 +32,7 @@ void deliver(const gw::Ref<gw::Component>& to, const gw::Ref<gw::Component>& abo
 
 PhysicsService* serviceFor(gw::World& world) {
   PhysicsService* s = world.service<PhysicsService>();
-  static bool warned = false;
-  if (!s && !warned) {
-    warned = true;
-    logLine("physics: used before installPhysics; queries find nothing");
-  }
+  if (!s) logOnce("physics.noService", "physics: used before installPhysics; queries find nothing");
   return s;
 }
 

@@ -140,7 +140,6 @@ struct Renderer::Impl {
   GLuint emptyVao = 0, uiVao = 0, uiBuffer = 0;
   GLuint atlas = 0, white = 0;
   CharacterMeshes character;
-  bool reportedGlError = false;
   // Scratch, kept between frames so a steady scene does not allocate.
   std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
   std::vector<Instance> instances;
@@ -590,10 +589,8 @@ FrameStats Renderer::render(const RenderFrame& frame, glm::ivec2 size) {
   if (frame.ui) impl_->drawUi(*frame.ui, size, stats);
   glBindVertexArray(0);
   const GLenum err = glGetError();
-  if (err != GL_NO_ERROR && !impl_->reportedGlError) {
-    impl_->reportedGlError = true;  // once: a broken state would repeat every frame
-    logLine("render: GL error " + std::to_string(err) + " during a frame");
-  }
+  if (err != GL_NO_ERROR)  // once: a broken state would repeat every frame
+    logOnce("render.glError", "render: GL error " + std::to_string(err) + " during a frame");
   stats.frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return stats;
 }

@@ -306,7 +306,7 @@ bool UiService::scrollAt(const World& world, glm::vec2 point, float notches) {
 render::TextureHandle UiService::sprite(const std::string& name) const {
   auto it = sprites_.find(name);
   if (it != sprites_.end()) return it->second;
-  if (unknownSprites_.insert(name).second) logLine("UI: no sprite named \"" + name + "\"");
+  logOnce("ui.noSprite:" + name, "UI: no sprite named \"" + name + "\"");
   return {};
 }
 

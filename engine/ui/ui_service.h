@@ -107,7 +107,6 @@ class UiService : public Service {
   std::map<std::int64_t, Press> presses_;
   std::map<std::string, render::TextureHandle> sprites_;
   Ref<Selectable> focus_;
-  mutable std::set<std::string> unknownSprites_;
 };
 
 // Adds the UiService and its Gui system once; later calls return the same service.
