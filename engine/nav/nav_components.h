@@ -34,118 +34,118 @@ class NavWorld;
 // Static geometry for the bake, in the object's space: a box (center, size) or a triangle list.
 // Counts while its object is active in the hierarchy.
 class NavGeometry : public Component {
-    GW_COMPONENT(NavGeometry, Component)
+  GW_COMPONENT(NavGeometry, Component)
 
-public:
-    enum class Shape : std::uint8_t { Box, Triangles };
-    Shape shape = Shape::Box;
-    glm::vec3 center{0.0f};
-    glm::vec3 size{1.0f};
-    std::vector<glm::vec3> vertices;     // Triangles
-    std::vector<std::uint32_t> indices;  // three per triangle
+ public:
+  enum class Shape : std::uint8_t { Box, Triangles };
+  Shape shape = Shape::Box;
+  glm::vec3 center{0.0f};
+  glm::vec3 size{1.0f};
+  std::vector<glm::vec3> vertices;     // Triangles
+  std::vector<std::uint32_t> indices;  // three per triangle
 
-    // Appends this geometry in world space.
-    void addTo(TriangleSoup& soup) const;
+  // Appends this geometry in world space.
+  void addTo(TriangleSoup& soup) const;
 
-    static void bind(Binder<NavGeometry>& b);
+  static void bind(Binder<NavGeometry>& b);
 };
 
 class NavMeshAgent : public Behaviour {
-    GW_COMPONENT(NavMeshAgent, Behaviour)
+  GW_COMPONENT(NavMeshAgent, Behaviour)
 
-public:
-    NavMeshAgent() = default;
-    // A copy (template instantiation) takes the settings, never the crowd slot.
-    NavMeshAgent(const NavMeshAgent& o);
+ public:
+  NavMeshAgent() = default;
+  // A copy (template instantiation) takes the settings, never the crowd slot.
+  NavMeshAgent(const NavMeshAgent& o);
 
-    // Settings (m, m/s, m/s², degrees/s).
-    float speed = 3.5f;
-    float acceleration = 8.0f;
-    float angularSpeed = 360.0f;
-    float stoppingDistance = 0.0f;
-    float radius = 0.4f;
-    float height = 1.8f;
-    AvoidanceQuality avoidance = AvoidanceQuality::Low;
-    bool updateRotation = true;
-    bool isStopped = false;
+  // Settings (m, m/s, m/s², degrees/s).
+  float speed = 3.5f;
+  float acceleration = 8.0f;
+  float angularSpeed = 360.0f;
+  float stoppingDistance = 0.0f;
+  float radius = 0.4f;
+  float height = 1.8f;
+  AvoidanceQuality avoidance = AvoidanceQuality::Low;
+  bool updateRotation = true;
+  bool isStopped = false;
 
-    // False when the agent is not in the crowd or nothing walkable is near `destination`.
-    bool setDestination(const glm::vec3& destination);
-    void stop() { setStopped(true); }
-    void resume() { setStopped(false); }
-    void setStopped(bool stopped);  // applies at once
-    void resetPath();
-    // Moves to the mesh point nearest `position` (also the way onto the mesh for an agent that
-    // joined off it). False, and the agent stays, when nothing walkable is near.
-    bool warp(const glm::vec3& position);
+  // False when the agent is not in the crowd or nothing walkable is near `destination`.
+  bool setDestination(const glm::vec3& destination);
+  void stop() { setStopped(true); }
+  void resume() { setStopped(false); }
+  void setStopped(bool stopped);  // applies at once
+  void resetPath();
+  // Moves to the mesh point nearest `position` (also the way onto the mesh for an agent that
+  // joined off it). False, and the agent stays, when nothing walkable is near.
+  bool warp(const glm::vec3& position);
 
-    bool hasPath() const;
-    bool pathPending() const;
-    PathStatus pathStatus() const;
-    float remainingDistance() const;
-    bool isOnNavMesh() const;
-    glm::vec3 velocity() const;
-    glm::vec3 destination() const;
-    // The crowd id while joined (null otherwise): tests and the benchmark.
-    AgentId id() const { return id_; }
+  bool hasPath() const;
+  bool pathPending() const;
+  PathStatus pathStatus() const;
+  float remainingDistance() const;
+  bool isOnNavMesh() const;
+  glm::vec3 velocity() const;
+  glm::vec3 destination() const;
+  // The crowd id while joined (null otherwise): tests and the benchmark.
+  AgentId id() const { return id_; }
 
-    AgentParams params() const;
+  AgentParams params() const;
 
-    static void bind(Binder<NavMeshAgent>& b);
+  static void bind(Binder<NavMeshAgent>& b);
 
-protected:
-    void onEnable() override;
-    void onDisable() override;
+ protected:
+  void onEnable() override;
+  void onDisable() override;
 
-private:
-    friend class NavService;
-    NavService* service() const;
-    const NavWorld* joined() const;  // null while not in the crowd
+ private:
+  friend class NavService;
+  NavService* service() const;
+  const NavWorld* joined() const;  // null while not in the crowd
 
-    AgentId id_;
-    std::size_t slot_ = 0;        // index in the service's agent list
-    bool listed_ = false;
-    bool hasPending_ = false;     // destination asked before joining
-    glm::vec3 pending_{0.0f};
-    AgentParams applied_;         // what the crowd has
-    bool appliedStopped_ = false;
+  AgentId id_;
+  std::size_t slot_ = 0;  // index in the service's agent list
+  bool listed_ = false;
+  bool hasPending_ = false;  // destination asked before joining
+  glm::vec3 pending_{0.0f};
+  AgentParams applied_;  // what the crowd has
+  bool appliedStopped_ = false;
 };
 
 class NavMeshObstacle : public Behaviour {
-    GW_COMPONENT(NavMeshObstacle, Behaviour)
+  GW_COMPONENT(NavMeshObstacle, Behaviour)
 
-public:
-    NavMeshObstacle() = default;
-    NavMeshObstacle(const NavMeshObstacle& o);
+ public:
+  NavMeshObstacle() = default;
+  NavMeshObstacle(const NavMeshObstacle& o);
 
-    enum class Shape : std::uint8_t { Box, Cylinder };
-    Shape shape = Shape::Box;
-    glm::vec3 center{0.0f};  // object space: the middle of the box or cylinder
-    glm::vec3 size{1.0f};    // Box, object space
-    float radius = 0.5f;     // Cylinder, object space (scaled by the larger horizontal scale)
-    float height = 2.0f;     // Cylinder
-    bool carving = true;
-    float moveThreshold = 0.1f;  // m, and the same in radians of yaw
+  enum class Shape : std::uint8_t { Box, Cylinder };
+  Shape shape = Shape::Box;
+  glm::vec3 center{0.0f};  // object space: the middle of the box or cylinder
+  glm::vec3 size{1.0f};    // Box, object space
+  float radius = 0.5f;     // Cylinder, object space (scaled by the larger horizontal scale)
+  float height = 2.0f;     // Cylinder
+  bool carving = true;
+  float moveThreshold = 0.1f;  // m, and the same in radians of yaw
 
-    // The obstacle on the mesh (null while not carving).
-    ObstacleId id() const { return id_; }
+  // The obstacle on the mesh (null while not carving).
+  ObstacleId id() const { return id_; }
 
-    static void bind(Binder<NavMeshObstacle>& b);
+  static void bind(Binder<NavMeshObstacle>& b);
 
-protected:
-    void onEnable() override;
-    void onDisable() override;
+ protected:
+  void onEnable() override;
+  void onDisable() override;
 
-private:
-    friend class NavService;
-    NavService* service() const;
+ private:
+  friend class NavService;
+  NavService* service() const;
 
-    ObstacleId id_;
-    std::size_t slot_ = 0;
-    bool listed_ = false;
-    // Where it was cut, to notice moves.
-    glm::vec3 placedAt_{0.0f};
-    float placedYaw_ = 0.0f;
+  ObstacleId id_;
+  std::size_t slot_ = 0;
+  bool listed_ = false;
+  // Where it was cut, to notice moves.
+  glm::vec3 placedAt_{0.0f};
+  float placedYaw_ = 0.0f;
 };
 
 }  // namespace gw::nav

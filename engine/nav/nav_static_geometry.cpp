@@ -18,9 +18,9 @@ void addTransformedBox(TriangleSoup& soup, const glm::mat4& m, glm::vec3 center,
     soup.vertices.push_back(glm::vec3(m * glm::vec4(c, 1.0f)));
   }
   // Two triangles per face, wound outward.
-  static constexpr std::array<std::uint32_t, 36> faces = {
-      0, 2, 1, 1, 2, 3,  4, 5, 6, 5, 7, 6,  0, 1, 4, 1, 5, 4,
-      2, 6, 3, 3, 6, 7,  0, 4, 2, 2, 4, 6,  1, 3, 5, 3, 7, 5};
+  static constexpr std::array<std::uint32_t, 36> faces = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6,
+                                                          0, 1, 4, 1, 5, 4, 2, 6, 3, 3, 6, 7,
+                                                          0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
   for (auto f : faces) soup.indices.push_back(base + f);
 }
 

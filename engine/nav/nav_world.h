@@ -31,62 +31,62 @@
 namespace gw::nav {
 
 class NavWorld {
-public:
-    explicit NavWorld(const CrowdSettings& crowd = {});
-    ~NavWorld();
-    NavWorld(const NavWorld&) = delete;
-    NavWorld& operator=(const NavWorld&) = delete;
+ public:
+  explicit NavWorld(const CrowdSettings& crowd = {});
+  ~NavWorld();
+  NavWorld(const NavWorld&) = delete;
+  NavWorld& operator=(const NavWorld&) = delete;
 
-    // Bakes (or re-bakes) the mesh and re-homes the agents. On failure nothing changes.
-    BakeStatus bake(const TriangleSoup& geometry, const BakeSettings& settings = {});
-    const NavMesh& mesh() const { return mesh_; }
-    NavMesh& mesh() { return mesh_; }  // queries and obstacles
+  // Bakes (or re-bakes) the mesh and re-homes the agents. On failure nothing changes.
+  BakeStatus bake(const TriangleSoup& geometry, const BakeSettings& settings = {});
+  const NavMesh& mesh() const { return mesh_; }
+  NavMesh& mesh() { return mesh_; }  // queries and obstacles
 
-    // Advances obstacles and agents by `dt` seconds (<= 0 applies obstacle changes only).
-    void update(float dt);
+  // Advances obstacles and agents by `dt` seconds (<= 0 applies obstacle changes only).
+  void update(float dt);
 
-    AddAgentResult addAgent(const glm::vec3& position, const AgentParams& params = {});
-    bool removeAgent(AgentId id);
-    bool isValid(AgentId id) const;
-    int agentCount() const;  // valid agents, enabled or not
+  AddAgentResult addAgent(const glm::vec3& position, const AgentParams& params = {});
+  bool removeAgent(AgentId id);
+  bool isValid(AgentId id) const;
+  int agentCount() const;  // valid agents, enabled or not
 
-    bool setDestination(AgentId id, const glm::vec3& destination);
-    bool resetPath(AgentId id);  // forgets the destination; the agent brakes
-    bool stop(AgentId id);
-    bool resume(AgentId id);
-    bool isStopped(AgentId id) const;
-    bool setEnabled(AgentId id, bool enabled);
-    bool isEnabled(AgentId id) const;
-    // Moves the agent to the mesh point nearest to `position` at once, keeping its destination.
-    // False (and the agent stays) when nothing walkable is near.
-    bool warp(AgentId id, const glm::vec3& position);
+  bool setDestination(AgentId id, const glm::vec3& destination);
+  bool resetPath(AgentId id);  // forgets the destination; the agent brakes
+  bool stop(AgentId id);
+  bool resume(AgentId id);
+  bool isStopped(AgentId id) const;
+  bool setEnabled(AgentId id, bool enabled);
+  bool isEnabled(AgentId id) const;
+  // Moves the agent to the mesh point nearest to `position` at once, keeping its destination.
+  // False (and the agent stays) when nothing walkable is near.
+  bool warp(AgentId id, const glm::vec3& position);
 
-    bool setParams(AgentId id, const AgentParams& params);
-    AgentParams params(AgentId id) const;
-    bool setSpeed(AgentId id, float speed);
-    bool setAcceleration(AgentId id, float acceleration);
-    bool setAngularSpeed(AgentId id, float degreesPerSecond);
-    bool setStoppingDistance(AgentId id, float distance);
+  bool setParams(AgentId id, const AgentParams& params);
+  AgentParams params(AgentId id) const;
+  bool setSpeed(AgentId id, float speed);
+  bool setAcceleration(AgentId id, float acceleration);
+  bool setAngularSpeed(AgentId id, float degreesPerSecond);
+  bool setStoppingDistance(AgentId id, float distance);
 
-    glm::vec3 position(AgentId id) const;
-    glm::vec3 velocity(AgentId id) const;
-    // Heading about +Y in radians (0 faces +Z, pi/2 faces +X), turned towards the direction of
-    // travel at the agent's angular speed.
-    float yaw(AgentId id) const;
-    glm::vec3 destination(AgentId id) const;  // as snapped to the mesh
-    bool hasPath(AgentId id) const;
-    bool pathPending(AgentId id) const;
-    PathStatus pathStatus(AgentId id) const;
-    // Distance along the planned corners to the destination. The crowd looks a few corners ahead
-    // only, so on a long path this is a lower bound until the last corner comes into view.
-    float remainingDistance(AgentId id) const;
-    bool isOnNavMesh(AgentId id) const;
+  glm::vec3 position(AgentId id) const;
+  glm::vec3 velocity(AgentId id) const;
+  // Heading about +Y in radians (0 faces +Z, pi/2 faces +X), turned towards the direction of
+  // travel at the agent's angular speed.
+  float yaw(AgentId id) const;
+  glm::vec3 destination(AgentId id) const;  // as snapped to the mesh
+  bool hasPath(AgentId id) const;
+  bool pathPending(AgentId id) const;
+  PathStatus pathStatus(AgentId id) const;
+  // Distance along the planned corners to the destination. The crowd looks a few corners ahead
+  // only, so on a long path this is a lower bound until the last corner comes into view.
+  float remainingDistance(AgentId id) const;
+  bool isOnNavMesh(AgentId id) const;
 
-    struct Impl;  // private to nav_world.cpp
+  struct Impl;  // private to nav_world.cpp
 
-private:
-    NavMesh mesh_;
-    std::unique_ptr<Impl> impl_;
+ private:
+  NavMesh mesh_;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace gw::nav
