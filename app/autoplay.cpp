@@ -1,5 +1,7 @@
 #include "app/autoplay.h"
 
+#include "game/enemies/Suicide.h"
+
 #include <unistd.h>
 
 #include <chrono>
@@ -232,6 +234,7 @@ class Autoplay {
     Component* m = componentOn(world_, scene::kMissionManager, "GP_manager");
     const bool limited = m && boolField(*m, "GPMissionInfo.IsExtraItemPick", false);
     if (limited && numberField(*m, "tempt", 1.0f) <= 0.0f) r.reason = "time limit";
+    else if (Suicide::endedMission) r.reason = "bomber";
     else if (senses_.health < 1.0f || PlayerPref::Health < 1) r.reason = "killed";
     else r.reason = "hostage lost";
     return r;

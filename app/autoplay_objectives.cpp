@@ -24,7 +24,7 @@ std::string fraction(int done, int total) { return std::to_string(done) + "/" + 
 
 bool underHostage(const Object& o) {
   for (const Object* p = &o; p; p = p->parent())
-    if (p->getComponentByTypeName("Hostage")) return true;
+    if (p->getComponentByTypeName("Hostage") || p->getComponentByTypeName("Suicide")) return true;
   return false;
 }
 
@@ -43,6 +43,14 @@ bool hostageInLineOfFire(World& world, const Senses& s) {
     const glm::vec3 to = h->object().transform().position() + glm::vec3(0.0f, 1.0f, 0.0f) - s.eye;
     const float d = glm::length(to);
     // A clear margin of a few degrees beyond the body's own width as seen from here.
+    const float margin = glm::radians(5.0f) + std::atan2(0.6f, d);
+    if (d > 1e-3f && glm::dot(to / d, s.forward) > std::cos(margin)) return true;
+  }
+  // A shot bomber goes off and the mission fails: the same margin round every live one.
+  for (Component* b : componentsNamed(world, "Suicide")) {
+    if (boolField(*b, "isDead", false)) continue;
+    const glm::vec3 to = b->object().transform().position() + glm::vec3(0.0f, 1.0f, 0.0f) - s.eye;
+    const float d = glm::length(to);
     const float margin = glm::radians(5.0f) + std::atan2(0.6f, d);
     if (d > 1e-3f && glm::dot(to / d, s.forward) > std::cos(margin)) return true;
   }

@@ -18,6 +18,7 @@ using kit::Action;
 namespace {
 
 constexpr float kReaction = 0.25f;       // seconds before a new target draws fire
+constexpr float kDangerClearance = 7.0f;  // metres kept from a bomber or a car's way
 constexpr float kBackOffDistance = 4.0f;  // zombies strike at arm's length: keep them further
 constexpr float kAdvanceDistance = 14.0f;  // closer than this a burst lands; further, walk in
 constexpr float kFireDistance = 20.0f;  // further off, most of a burst misses: close in first
@@ -124,6 +125,25 @@ bool Pilot::walkTo(World& world, const Senses& s, glm::vec3 goal, glm::vec3* dir
 }
 
 void Pilot::drive(World& world, const Senses& s, float dt, float lookScale, Intent& out) {
+  driveFree(world, s, dt, lookScale, out);
+  // Keep clear of a bomber (within 3 m it goes off, and so it does when shot: it is never aimed
+  // at) and of a zombie car's way: step away from the nearest such place within reach.
+  const glm::vec3* near = nullptr;
+  float best = kDangerClearance;
+  for (const glm::vec3& d : s.dangers)
+    if (float f = flat(d, s.feet); f < best) {
+      best = f;
+      near = &d;
+    }
+  if (!near) return;
+  glm::vec3 away = s.feet - *near;
+  away.y = 0.0f;
+  if (glm::length(away) < 1e-3f) away = glm::vec3(1.0f, 0.0f, 0.0f);
+  out.move = moveFor(glm::normalize(away), s.forward);
+  out.holds[static_cast<std::size_t>(Action::Fire)] = false;
+}
+
+void Pilot::driveFree(World& world, const Senses& s, float dt, float lookScale, Intent& out) {
   clock_ += dt;
   out = Intent{};
   if (!s.hasPlayer) return;

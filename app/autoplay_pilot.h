@@ -74,6 +74,7 @@ class Pilot {
   const PilotStats& stats() const { return stats_; }
 
  private:
+  void driveFree(World& world, const Senses& s, float dt, float lookScale, Intent& out);
   struct Memory {
     ObjectRef enemy;
     glm::vec3 point{0.0f};

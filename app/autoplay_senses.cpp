@@ -179,6 +179,31 @@ void sense(World& world, Senses& out, bool slowScan) {
     e.distance = glm::length(e.aim - out.eye);
     out.enemies.push_back(e);
   });
+  // The simple biting zombies: no hit points of the kit's, a power of their own.
+  out.dangers.clear();
+  forEachObject(world, [&](Object& o) {
+    if (Component* z = o.getComponentByTypeName("AI_For_Zombie"); z && !boolField(*z, "Is_zombie_kill", true)) {
+      Enemy e;
+      e.object = o.ref();
+      e.feet = o.transform().position();
+      e.aim = aimPointOf(o, true);
+      e.head = e.aim;
+      if (Object* head = o.findChild("Head"))
+        if (auto* c = head->getComponent<physics::Collider>()) e.head = head->transform().transformPoint(c->center);
+      e.distance = glm::length(e.aim - out.eye);
+      out.enemies.push_back(e);
+    }
+    if (Component* b = o.getComponentByTypeName("Suicide"); b && !boolField(*b, "isDead", true))
+      out.dangers.push_back(o.transform().position());
+    if (Component* car = o.getComponentByTypeName("CarMovement")) {
+      auto v = readField(*car, "behavior");
+      if (v && v->kind == Value::Kind::String && v->s != "default") {
+        out.dangers.push_back(o.transform().position());
+        for (const char* p : {"P1", "P2"})
+          if (Object* q = objectField(*car, p)) out.dangers.push_back(q->transform().position());
+      }
+    }
+  });
   std::stable_sort(out.enemies.begin(), out.enemies.end(),
                    [](const Enemy& a, const Enemy& b) { return a.distance < b.distance; });
   int checks = 0;

@@ -60,6 +60,9 @@ struct Senses {
   int grenades = 0;
   int cash = 0;
   std::vector<Enemy> enemies;  // alive, nearest first
+  // Places to keep clear of: suicide bombers (they go off within 3 m, or when shot) and a
+  // zombie car on its way (where it is and where it drives).
+  std::vector<glm::vec3> dangers;
   std::vector<glm::vec3> healthPickups;
   std::vector<glm::vec3> ammoPickups;
   std::vector<Objective> objectives;
