@@ -1,4 +1,5 @@
-// A child `gravewick --headless --drive ...` with pipes on both ends, for the end-to-end tests.
+// A child `gravewick --headless --drive ...` (or the game in a window under a virtual display) with
+// pipes on both ends, for the end-to-end tests.
 #pragma once
 #include <unistd.h>
 #include <sys/wait.h>
@@ -14,7 +15,9 @@ namespace gw::testing {
 
 class DrivenGame {
  public:
-  explicit DrivenGame(std::vector<std::string> extra = {}) {
+  // `windowed`: the script that runs a command under a virtual display; the game then opens its
+  // window and draws each frame the driver steps (screenshots), instead of running headless.
+  explicit DrivenGame(std::vector<std::string> extra = {}, const char* windowed = nullptr) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
     pid_ = fork();
@@ -24,6 +27,7 @@ class DrivenGame {
       close(in[1]);
       close(out[0]);
       std::vector<std::string> args = {GRAVEWICK_EXE, "--headless", "--drive"};
+      if (windowed) args = {windowed, GRAVEWICK_EXE, "--drive"};
       args.insert(args.end(), extra.begin(), extra.end());
       std::vector<char*> argv;
       for (auto& a : args) argv.push_back(a.data());
