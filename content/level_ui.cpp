@@ -266,7 +266,17 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
   Button& pause = roundControl(fps, "Pause Button", "II", gw::ui::at({1, 0}, {-16, 18}, {80, 80}));
   pause.object().findChild("Text")->getComponent<Text>()->fontSize = 34.0f;
   pause.addBinding(manager, kManager, "Pause");
-  Button& gear = roundControl(fps, "Settings Button", "SET", gw::ui::at({1, 0}, {-24, 108}, {64, 64}));
+  // Settings: three sliders' knobs for an icon, named underneath.
+  Button& gear = roundControl(fps, "Settings Button", "", gw::ui::at({1, 0}, {-24, 104}, {64, 64}));
+  for (int i = 0; i < 3; ++i) {
+    Image& bar = gw::ui::makeImage(gear.object(), "Icon Bar " + std::to_string(i + 1),
+                                   centred({0.5f, 0.5f}, {0, -12.0f + 12.0f * float(i)}, {30, 4}), hud::white);
+    bar.raycastTarget = false;
+    Image& knob = gw::ui::makeImage(bar.object(), "Knob", centred({0.5f, 0.5f}, {-8.0f + 8.0f * float(i), 0}, 9.0f),
+                                    hud::white, "circle");
+    knob.raycastTarget = false;
+  }
+  label(fps, "Settings Label", "SETTINGS", gw::ui::at({1, 0}, {-8, 170}, {96, 22}), 15.0f, hud::muted);
   gear.addBinding(manager, kManager, "setting");
   settingsButton = &gear;
 
@@ -299,25 +309,18 @@ void buildControls(World& w, LevelUi& ui) {
       .object().getComponent<Button>()->dragsView = true;
   Object& mainMenu = group(menu, "MainMenu");
   ui.mainMenu = mainMenu.ref();
-  touch(mainMenu, "Reload", "RELOAD", centred({1, 1}, {-312, -118}, 98.0f), "reload", false);
-  touch(mainMenu, "Crouch", "CROUCH", centred({1, 1}, {-286, -232}, 98.0f), "crouch", false);
+  // Round the fire button within the right thumb's reach, clear of the gun model in the middle:
+  // scope, reload and the weapon swap; crouch goes to the left thumb, above the stick.
+  touch(mainMenu, "Reload", "RELOAD", centred({1, 1}, {-286, -232}, 98.0f), "reload", false);
+  touch(mainMenu, "Crouch", "CROUCH", centred({0, 1}, {340, -300}, 92.0f), "crouch", false);
   TouchButton& grenade = touch(menu, "Grenade", "GRENADE", centred({1, 1}, {-214, -318}, 98.0f), "grenade", false);
   ui.garnade = grenade.object().ref();
   Image& badge = gw::ui::makeImage(grenade.object(), "Badge", centred({1, 0}, {-8, 8}, {44, 30}), hud::blood);
   round(badge, 12.0f);
   ui.txtGarnade = ref(label(badge.object(), "TxtGarnade", "00", gw::ui::fill(), 20.0f));
   ui.jump = touch(menu, "Jump", "JUMP", centred({1, 1}, {-100, -318}, 98.0f), "jump", false).object().ref();
-  touch(menu, "Scope", "SCOPE", centred({1, 1}, {-460, -92}, 98.0f), "aim", false);
-  Button& swap = gw::ui::makeButton(menu, "Gun", "SWAP GUN", gw::ui::at({1, 1}, {-16, -478}, {200, 58}));
-  Image& swapFace = *swap.object().getComponent<Image>();
-  swapFace.cornerRadius = 4.0f;
-  swapFace.color = kControl;
-  swapFace.outlineColor = kRim;
-  swap.object().findChild("Text")->getComponent<Text>()->fontSize = 22.0f;
-  auto& next = swap.object().addComponent<TouchButton>();
-  next.action = "nextWeapon";
-  next.hold = false;
-  ui.gun = swap.object().ref();
+  touch(menu, "Scope", "SCOPE", centred({1, 1}, {-312, -100}, 98.0f), "aim", false);
+  ui.gun = touch(menu, "Gun", "SWAP", centred({1, 1}, {-340, -350}, 90.0f), "nextWeapon", false).object().ref();
 }
 
 void buildScope(World& w, LevelUi& ui) {

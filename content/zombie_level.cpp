@@ -212,6 +212,7 @@ void buildZombieLevel(World& w) {
   feedback.TxtCompleteFigures = ui.txtCompleteFigures;
   feedback.TxtOverFigures = ui.txtOverFigures;
   feedback.armorFill = ui.imgArmor;
+  feedback.grenadeButton = ui.garnade;
   // The mission's time limit and extra tasks come from the tables (a mission playing in another's
   // area has none of its objectives, so none of its extra tasks either).
   gp.GPMissionInfo.TotalExtraItemTime = tables.timeLimitAt(mission - 1);

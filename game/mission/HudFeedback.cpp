@@ -33,6 +33,7 @@ void HudFeedback::bind(gw::Binder<HudFeedback>& b) {
   b.field("TxtCompleteFigures", &HudFeedback::TxtCompleteFigures);
   b.field("TxtOverFigures", &HudFeedback::TxtOverFigures);
   b.field("armorFill", &HudFeedback::armorFill);
+  b.field("grenadeButton", &HudFeedback::grenadeButton);
   b.field("markerSeconds", &HudFeedback::markerSeconds);
   b.field("arcSeconds", &HudFeedback::arcSeconds);
   b.field("shieldSeconds", &HudFeedback::shieldSeconds);
@@ -138,6 +139,22 @@ void HudFeedback::update() {
       const gw::ui::Image* bar = armorFill.get();
       if (PlayerPref::IsStartArmor && bar) t->text = std::to_string(int(std::ceil(bar->fillAmount() * shieldSeconds))) + " s";
       else t->text = "ON";
+    }
+  }
+
+  // No grenade left: the button stays (its badge says "00") but dims, as a spent control does.
+  if (gw::Object* g = grenadeButton.get()) {
+    const int dim = PlayerPref::TotalGrenade <= 0 ? 1 : 0;
+    if (dim != dimmed_) {
+      // Dimming scales the button's own images; lighting undoes exactly that (never before it).
+      const float k = dim ? 0.4f : (dimmed_ == 1 ? 1.0f / 0.4f : 1.0f);
+      dimmed_ = dim;
+      const gw::Object* badge = g->findChild("Badge");
+      for (auto* img : g->getComponentsInChildren<gw::ui::Image>(true))
+        if (!badge || (&img->object() != badge && !img->object().isDescendantOf(*badge)))
+          img->color.w = std::min(1.0f, img->color.w * k);
+      if (gw::Object* t = g->findChild("Text"))
+        if (auto* text = t->getComponent<gw::ui::Text>()) text->color.w = dim ? 0.45f : 1.0f;
     }
   }
 

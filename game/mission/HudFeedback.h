@@ -42,6 +42,7 @@ class HudFeedback : public gw::Behaviour {
   gw::Ref<gw::ui::Text> TxtShield;                   // the shield's seconds (or "ON") while it holds
   gw::Ref<gw::ui::Text> TxtCompleteFigures, TxtOverFigures;  // the result screens' figures
   gw::Ref<gw::ui::Image> armorFill;                  // the shield's bar, whose fill is its time left
+  gw::ObjectRef grenadeButton;                       // dimmed while no grenade is left
   float markerSeconds = 0.25f;                       // real seconds a marker shows
   float arcSeconds = 1.0f;                           // real seconds an arc shows
   float shieldSeconds = 15.0f;                       // the full shield, as GP_manager counts it
@@ -65,4 +66,5 @@ class HudFeedback : public gw::Behaviour {
   double markerUntil_ = -1.0, arcUntil_ = -1.0;
   bool red_ = false;
   bool figuresShown_ = false;
+  int dimmed_ = -1;  // the grenade button's look: -1 not set yet, 0 lit, 1 dimmed
 };
