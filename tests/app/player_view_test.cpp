@@ -19,6 +19,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/services/engine_services.h"
 #include "engine/ui/ui_rect.h"
+#include "state/scene_names.h"
 #include "tests/app/driven_game.h"
 
 namespace {
@@ -73,7 +74,7 @@ gw::ui::Rect placed(const std::string& path, glm::ivec2 pixels) {
   gw::installEngineServices(w, true);
   content::registerScenes(w);
   gw::ui::Rect r{};
-  if (w.loadSceneNow("ZombieLevel_3"))
+  if (w.loadSceneNow(scene::kLevel))
     if (gw::Object* o = w.findPath(path)) r = gw::ui::layoutRect(*o, gw::ui::referenceSize(pixels));
   gw::installPrefs(std::move(old));
   return r;
@@ -88,12 +89,12 @@ class PlayerView : public ::testing::TestWithParam<glm::ivec2> {
     std::filesystem::create_directories(GW_ARTIFACT_DIR);
   }
   std::unique_ptr<DrivenGame> start(std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"--size", tag, "--scene", "ZombieLevel_3", "--profile",
+    std::vector<std::string> args = {"--size", tag, "--scene", scene::kLevel, "--profile",
                                      gw::testing::freshProfileDir("gravewick-view")};
     args.insert(args.end(), extra.begin(), extra.end());
     auto g = std::make_unique<DrivenGame>(args, GW_SCREENSHOT_SH);
     g->frames(30);
-    g->call("GP_Manager", "LevelZombieInfo", "skipFlyCamera");  // the intro's skip button
+    g->call(scene::kMissionManager, "LevelZombieInfo", "skipFlyCamera");  // the intro's skip button
     // The typed briefing goes once its four lines are out (bounded wait).
     for (int i = 0; i < 60 && g->active("Intro Canvas/Briefing"); ++i) g->frames(30);
     EXPECT_FALSE(g->active("Intro Canvas/Briefing")) << "the briefing is still up";
@@ -147,7 +148,7 @@ TEST_P(PlayerView, TheFirstMinuteAsAPlayerSeesIt) {
 
   // A head shot's red ticks round the crosshair.
   const Picture before = shoot(*g, "no-hit");
-  g->call("GP_Manager", "HudFeedback", "ShowHit", {"head"});
+  g->call(scene::kMissionManager, "HudFeedback", "ShowHit", {"head"});
   g->frames(2);
   const Picture hit = shoot(*g, "hit-marker");
   EXPECT_GT(hit.redIn(cx - r, cy - r, cx + r, cy + r), before.redIn(cx - r, cy - r, cx + r, cy + r) + int(40 * scale()))
@@ -155,7 +156,7 @@ TEST_P(PlayerView, TheFirstMinuteAsAPlayerSeesIt) {
 
   // A blow at full health: its arc at the edge, no low-health glow yet.
   g->frames(30);
-  g->call("FPS Player", "FPSPlayer", "ApplyDamage", {10});
+  g->call(scene::kPlayer, "FPSPlayer", "ApplyDamage", {10});
   g->frames(3);
   const Picture hurt = shoot(*g, "damage-arc");
   const int bottom = size.y - int(30 * scale());
@@ -165,7 +166,7 @@ TEST_P(PlayerView, TheFirstMinuteAsAPlayerSeesIt) {
 
   // At 30 health the edges glow red.
   g->frames(90);
-  g->call("FPS Player", "FPSPlayer", "ApplyDamage", {60});
+  g->call(scene::kPlayer, "FPSPlayer", "ApplyDamage", {60});
   g->frames(40);
   const Picture low = shoot(*g, "low-health");
   const std::pair<int, int> edges[] = {{2, cy}, {size.x - 3, cy - size.y / 10}, {size.x / 3, size.y - 3}};
@@ -176,7 +177,7 @@ TEST_P(PlayerView, TheFirstMinuteAsAPlayerSeesIt) {
 
   // The last kill's report runs the completion test: the screen with its figures.
   g->ask({{"op", "session"}, {"field", "KillEnemy"}, {"set", 10}});
-  g->call("GP_Manager", "GP_manager", "KillEnemy");
+  g->call(scene::kMissionManager, "GP_manager", "KillEnemy");
   g->frames(150);
   const Picture done = shoot(*g, "complete");
   for (const char* part : {"Screens Canvas/Gamecompleted/Panel/Title", "Screens Canvas/Gamecompleted/Panel/TxtFigures",
@@ -185,14 +186,14 @@ TEST_P(PlayerView, TheFirstMinuteAsAPlayerSeesIt) {
     ASSERT_GT(rect.w, 0.0f) << part;
     EXPECT_GT(done.ink(rect, scale()), int(60 * scale() * scale())) << part << " has no ink";
   }
-  const json figures = g->get("GP_Manager", "HudFeedback", "TxtCompleteFigures")["value"];
+  const json figures = g->get(scene::kMissionManager, "HudFeedback", "TxtCompleteFigures")["value"];
   ASSERT_TRUE(figures.is_string());
   EXPECT_EQ(figures.get<std::string>().substr(0, 9), "KILLS  10");
 }
 
 TEST_P(PlayerView, TheHouseAdIsLaidOutAsAStoreAd) {
   auto g = start({"--ads", "house"});
-  g->call("GP_Manager", "GP_manager", "Pause");  // the interstitial follows half a second later
+  g->call(scene::kMissionManager, "GP_manager", "Pause");  // the interstitial follows half a second later
   g->frames(60);
   const Picture ad = shoot(*g, "house-ad");
   const glm::vec2 ref = gw::ui::referenceSize(size);
