@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 
+#include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include "app/autoplay_objectives.h"
@@ -183,13 +184,26 @@ class Autoplay {
         return describe(screen);
       }
       Intent intent;
+      bool holdFire = false;
       if (screen == Screen::Play) {
         bool enemyInView = false;
         for (const Enemy& e : senses_.enemies) enemyInView = enemyInView || e.visible;
         if (introSkip_ && !enemyInView && frames % 10 == 0) screens_.skipIntro(world_);
-        pilot_.drive(world_, senses_, options_.frameDelta * world_.time().timeScale, lookScale(), intent);
-        // Never a shot the hostage would take.
-        if (hostageInLineOfFire(world_, senses_)) intent.holds[static_cast<std::size_t>(kit::Action::Fire)] = false;
+        const float scale = lookScale();
+        pilot_.drive(world_, senses_, options_.frameDelta * world_.time().timeScale, scale, intent);
+        // Never a shot or a blast the hostage would take: not its own trigger, not a grenade, and
+        // not the kit's auto-fire either (which fires by itself at a zombie under the crosshair,
+        // with the gun's spread): the bot keeps that switch off for the frame, as a player would
+        // take a finger off it.
+        holdFire = hostageInLineOfFire(world_, senses_, glm::length(intent.look) / scale);
+        if (holdFire) {
+          intent.holds[static_cast<std::size_t>(kit::Action::Fire)] = false;
+          intent.taps[static_cast<std::size_t>(kit::Action::Fire)] = false;
+        }
+        if (holdFire || hostageNearBlast(world_, senses_)) {
+          intent.holds[static_cast<std::size_t>(kit::Action::Grenade)] = false;
+          intent.taps[static_cast<std::size_t>(kit::Action::Grenade)] = false;
+        }
         // Sitting through the intro: no jump, which would skip it as the controller's south button.
         if (!introSkip_ && introRunning(world_)) {
           intent.holds[static_cast<std::size_t>(kit::Action::Jump)] = false;
@@ -197,8 +211,12 @@ class Autoplay {
         }
       }
       if (platform) intent.apply(platform->actions);
-      if (trace_ && frames % 60 == 0) traceLine(frames, intent);
+      if (trace_ && (frames % 60 == 0 || holdFire != heldBefore_)) traceLine(frames, intent, holdFire);
+      heldBefore_ = holdFire;
+      const bool autoFire = PlayerPref::AutoFire;
+      if (holdFire) PlayerPref::AutoFire = false;
       step();
+      PlayerPref::AutoFire = autoFire;
       clock += world_.time().deltaTime;
     }
     clock = missionClock(clock);
@@ -208,18 +226,19 @@ class Autoplay {
   }
 
   // GW_AUTOPLAY_TRACE=1: once a second, what the bot sees and does (standard error).
-  void traceLine(int frames, const Intent& intent) const {
+  void traceLine(int frames, const Intent& intent, bool holdFire) const {
     int visible = 0;
     for (const Enemy& e : senses_.enemies) visible += e.visible ? 1 : 0;
     char buf[400];
     std::snprintf(buf, sizeof buf,
                   "autoplay: f=%d screen=%s scale=%.2f at=(%.1f,%.1f,%.1f) hp=%.0f mag=%d spare=%d gren=%d enemies=%zu "
-                  "seen=%d nearest=%.1f kills=%d move=(%.2f,%.2f) look=(%.2f,%.2f) fire=%d",
+                  "seen=%d nearest=%.1f kills=%d move=(%.2f,%.2f) look=(%.2f,%.2f) fire=%d%s",
                   frames, screens_.seen(), world_.time().timeScale, senses_.feet.x, senses_.feet.y, senses_.feet.z,
                   senses_.health, senses_.bullets, senses_.spare, senses_.grenades, senses_.enemies.size(), visible,
                   senses_.enemies.empty() ? -1.0f : senses_.enemies.front().distance, PlayerPref::KillEnemy,
                   intent.move.x, intent.move.y, intent.look.x, intent.look.y,
-                  intent.holds[static_cast<std::size_t>(kit::Action::Fire)] ? 1 : 0);
+                  intent.holds[static_cast<std::size_t>(kit::Action::Fire)] ? 1 : 0,
+                  holdFire ? " held for the hostage" : "");
     logLine(buf);
   }
 
@@ -300,6 +319,7 @@ class Autoplay {
   Senses senses_;
   std::shared_ptr<int> loads_;
   std::optional<autoplay::ShopVisit> shop_;  // the last visit, reported on the next mission's line
+  bool heldBefore_ = false;  // the trace notes each change of the hold for the hostage
   bool introSkip_ = true;  // this mission's choice: skip the intro or sit through it
   const bool trace_ = std::getenv("GW_AUTOPLAY_TRACE") != nullptr;
 };

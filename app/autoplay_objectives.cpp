@@ -1,8 +1,8 @@
 #include "app/autoplay_objectives.h"
 
-#include <string>
-
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_service.h"
 #include "kit/player_layers.h"
+#include "kit/weapon_behavior.h"
 #include "state/PlayerPref.h"
 #include "state/scene_names.h"
 
@@ -19,6 +20,12 @@ namespace gw::app::autoplay {
 namespace {
 
 constexpr float kShotRange = 300.0f;
+// A grenade is lobbed at zombies 8-25 units off; its blast reaches a few units round them.
+// The hostage's body (a capsule 1.8 tall, 0.3 round) as the bot pictures it: points up its
+// axis 0.3 apart, each with the capsule's radius and half the spacing.
+constexpr float kBodyHeights[] = {0.3f, 0.6f, 0.9f, 1.2f, 1.5f};
+constexpr float kBodyRadius = 0.45f;
+constexpr float kLobMin = 8.0f, kLobMax = 25.0f, kBlastMargin = 10.0f;
 
 std::string fraction(int done, int total) { return std::to_string(done) + "/" + std::to_string(total); }
 
@@ -28,23 +35,54 @@ bool underHostage(const Object& o) {
   return false;
 }
 
+// The cone the next shot may take, in degrees: the gun's spread as it stands this frame (moving
+// or in the air widens it) with room for the frame's change, the turn the view makes this frame,
+// and a degree for the aim's own wobble.
+float shotConeDegrees(float turnDegrees) {
+  float spread = 0.0f;
+  if (Object* gun = PlayerPref::CurrentGun.get())
+    if (auto* w = gun->getComponent<kit::WeaponBehavior>()) spread = w->currentSpread();
+  return spread * 1.1f + turnDegrees + 1.0f;
+}
+
+bool liveHostage(const Component& h) { return !boolField(h, "isDead", false); }
+
 }  // namespace
 
 bool skipsIntro(bool always, std::uint64_t missionSeed) { return always || ((missionSeed >> 17) & 1u) != 0; }
 
-bool hostageInLineOfFire(World& world, const Senses& s) {
+bool hostageInLineOfFire(World& world, const Senses& s, float turnDegrees) {
   if (!s.hasPlayer) return false;
+  const auto hostages = componentsNamed(world, "Hostage");
+  if (hostages.empty()) return false;
   auto hit = physics::raycast(world, s.eye, s.forward, kShotRange, kit::kPlayerBlockMask, false);
   const Object* o = hit ? hit->object.get() : nullptr;
   if (o && underHostage(*o)) return true;
-  // Shots spread and targets move: nothing within a few degrees of the hostage either.
+  // Shots spread and targets move: nothing within the gun's cone of any part of the hostage, from
+  // its feet to its head (close by, its body spans a wide angle up and down), with a margin of
+  // the body's width as seen from here.
+  const float cone = glm::radians(shotConeDegrees(turnDegrees));
+  for (Component* h : hostages) {
+    if (!liveHostage(*h)) continue;
+    const glm::vec3 feet = h->object().transform().position();
+    for (float height : kBodyHeights) {
+      const glm::vec3 to = feet + glm::vec3(0.0f, height, 0.0f) - s.eye;
+      const float d = glm::length(to);
+      if (d < kBodyRadius + 0.2f) return true;
+      const float margin = cone + std::atan2(kBodyRadius, d);
+      if (glm::dot(to / d, s.forward) > std::cos(margin)) return true;
+    }
+  }
+  return false;
+}
+
+bool hostageNearBlast(const World& world, const Senses& s) {
   for (Component* h : componentsNamed(world, "Hostage")) {
-    if (boolField(*h, "isDead", false)) continue;
-    const glm::vec3 to = h->object().transform().position() + glm::vec3(0.0f, 1.0f, 0.0f) - s.eye;
-    const float d = glm::length(to);
-    // A clear margin of a few degrees beyond the body's own width as seen from here.
-    const float margin = glm::radians(5.0f) + std::atan2(0.6f, d);
-    if (d > 1e-3f && glm::dot(to / d, s.forward) > std::cos(margin)) return true;
+    if (!liveHostage(*h)) continue;
+    const glm::vec3 at = h->object().transform().position();
+    for (const Enemy& e : s.enemies)
+      if (e.distance > kLobMin - 1.0f && e.distance < kLobMax + 1.0f && glm::distance(e.feet, at) < kBlastMargin)
+        return true;
   }
   // A shot bomber goes off and the mission fails: the same margin round every live one.
   for (Component* b : componentsNamed(world, "Suicide")) {

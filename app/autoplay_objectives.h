@@ -25,8 +25,14 @@ bool skipsIntro(bool always, std::uint64_t missionSeed);
 // True while the mission's fly-through has not ended (its rig still stands).
 bool introRunning(const World& world);
 
-// True when the shot the view aims would reach the hostage first.
-bool hostageInLineOfFire(World& world, const Senses& s);
+// True when a shot now could reach the hostage: the view's ray reaches it first, or some part of
+// it stands within the current gun's spread (as it is this frame, moving or in the air) and the
+// view's turn this frame (`turnDegrees`) of the aim.
+bool hostageInLineOfFire(World& world, const Senses& s, float turnDegrees);
+
+// True when a zombie at grenade range stands close enough to the hostage for a blast at it to
+// reach the hostage.
+bool hostageNearBlast(const World& world, const Senses& s);
 
 // "intro" reads whether the fly-through was skipped (by the bot's choice, or a key that also skips).
 nlohmann::ordered_json objectivesReport(const World& world);

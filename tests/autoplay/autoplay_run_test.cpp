@@ -2,6 +2,8 @@
 // and that the bot finishes the playable mission with the cash the game pays for it.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -123,12 +125,14 @@ TEST(AutoplayRun, ThreeMissionsFromTheMenuEachReachAResultScreen) {
 }
 
 // Missions 1 to 3 from a fresh profile, each with every objective done: mission 2's waves and two
-// computers, mission 3's bomb and hostage; one run skipping every intro, one sitting through them
-// where its seed says so.
+// computers, mission 3's bomb and hostage; one run skipping every intro, others sitting through
+// them where their seed says so (seed 5 once lost the hostage to the kit's auto-fire at a zombie
+// beside it).
 TEST(AutoplayRun, MissionsOneToThreeCompleteWithEveryObjectiveDone) {
-  for (const char* intro : {"", " --skip-intro"}) {
-    SCOPED_TRACE(intro);
-    const BotRun run = autoplay(std::string("--missions 3 --seed 1") + intro + " --profile " + freshProfile());
+  for (const char* args : {"--seed 1", "--seed 1 --skip-intro", "--seed 5"}) {
+    SCOPED_TRACE(args);
+    const char* intro = std::strstr(args, "--skip-intro") ? " --skip-intro" : "";
+    const BotRun run = autoplay(std::string("--missions 3 ") + args + " --profile " + freshProfile());
     ASSERT_EQ(run.lines.size(), 4u);
     for (int i = 0; i < 3; ++i) {
       const json& line = run.lines[std::size_t(i)];
