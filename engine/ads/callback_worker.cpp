@@ -29,6 +29,7 @@ void CallbackWorker::schedule(std::chrono::milliseconds delay, std::function<voi
     std::lock_guard lock(mutex_);
     if (stopping_) return;
     tasks_.push(Task{nowLocked() + delay, nextSequence_++, std::move(action)});
+    if (!workerMayRunLocked()) return;
   }
   wake_.notify_one();
 }
@@ -48,11 +49,16 @@ void CallbackWorker::useSteppedClock() {
 bool CallbackWorker::advance(std::chrono::nanoseconds by, std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
   if (stepped_ && by.count() > 0) steppedNow_ += std::chrono::duration_cast<Clock::duration>(by);
-  // In stepped mode the worker sleeps until told; it only has work when the earliest task has
-  // fallen due (anything scheduled since wakes it by itself). Waking it every frame for nothing
-  // cost a thread switch per headless frame.
+  // In stepped mode the worker runs only here, while the caller waits: a callback due at once
+  // (an ad's open or close, scheduled mid-frame) would otherwise run alongside the frame and land
+  // before or after the game's reads depending on the thread's luck. The worker is woken only
+  // when the earliest task has fallen due; waking it every frame for nothing cost a thread
+  // switch per headless frame.
+  draining_ = stepped_;
   if (!stepped_ || (!tasks_.empty() && tasks_.top().due <= steppedNow_)) wake_.notify_all();
-  return idle_.wait_for(lock, timeout, [this] { return stopping_ || nothingDueLocked(); });
+  const bool done = idle_.wait_for(lock, timeout, [this] { return stopping_ || nothingDueLocked(); });
+  draining_ = false;
+  return done;
 }
 
 void CallbackWorker::scheduleAt(Clock::time_point due, std::function<void()> action) {
@@ -60,6 +66,7 @@ void CallbackWorker::scheduleAt(Clock::time_point due, std::function<void()> act
     std::lock_guard lock(mutex_);
     if (stopping_) return;
     tasks_.push(Task{due, nextSequence_++, std::move(action)});
+    if (!workerMayRunLocked()) return;
   }
   wake_.notify_one();
 }
@@ -98,8 +105,8 @@ void CallbackWorker::run() {
       continue;
     }
     auto due = tasks_.top().due;
-    if (nowLocked() < due) {
-      idle_.notify_all();  // nothing is due yet: advance() may return
+    if (nowLocked() < due || !workerMayRunLocked()) {
+      idle_.notify_all();  // nothing is due yet (or the frame is not over): advance() may return
       if (stepped_)
         wake_.wait(lock);
       else

@@ -41,7 +41,8 @@ class CallbackWorker {
   // worker's thread.
   void useSteppedClock();
   // Stepped mode: moves time on by `by` and blocks until every action due by then has run (false
-  // on timeout). Without stepped mode it only waits for the actions already due.
+  // on timeout). Actions run only inside this call, never alongside the caller's frame, even
+  // those due at once. Without stepped mode it only waits for the actions already due.
   bool advance(std::chrono::nanoseconds by, std::chrono::milliseconds timeout);
 
   bool onWorkerThread() const { return std::this_thread::get_id() == threadId_; }
@@ -61,6 +62,8 @@ class CallbackWorker {
 
   void run();
   Clock::time_point nowLocked() const { return stepped_ ? steppedNow_ : Clock::now(); }
+  // Stepped mode lets the worker run actions only while advance() waits for them.
+  bool workerMayRunLocked() const { return !stepped_ || draining_; }
   bool nothingDueLocked() const { return !running_ && (tasks_.empty() || tasks_.top().due > nowLocked()); }
 
   mutable std::mutex mutex_;
@@ -71,6 +74,7 @@ class CallbackWorker {
   bool running_ = false;  // an action is executing
   bool stopping_ = false;
   bool stepped_ = false;
+  bool draining_ = false;  // stepped mode: advance() is waiting for the due actions
   Clock::time_point steppedNow_{};
   std::thread thread_;
   std::thread::id threadId_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 #include "engine/ads/callback_worker.h"
 #include "engine/core/log.h"
@@ -356,6 +357,24 @@ TEST(CallbackWorker, RunsByDueTimeThenInScheduleOrder) {
   worker.stop();
   worker.schedule(0ms, [&] { rec.add("after stop"); });
   EXPECT_EQ(rec.events().size(), 3u);
+}
+
+// Headless frames: an action due at once (an ad's open or close, asked for mid-frame) must not
+// run alongside the frame, or whether the game sees its effects this frame or the next is down
+// to the thread's timing, and a seed no longer replays the same run.
+TEST(CallbackWorker, SteppedRunsActionsDueAtOnceOnlyInsideAdvance) {
+  CallbackWorker worker;
+  worker.useSteppedClock();
+  std::atomic<int> ran{0};
+  worker.schedule(0ms, [&] {
+    ++ran;
+    worker.schedule(0ms, [&] { ++ran; });
+  });
+  // A worker running on its own takes the action well within this.
+  std::this_thread::sleep_for(30ms);
+  EXPECT_EQ(ran, 0);
+  ASSERT_TRUE(worker.advance(0ns, kWait));
+  EXPECT_EQ(ran, 2);  // what an action schedules for now runs in the same advance
 }
 
 TEST(CallbackWorker, AThrowingCallbackIsLoggedAndTheWorkerGoesOn) {

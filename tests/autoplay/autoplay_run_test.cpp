@@ -84,6 +84,21 @@ TEST(AutoplayRun, TheSameSeedAndProfilePlayTheSameLines) {
   for (std::size_t i = 0; i < a.lines.size(); ++i) EXPECT_EQ(played(a.lines[i]), played(b.lines[i])) << "line " << i;
 }
 
+// Online, the menu's interstitial and the result screens' ads come through the SDK's own thread;
+// the stepped clock keeps their outcomes at the same frame, run after run. A frame's difference
+// once in a few runs is what used to slip through, hence the repeats.
+TEST(AutoplayRun, OnlineRunsOfOneSeedRepeatTheSameLines) {
+  const std::string args = "--missions 3 --seed 7 --profile ";
+  const BotRun first = autoplay(args + freshProfile());
+  ASSERT_EQ(first.lines.size(), 4u);
+  for (int run = 1; run < 4; ++run) {
+    const BotRun again = autoplay(args + freshProfile());
+    ASSERT_EQ(again.lines.size(), first.lines.size()) << "run " << run;
+    for (std::size_t i = 0; i < first.lines.size(); ++i)
+      EXPECT_EQ(played(first.lines[i]), played(again.lines[i])) << "run " << run << ", line " << i;
+  }
+}
+
 TEST(AutoplayRun, CompletesThePlayableMissionAndIsPaidOncePerMission) {
   const BotRun run = autoplay("--missions 2 --mission-minutes 4 --seed 1 --profile " + freshProfile());
   ASSERT_EQ(run.lines.size(), 3u);
