@@ -7,6 +7,7 @@
 #include "content/menu_ui.h"
 #include "engine/core/world.h"
 #include "engine/render/scene_components.h"
+#include "content/ui_parts.h"
 #include "engine/ui/builders.h"
 #include "engine/ui/panel_anim.h"
 #include "engine/ui/scroll_view.h"
@@ -28,12 +29,11 @@ using gw::ui::Place;
 using gw::ui::Text;
 namespace hud = gw::ui::hud;
 
+using namespace ui_parts;
+
 namespace {
 
 constexpr const char* kManager = "MM_manager";
-constexpr glm::vec4 kGold{1.0f, 0.80f, 0.28f, 1.0f};
-constexpr glm::vec4 kGlass{0.05f, 0.05f, 0.07f, 0.86f};
-constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.62f};
 
 // A slow turn about the vertical axis on real time, so the gun turns whatever the time scale.
 class Turntable : public gw::Behaviour {
@@ -52,31 +52,6 @@ class Turntable : public gw::Behaviour {
  private:
   float angle_ = 30.0f;
 };
-
-Place centred(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) { return {anchor, anchor, {0.5f, 0.5f}, offset, size}; }
-
-Object& group(Object& parent, std::string name, const Place& p = gw::ui::fill()) {
-  Object& o = parent.world().createObject(std::move(name), &parent);
-  gw::ui::place(o, p);
-  return o;
-}
-
-Text& label(Object& parent, std::string name, std::string text, const Place& p, float size,
-            glm::vec4 color = hud::white, Align align = Align::Center) {
-  Text& t = gw::ui::makeText(parent, std::move(name), std::move(text), p, size, align);
-  t.color = color;
-  return t;
-}
-
-Object& plate(Object& parent, std::string name, const Place& p, glm::vec4 edge = hud::panelEdge) {
-  Object& o = gw::ui::makePanel(parent, std::move(name), p);
-  auto* img = o.getComponent<Image>();
-  img->raycastTarget = false;
-  img->cornerRadius = 4.0f;
-  img->outlineWidth = 1.5f;
-  img->outlineColor = edge;
-  return o;
-}
 
 Button& button(Object& parent, std::string name, std::string text, const Place& p, glm::vec4 color, float fontSize) {
   Button& b = gw::ui::makeButton(parent, std::move(name), std::move(text), p);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "content/touch_controls.h"
+#include "content/ui_parts.h"
 #include "engine/ui/builders.h"
 #include "engine/ui/scroll_view.h"
 #include "game/ads/RewardedAdTimer.h"
@@ -25,6 +26,8 @@ using gw::ui::Text;
 using gw::ui::UiPanelAnim;
 namespace hud = gw::ui::hud;
 
+using namespace ui_parts;
+
 namespace {
 
 constexpr const char* kManager = "MM_manager";
@@ -33,35 +36,8 @@ constexpr const char* kLoader = "Loading";
 constexpr const char* kSettings = "MM_Setting";
 constexpr const char* kPopup = "RewardedAdTimer";
 
-constexpr glm::vec4 kGold{1.0f, 0.80f, 0.28f, 1.0f};
-constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.62f};
-constexpr glm::vec4 kGlass{0.05f, 0.05f, 0.07f, 0.86f};
 constexpr glm::vec4 kAdBlue{0.16f, 0.30f, 0.50f, 0.95f};
 constexpr glm::vec4 kAdEdge{0.55f, 0.82f, 1.0f, 0.9f};
-
-Place centred(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) { return {anchor, anchor, {0.5f, 0.5f}, offset, size}; }
-
-Object& group(Object& parent, std::string name, const Place& p = gw::ui::fill()) {
-  Object& o = parent.world().createObject(std::move(name), &parent);
-  gw::ui::place(o, p);
-  return o;
-}
-
-Text& label(Object& parent, std::string name, std::string text, const Place& p, float size,
-            glm::vec4 color = hud::white, Align align = Align::Center) {
-  Text& t = gw::ui::makeText(parent, std::move(name), std::move(text), p, size, align);
-  t.color = color;
-  return t;
-}
-
-Object& plate(Object& parent, std::string name, const Place& p) {
-  Object& o = gw::ui::makePanel(parent, std::move(name), p);
-  auto* img = o.getComponent<Image>();
-  img->raycastTarget = false;
-  img->cornerRadius = 4.0f;
-  img->outlineWidth = 1.5f;
-  return o;
-}
 
 enum class Look { Blood, Dark, Ad };
 
