@@ -41,9 +41,11 @@ Driver::Driver(World& world, float frameDelta) : world_(world), frameDelta_(fram
     json children = json::array(), comps = json::array();
     for (auto* c : o->children()) children.push_back(c->name());
     for (auto& c : o->components()) comps.push_back(c->type().name);
+    const glm::vec3 p = o->transform().position(), f = o->transform().forward();
     return json{{"ok", true},        {"exists", true},        {"activeSelf", o->activeSelf()},
                 {"active", o->activeInHierarchy()}, {"layer", o->layer()}, {"tag", o->tag()},
-                {"children", children}, {"components", comps}};
+                {"children", children}, {"components", comps},
+                {"position", {p.x, p.y, p.z}}, {"forward", {f.x, f.y, f.z}}};
   });
   auto findComponent = [this](const json& r, Component*& out) -> json {
     std::string path = r.value("path", ""), comp = r.value("component", "");

@@ -1,9 +1,11 @@
 // End-to-end on the real executable: mission 3 chosen from the menu's list types its briefing,
 // its fly-through is skipped by a click, and the mission completes only once its bomb is defused
-// as well as its kill target reached. (The bot defusing the bomb by walking up to it and holding
-// its view on it is the autoplay run's test.)
+// as well as its kill target reached; the bomb is defused as a player does it, walking up to it
+// and holding the view on it through the driver's input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "state/scene_names.h"
@@ -81,10 +83,56 @@ TEST(ObjectivesEndToEnd, MissionThreeFromTheMenuTypesFliesAndCompletesOnlyWithIt
   EXPECT_FALSE(g.active("Screens Canvas/Gamecompleted")) << "the bomb is an extra task the mission needs";
   EXPECT_EQ(g.session("ExtraTask_achivement"), 0);
 
-  // The bomb defused (its end, as the defuse's last step runs it): complete two seconds later.
-  ASSERT_TRUE(g.ask({{"op", "call"}, {"path", "Mission 03/Objectives/Time Bomb"}, {"component", "TimeBomb"},
-                     {"operation", "EndDefusingBomb"}})["ok"].get<bool>());
-  EXPECT_EQ(g.get("Mission 03/Objectives/Time Bomb/Countdown", "WorldText", "text")["value"], "STOP");
+  // The bomb defused as a player does it: walk up to it and hold the view on it. Frames are
+  // fixed steps headless, so every bound below counts frames, not wall time.
+  const json bombs = g.ask({{"op", "find"}, {"component", "TimeBomb"}});
+  ASSERT_EQ(bombs["objects"].size(), 1u) << bombs.dump();
+  const std::string bomb = bombs["objects"][0]["path"];
+  const json bombAt = g.ask({{"op", "object"}, {"path", bomb}})["position"];
+  ASSERT_TRUE(bombAt.is_array()) << "the driver gives the bomb's position";
+  const auto view = [&] { return g.ask({{"op", "object"}, {"path", scene::kWeaponCameraPath}}); };
+  // Turns the view toward the bomb in small look steps until it is within a degree (bounded).
+  const auto face = [&](bool pitchToo) {
+    for (int i = 0; i < 120; ++i) {
+      const json v = view();
+      const double dx = bombAt[0].get<double>() - v["position"][0].get<double>();
+      const double dy = bombAt[1].get<double>() + 0.7 - v["position"][1].get<double>();
+      const double dz = bombAt[2].get<double>() - v["position"][2].get<double>();
+      const double fx = v["forward"][0], fy = v["forward"][1], fz = v["forward"][2];
+      // Yaw to the right is positive: the turn from the view's heading to the bomb's.
+      double yaw = (std::atan2(dx, -dz) - std::atan2(fx, -fz)) * 180.0 / M_PI;
+      while (yaw > 180.0) yaw -= 360.0;
+      while (yaw < -180.0) yaw += 360.0;
+      const double pitch = pitchToo ? (std::atan2(dy, std::hypot(dx, dz)) -
+                                       std::atan2(fy, std::hypot(fx, fz))) * 180.0 / M_PI
+                                    : 0.0;
+      if (std::abs(yaw) < 1.0 && std::abs(pitch) < 1.0) return true;
+      g.ask({{"op", "input"}, {"look", {std::clamp(yaw, -10.0, 10.0) * 0.5, std::clamp(pitch, -10.0, 10.0) * 0.5}}});
+      g.frames(1);
+    }
+    return false;
+  };
+  const auto distance = [&] { return g.get(bomb, "TimeBomb", "playerDistance")["value"].get<double>(); };
+  for (int i = 0; i < 200 && distance() >= 4.0; ++i) {
+    face(false);
+    g.ask({{"op", "input"}, {"move", {0.0, 1.0}}});
+    g.frames(6);
+  }
+  g.ask({{"op", "input"}, {"move", {0.0, 0.0}}});
+  g.frames(10);
+  ASSERT_LT(distance(), 6.0) << "the walk to the bomb stopped short";
+  ASSERT_TRUE(face(true)) << "the view never settled on the bomb";
+  g.frames(5);
+  EXPECT_EQ(g.get(bomb, "TimeBomb", "IsStartDufusingBomp")["value"], true) << "the view on the bomb starts the defuse";
+  bool defused = false;
+  for (int i = 0; i < 600 && !defused; ++i) {  // the defuse takes 3 s; 10 s of frames at most
+    g.frames(1);
+    defused = g.get(bomb, "TimeBomb", "IsDifuseBump")["value"] == true;
+  }
+  ASSERT_TRUE(defused) << "holding the view on the bomb from " << distance() << " never defused it; the view's ray: "
+                       << g.ask({{"op", "raycast"}, {"origin", view()["position"]}, {"direction", view()["forward"]},
+                                 {"maxDistance", 5.0}}).dump();
+  EXPECT_EQ(g.get(bomb + "/Countdown", "WorldText", "text")["value"], "STOP");
   EXPECT_EQ(g.session("ExtraTask_achivement"), 1);
   g.advance(2.5);
   EXPECT_TRUE(g.active("Screens Canvas/Gamecompleted"));
