@@ -1,5 +1,6 @@
 #include "content/mission_content.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -517,6 +518,22 @@ std::optional<MissionContent> loadMission(const std::filesystem::path& file) {
   std::stringstream text;
   text << in.rdbuf();
   return parseMission(text.str(), file.filename().string());
+}
+
+bool killTargetReachable(const MissionContent& m, int killTarget) {
+  for (const SpawnerSpec& s : m.spawners)
+    if (s.delay > 0.0f) return true;  // refills its places as they die, for as long as the mission lasts
+  for (const SetPieceSpec& p : m.setPieces)
+    if (p.kind == "simpleZombies") return true;  // spawns at its points on a repeating timer
+  std::size_t produced = m.zombies.size() + (m.finalZombie ? 1 : 0);
+  for (const auto& a : m.areas) produced += a.size();
+  for (const SpawnerSpec& s : m.spawners) produced += static_cast<std::size_t>(s.max);
+  if (static_cast<std::size_t>(std::max(killTarget, 0)) <= produced) return true;
+  gw::logLine("mission content: " + m.file + ": mission " + std::to_string(m.mission) +
+              ": field \"TotalKillInMission\" asks for " + std::to_string(killTarget) +
+              " kills, more than the mission can produce (" + std::to_string(produced) +
+              ") with no spawner that keeps spawning");
+  return false;
 }
 
 std::filesystem::path missionFile(int n) {

@@ -193,6 +193,12 @@ void registerSetPieceKind(const std::string& kind, ContentKind k);
 const ContentKind* areaKind(const std::string& kind);
 const ContentKind* setPieceKind(const std::string& kind);
 
+// Whether the mission can reach the tables' kill target: with no source that keeps spawning (a
+// spawner with a delay, a set piece of repeating spawns), the zombies it can produce (placed,
+// released by area, the final one, on-call spawners up to their maximum) must reach `killTarget`,
+// or the mission could never end. A fault is one log line naming the file, mission and field.
+bool killTargetReachable(const MissionContent& m, int killTarget);
+
 // Parses a mission file's text; `fileName` names it in the log line.
 std::optional<MissionContent> parseMission(std::string_view text, std::string_view fileName);
 std::optional<MissionContent> loadMission(const std::filesystem::path& file);

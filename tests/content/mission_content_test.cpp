@@ -37,6 +37,7 @@ TEST(MissionContent, EveryShippedMissionLoadsBuildsAndCanBePlayed) {
     EXPECT_EQ(m->mission, n);
     ASSERT_TRUE(tables.has(n - 1)) << "the mission tables have no entry for it";
     EXPECT_GE(m->extraTasks(), tables.extraTasksAt(n - 1)) << "fewer computers and bombs than extra tasks";
+    EXPECT_TRUE(content::killTargetReachable(*m, tables.TotalKillInMission[n - 1]));
 
     gw::World world;
     gw::installEngineServices(world, true);
@@ -118,3 +119,41 @@ TEST(MissionContent, ABrokenFileFailsWithOneLineNamingFileMissionAndField) {
 }
 
 }  // namespace
+
+TEST(MissionContent, AKillTargetBeyondWhatTheMissionCanProduceIsOneLine) {
+  // Two placed zombies, one released by area, a final one and an on-call spawner of up to two:
+  // six at most, unless something keeps spawning.
+  const std::string base = R"({"mission": 5, "area": {"kind": "open", "ground": {}},
+    "PlayerPosition": {"at": [0, 0]}, "FlyingCamera": {"movePath": [[0, 5, 0], [5, 5, 5]], "lookPath": [[0, 0], [1, 1]]},
+    "enemies": {"zombies": [{"at": [3, 3]}, {"at": [4, 4]}], "areas": [[{"at": [5, 5]}]],
+                "spawners": [{"at": [6, 6], "delay": DELAY, "max": 2}]},
+    "FinalZombie": {"at": [7, 7]}SETPIECES})";
+  struct Case {
+    const char* delay;
+    const char* setPieces;
+    int target;
+    bool reachable;
+  };
+  const Case cases[] = {
+      {"0", "", 6, true},
+      {"0", "", 7, false},
+      {"0", "", 0, true},
+      {"12", "", 40, true},  // the spawner refills its places as they die
+      {"0", R"(, "setPieces": [{"kind": "simpleZombies", "points": [[1, 1]]}])", 40, true},
+  };
+  for (const Case& c : cases) {
+    std::string text = base;
+    text.replace(text.find("DELAY"), 5, c.delay);
+    text.replace(text.find("SETPIECES"), 9, c.setPieces);
+    const auto m = content::parseMission(text, "mission05.json");
+    ASSERT_TRUE(m.has_value()) << text;
+    const std::size_t before = gw::logCount();
+    EXPECT_EQ(content::killTargetReachable(*m, c.target), c.reachable) << c.delay << " " << c.target;
+    const auto lines = gw::logSince(before);
+    ASSERT_EQ(lines.size(), c.reachable ? 0u : 1u);
+    if (!c.reachable) {
+      for (const char* part : {"mission05.json", "mission 5", "\"TotalKillInMission\""})
+        EXPECT_NE(lines[0].find(part), std::string::npos) << lines[0];
+    }
+  }
+}
