@@ -23,6 +23,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform_service.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/ui_service.h"
 #include "state/scene_names.h"
 
 namespace {
@@ -41,6 +42,7 @@ struct Options {
   gw::ads::NetworkKind ads = gw::ads::NetworkKind::House;
   bool autoplay = false;
   gw::app::AutoplayOptions bot;  // --missions, --mission-minutes
+  gw::ui::SafeArea safeArea;  // --safe-area: pads the touch controls and the HUD on desktop
   std::vector<std::string> prelude;  // --do: driver requests run once the scene has loaded
 };
 
@@ -49,6 +51,7 @@ void usage() {
                "usage: gravewick [--headless] [--drive] [--profile DIR] [--seed N] [--scene NAME]\n"
                "                 [--frames N] [--offline] [--screenshot FILE] [--ads house|scripted]\n"
                "                 [--frame-cap FPS] [--no-vsync] [--fullscreen] [--size WxH] [--fps]\n"
+               "                 [--safe-area L,T,R,B]\n"
                "                 [--autoplay [--missions N] [--mission-minutes M] [--skip-intro]] [--do JSON]...\n");
 }
 
@@ -86,6 +89,10 @@ std::optional<Options> parse(int argc, char** argv) {
     else if (a == "--no-vsync") o.window.vsync = false;
     else if (a == "--fullscreen") o.window.fullscreen = true;
     else if (a == "--fps") o.window.showFps = true;
+    else if (a == "--safe-area") {
+      std::string s;
+      ok = value(s) && gw::app::parseSafeArea(s, o.safeArea);
+    }
     else if (a == "--size") {
       std::string s;
       ok = value(s) && gw::app::parseWindowSize(s, o.window.width, o.window.height);
@@ -169,6 +176,7 @@ int main(int argc, char** argv) {
   world.random().setSeed(opts->seed);
   auto startWorld = [&] {
     gw::installEngineServices(world, opts->headless);
+    if (auto* ui = world.service<gw::ui::UiService>()) ui->safeArea = opts->safeArea;
     if (opts->offline) gw::platform::installPlatform(world).system.setForceOffline(true);
     // Driven frames come at a fixed step in a window too: the SDK's clock follows them.
     gw::app::installAds(world, opts->ads, static_cast<std::uint32_t>(opts->seed), opts->headless || opts->drive,

@@ -25,6 +25,20 @@
 
 namespace gw::app {
 
+bool parseSafeArea(std::string_view text, ui::SafeArea& out) {
+  float v[4];
+  for (int i = 0; i < 4; ++i) {
+    const auto comma = i < 3 ? text.find(',') : text.size();
+    if (comma == std::string_view::npos) return false;
+    const std::string_view part = text.substr(0, comma);
+    auto r = std::from_chars(part.data(), part.data() + part.size(), v[i]);
+    if (r.ec != std::errc() || r.ptr != part.data() + part.size() || !(v[i] >= 0.0f && v[i] <= 0.25f)) return false;
+    text.remove_prefix(i < 3 ? comma + 1 : comma);
+  }
+  out = {v[0], v[1], v[2], v[3]};
+  return true;
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -199,6 +213,7 @@ class Session {
     platform_ = &platform::installPlatform(world_);
     scene_ = &render::installSceneRenderer(world_, renderer_.get());
     uiService_ = &ui::installUi(world_);
+    safePad_ = uiService_->safeArea;  // the desktop pad (--safe-area) the display's own adds to
     ui::registerBuiltinSprites(*renderer_, *uiService_);
     ui_ = std::make_unique<render::Canvas2D>(font_.get());
     showFps_ = options_.showFps;
@@ -227,6 +242,7 @@ class Session {
 
     const glm::ivec2 drawable = window_->drawableSize();
     uiService_->setWindowSize(drawable);
+    uiService_->safeArea = safeArea(drawable);
     if (!driven_) mapInput(ev, in, drawable, fixedDelta > 0.0f);
 
     const auto now = Clock::now();
@@ -325,6 +341,15 @@ class Session {
   platform::PlatformService* platform_ = nullptr;
   render::SceneRenderer* scene_ = nullptr;
   ui::UiService* uiService_ = nullptr;
+  ui::SafeArea safePad_;
+
+  // Each edge keeps the larger of the desktop pad and what the display hides there.
+  ui::SafeArea safeArea(glm::ivec2 drawable) const {
+    const glm::vec4 px = window_->safeAreaInsets();
+    const glm::vec2 size = glm::max(glm::vec2(drawable), glm::vec2(1.0f));
+    return {std::max(safePad_.left, px.x / size.x), std::max(safePad_.top, px.y / size.y),
+            std::max(safePad_.right, px.z / size.x), std::max(safePad_.bottom, px.w / size.y)};
+  }
   std::unique_ptr<render::Canvas2D> ui_;
   std::size_t contributorIndex_ = 0;
   platform::TouchSticks sticks_;

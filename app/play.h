@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ui/ui_rect.h"
 #include "state/scene_names.h"
 
 namespace gw {
@@ -33,6 +34,9 @@ struct PlayOptions {
 
 // "WxH" (e.g. "1280x720"), each side 64..16384; false leaves the outputs alone.
 bool parseWindowSize(std::string_view text, int& width, int& height);
+// "L,T,R,B": the safe-area pad of each edge as a fraction of the screen, each 0..0.25 (e.g.
+// "0.05,0,0.05,0.03"); false leaves `out` alone.
+bool parseSafeArea(std::string_view text, ui::SafeArea& out);
 
 // The exit code, or nothing when no window could be opened (one line logged): the caller then
 // runs headless. Screenshot runs step by a fixed 1/60 s so the picture is repeatable.

@@ -150,6 +150,7 @@ gw::Ref<Text> ref(Text& t) { return gw::Ref<Text>(&t); }
 void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
   Object& canvas = gw::ui::makeCanvas(w, "HUD Canvas", 0);
   ui.hudCanvas = gw::Ref<gw::ui::Canvas>(canvas.getComponent<gw::ui::Canvas>());
+  ui.hudCanvas->keepInSafeArea = true;  // readouts clear of notches and rounded corners
 
   // The low-health warning: the screen's edges glow red, beating faster as health falls.
   Object& warn = group(canvas, "healthanimation");
@@ -293,6 +294,7 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
 void buildControls(World& w, LevelUi& ui) {
   Object& canvas = gw::ui::makeCanvas(w, "Controls Canvas", 1);
   ui.controlsCanvas = gw::Ref<gw::ui::Canvas>(canvas.getComponent<gw::ui::Canvas>());
+  ui.controlsCanvas->keepInSafeArea = true;  // thumbs reach what a notch does not hide
   Object& menu = group(canvas, "Menu");
   ui.menu = menu.ref();
 

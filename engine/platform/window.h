@@ -6,6 +6,7 @@
 #include <string>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/platform/input.h"
 
@@ -47,6 +48,10 @@ class Window {
 
   glm::ivec2 windowSize() const;    // screen coordinates
   glm::ivec2 drawableSize() const;  // pixels; larger than windowSize() on high-DPI screens
+  // The drawable's edges hidden by notches and rounded corners, in pixels (left, top, right,
+  // bottom). SDL 2.26 does not report them and desktop displays have none, so this is zero here;
+  // the Android layer answers it from the activity's display cutout (WindowInsets).
+  glm::vec4 safeAreaInsets() const { return glm::vec4(0.0f); }
   bool hasFocus() const;
   bool isGles() const;  // true for an ES 3 context, false for the desktop GL 3.3 fallback
 

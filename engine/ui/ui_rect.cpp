@@ -1,6 +1,7 @@
 #include "engine/ui/ui_rect.h"
 
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/ui_service.h"
 
 #include <algorithm>
 
@@ -21,6 +22,7 @@ void Canvas::bind(Binder<Canvas>& b) {
   b.field("sortOrder", &Canvas::sortOrder);
   b.field("enabled", &Canvas::enabled);
   b.field("inputEnabled", &Canvas::inputEnabled);
+  b.field("keepInSafeArea", &Canvas::keepInSafeArea);
   b.op("SetInputEnabled", &Canvas::SetInputEnabled);
 }
 
@@ -32,6 +34,21 @@ Rect UiRect::place(const Rect& p) const {
   const glm::vec2 ref = aMin + (aMax - aMin) * pivot;
   const glm::vec2 topLeft = ref + anchoredPosition - pivot * size;
   return {topLeft.x, topLeft.y, size.x, size.y};
+}
+
+Rect insetBy(const SafeArea& safe, glm::vec2 screen) {
+  // A pad wider than the screen would turn the layout inside out; keep at least half of it.
+  auto side = [](float f) { return std::clamp(f, 0.0f, 0.25f); };
+  const float l = side(safe.left) * screen.x, r = side(safe.right) * screen.x;
+  const float t = side(safe.top) * screen.y, b = side(safe.bottom) * screen.y;
+  return {l, t, screen.x - l - r, screen.y - t - b};
+}
+
+Rect canvasRect(const Canvas& canvas, glm::vec2 screen) {
+  const Rect full{0.0f, 0.0f, screen.x, screen.y};
+  if (!canvas.keepInSafeArea) return full;
+  const auto* ui = canvas.object().world().service<UiService>();
+  return ui && !ui->safeArea.empty() ? insetBy(ui->safeArea, screen) : full;
 }
 
 Canvas* canvasOf(const Object& o) { return o.getComponentInParent<Canvas>(); }
@@ -51,7 +68,8 @@ Rect layoutRect(const Object& o, glm::vec2 screen) {
   const Object* top = nullptr;
   for (const Object* p = &o; p; p = p->parent())
     if (p->getComponent<Canvas>()) top = p;
-  if (!top || top == &o) return full;
+  if (!top) return full;
+  if (top == &o) return canvasRect(*top->getComponent<Canvas>(), screen);
   const Rect parent = layoutRect(*o.parent(), screen);
   return childRect(o, parent);
 }

@@ -15,6 +15,13 @@ namespace gw::ui {
 
 using Rect = render::Rect;
 
+// The part of each screen edge that notches and rounded corners may hide, as fractions of the
+// screen (left/right of its width, top/bottom of its height). Zero everywhere on a plain display.
+struct SafeArea {
+  float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+  bool empty() const { return left <= 0.0f && top <= 0.0f && right <= 0.0f && bottom <= 0.0f; }
+};
+
 inline constexpr glm::vec2 kReference{1280.0f, 720.0f};
 
 // The screen in reference units for a window (drawable) of this many pixels.
@@ -32,6 +39,9 @@ class Canvas : public Component {
   int sortOrder = 0;
   bool enabled = true;
   bool inputEnabled = true;
+  // Lay this canvas out inside the display's safe area (UiService::safeArea) instead of the whole
+  // screen: for controls and readouts a thumb or an eye must reach, not for full-screen pictures.
+  bool keepInSafeArea = false;
 
   void SetInputEnabled(bool on) { inputEnabled = on; }
   static void bind(Binder<Canvas>& b);
@@ -55,6 +65,12 @@ class UiRect : public Component {
   // This element's rectangle inside a parent rectangle.
   Rect place(const Rect& parent) const;
 };
+
+// The rectangle a root canvas lays its children out in on a screen of `screen` reference units:
+// the screen, or its safe part when the canvas keeps to it.
+Rect canvasRect(const Canvas& canvas, glm::vec2 screen);
+// The screen less a safe-area inset.
+Rect insetBy(const SafeArea& safe, glm::vec2 screen);
 
 // The nearest Canvas at or above `o` (null when it is not in a UI tree).
 Canvas* canvasOf(const Object& o);

@@ -36,6 +36,10 @@ class UiService : public Service {
   glm::ivec2 windowSize() const { return window_; }
   // The screen in reference units (see ui_rect.h).
   glm::vec2 screenSize() const { return referenceSize(window_); }
+  // The display's safe area; canvases that keep to it (Canvas::keepInSafeArea) lay out inside it.
+  // The platform layer fills it from the OS (Window::safeAreaInsets); on desktop a start option
+  // may pad it.
+  SafeArea safeArea;
 
   // Pointer events in window pixels (origin top-left) for a window of `window` pixels; queued
   // and handled in the next Gui phase. Mouse and touch share these; id tells fingers apart.

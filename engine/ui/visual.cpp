@@ -112,7 +112,7 @@ std::vector<Canvas*> rootCanvases(const World& world) {
 void walkCanvas(Canvas& canvas, glm::vec2 screen, bool forInput, const std::function<void(const Visual&)>& fn) {
   if (!canvas.enabled || !canvas.object().activeInHierarchy()) return;
   Walker w{screen, forInput, fn};
-  w.visit(canvas.object(), Rect{0.0f, 0.0f, screen.x, screen.y}, Affine{}, 1.0f, glm::vec3(1.0f), true);
+  w.visit(canvas.object(), canvasRect(canvas, screen), Affine{}, 1.0f, glm::vec3(1.0f), true);
 }
 
 }  // namespace gw::ui

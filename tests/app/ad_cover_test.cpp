@@ -14,7 +14,9 @@
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/RewardedAdTimer.h"
 #include "game/enemies/AI.h"
+#include "game/menu/MM_manager.h"
 #include "engine/nav/nav_components.h"
 #include "game/mission/ExtraItemADs.h"
 #include "game/mission/GP_manager.h"
@@ -159,6 +161,60 @@ TEST_F(AdCover, AResumeUnderThePausesInterstitialWaitsForItsClose) {
   seconds(0.2f);
   EXPECT_EQ(scale(), 1.0f);
   EXPECT_GT(GP_manager::timer, clock);
+}
+
+// The menu's grants take the same hold: a reward that arrives while its ad is on screen, and the
+// reward popup closed under the ad (its path sets time running), leave the menu standing still
+// until the ad is closed.
+TEST(AdCoverMenu, AMenuRewardUnderTheAdLeavesTimeFrozenUntilItCloses) {
+  auto old = gw::installPrefs(gw::Prefs::openInMemory());
+  {
+    gw::World world;
+    gw::installEngineServices(world, true);
+    gw::app::installAds(world, gw::ads::NetworkKind::Scripted, 1, /*stepped=*/true);
+    auto net = gw::ads::MobileAds::scriptedNetwork();
+    content::registerScenes(world);
+    MM_manager::isSplashScreen = false;
+    ASSERT_TRUE(world.loadSceneNow(scene::kMenu));
+    auto seconds = [&](float s) {
+      for (int i = 0; i < int(s / kDt); ++i) world.step(kDt);
+    };
+    seconds(1.0f);
+    auto* mm = world.find(scene::kMenuManager)->getComponent<MM_manager>();
+    ASSERT_TRUE(mm && net);
+    ASSERT_EQ(world.time().timeScale, 1.0f);
+
+    for (const char* type : {"CASH", "MEDAL", "GRENADE", "ARMOR"}) {
+      SCOPED_TRACE(type);
+      mm->LoadRewardedAd(type);
+      seconds(7.0f);  // the popup's countdown, then the ad
+      ASSERT_TRUE(net->showing().has_value());
+      const double frozen = world.time().time;
+      const int cash = gw::prefs().getInt(PrefKeys::TotalDoller);
+      ASSERT_TRUE(net->earn());
+      seconds(1.0f);
+      if (std::string(type) == "CASH") {
+        EXPECT_EQ(gw::prefs().getInt(PrefKeys::TotalDoller), cash + 15) << "the grant itself arrives";
+      }
+      if (mm->rewardedAd) mm->rewardedAd->ClosePopup();  // a press that reaches the menu under the ad
+      seconds(2.0f);
+      EXPECT_EQ(world.time().timeScale, 0.0f);
+      EXPECT_EQ(world.time().time, frozen);
+
+      ASSERT_TRUE(net->close());
+      seconds(0.2f);
+      EXPECT_EQ(world.time().timeScale, 1.0f);
+      EXPECT_GT(world.time().time, frozen);
+    }
+  }
+  gw::ads::MobileAds::shutdown();
+  gw::mainThreadQueue().drain();
+  AdManager::OnRewardEvent.clear();
+  AdManager::OnInterstitialEvent.clear();
+  AdManager::OnAppOpenLoadedEvent.clear();
+  AdManager::OnAdShownEvent.clear();
+  AdManager::Instance.reset();
+  gw::installPrefs(std::move(old));
 }
 
 }  // namespace

@@ -388,4 +388,48 @@ TEST_F(Level, AThumbOnTheFireButtonFiresAndItsDragTurnsTheView) {
   EXPECT_FALSE(lookPad({rr.x + rr.w / 2, rr.y + rr.h / 2}));
 }
 
+// Notches and rounded corners: with a safe-area inset the thumb controls move inside it (and a
+// press there still reaches them); with none the layout is the full screen's, as before.
+TEST_F(Level, TheThumbControlsKeepInsideTheSafeArea) {
+  world.step(1.0f / 60.0f);
+  auto* ui = world.service<gw::ui::UiService>();
+  Object* fire = world.findPath(scene::path(scene::kTouchCanvas, "Menu/Fire"));
+  Object* stick = world.findPath(scene::path(scene::kTouchCanvas, "Menu/MoveInput"));
+  ASSERT_NE(fire, nullptr);
+  ASSERT_NE(stick, nullptr);
+  auto* canvas = gw::ui::canvasOf(*fire);
+  ASSERT_NE(canvas, nullptr);
+  auto inside = [](const gw::ui::Rect& r, const gw::ui::Rect& safe) {
+    return r.x >= safe.x - 0.01f && r.y >= safe.y - 0.01f && r.x + r.w <= safe.x + safe.w + 0.01f &&
+           r.y + r.h <= safe.y + safe.h + 0.01f;
+  };
+  for (glm::ivec2 window : {glm::ivec2{1280, 720}, glm::ivec2{2400, 1080}, glm::ivec2{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y));
+    ui->setWindowSize(window);
+    const glm::vec2 screen = ui->screenSize();
+    ui->safeArea = {};
+    canvas->keepInSafeArea = false;
+    const gw::ui::Rect plainFire = gw::ui::layoutRect(*fire, screen);
+    const gw::ui::Rect plainStick = gw::ui::layoutRect(*stick, screen);
+    canvas->keepInSafeArea = true;
+    for (auto [o, plain] : {std::pair{fire, plainFire}, std::pair{stick, plainStick}}) {
+      const gw::ui::Rect r = gw::ui::layoutRect(*o, screen);
+      EXPECT_FLOAT_EQ(r.x, plain.x) << o->name() << ": no inset, no change";
+      EXPECT_FLOAT_EQ(r.y, plain.y) << o->name();
+    }
+
+    // A notch on the left, rounded corners below and on the right.
+    ui->safeArea = {0.06f, 0.02f, 0.05f, 0.08f};
+    const gw::ui::Rect safe = gw::ui::insetBy(ui->safeArea, screen);
+    for (auto [o, plain] : {std::pair{fire, plainFire}, std::pair{stick, plainStick}}) {
+      const gw::ui::Rect r = gw::ui::layoutRect(*o, screen);
+      EXPECT_FALSE(inside(plain, safe)) << o->name() << ": the full-screen place is under the corner";
+      EXPECT_TRUE(inside(r, safe)) << o->name() << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+      EXPECT_EQ(ui->hitTest(world, {r.x + r.w / 2, r.y + r.h / 2}), o->getComponent<gw::ui::Selectable>())
+          << o->name() << ": a press where it is drawn reaches it";
+    }
+  }
+  ui->safeArea = {};
+}
+
 }  // namespace
