@@ -42,6 +42,7 @@ namespace {
 constexpr const char* kGameplayScene = scene::kLevel;
 constexpr const char* kCashKey = "TotalDoller";
 constexpr const char* kHeadShotKey = "Total HeadShot";
+constexpr const char* kStoppedReason = "stopped";
 // On a result screen: read it for 1.5 s (the screen asks for an interstitial after 1 s), then
 // leave; give up on the screen after a minute.
 constexpr int kReadResultFrames = 90;
@@ -84,6 +85,8 @@ class Autoplay {
       world_.loadSceneNow(kGameplayScene);
     }
     reseed(1);
+    int played = 0;
+    bool stopped = false;
     for (int k = 1; k <= options_.missions; ++k) {
       const auto missionStart = std::chrono::steady_clock::now();
       // The log is kept in memory for tests; a long run must not grow with it.
@@ -137,23 +140,29 @@ class Autoplay {
       if (r.result == "completed") ++completed;
       else if (r.result == "failed") ++failed;
       else ++unfinished;
+      ++played;
+      if (r.reason == kStoppedReason) {
+        stopped = true;
+        break;
+      }
       if (k < options_.missions) leave(r, k + 1);
     }
     const double wall = secondsSince(start);
     ordered_json summary;
     summary["summary"] = true;
-    summary["missions"] = options_.missions;
+    summary["missions"] = played;
     summary["completed"] = completed;
     summary["failed"] = failed;
     summary["unfinished"] = unfinished;
     summary["kills"] = kills;
     summary["frames"] = frames;
     summary["wall"] = {{"seconds", std::round(wall * 1000.0) / 1000.0},
-                       {"missionsPerMinute", wall > 0.0 ? std::round(options_.missions / (wall / 60.0) * 100.0) / 100.0 : 0.0},
+                       {"missionsPerMinute", wall > 0.0 ? std::round(played / (wall / 60.0) * 100.0) / 100.0 : 0.0},
                        {"rssFirstKiB", rssFirst},
                        {"rssLastKiB", rssLast}};
+    if (stopped) summary["stopped"] = true;
     out_ << summary.dump() << '\n' << std::flush;
-    return unfinished == 0 ? 0 : 1;
+    return stopped || unfinished == 0 ? 0 : 1;
   }
 
  private:
@@ -177,6 +186,10 @@ class Autoplay {
     const int limit = static_cast<int>(std::lround(options_.missionMinutes * 60.0 / options_.frameDelta));
     auto* platform = platform::platformOf(world_);
     for (frames = 0; frames < limit; ++frames) {
+      if (options_.stop && options_.stop()) {
+        clock = missionClock(clock);
+        return {"unfinished", kStoppedReason, Screen::Play};
+      }
       sense(world_, senses_, frames % 30 == 0);
       const Screen screen = screens_.look(world_, senses_);
       if (screen == Screen::Completed || screen == Screen::GameOver) {

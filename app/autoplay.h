@@ -11,13 +11,15 @@
 // "medalsAfter", "wall":{"seconds", "rssKiB", "objects"}}
 // ("wall" holds what this process measured: time, resident memory, live scene objects).
 // The summary: {"summary":true, "missions", "completed", "failed", "unfinished", "kills",
-// "frames", "wall":{"seconds", "missionsPerMinute", "rssFirstKiB", "rssLastKiB"}}.
+// "frames", "wall":{"seconds", "missionsPerMinute", "rssFirstKiB", "rssLastKiB"}}; "missions" counts
+// the missions played, and "stopped":true is added when a stop request ended the run early.
 //
 // Determinism: with the same seed, profile and build every line is the same except its "wall"
 // part (headless runs put the ads SDK on the frames' clock). Each mission also starts from its own
 // seed (the run's seed and the mission's index), so a mission replays alone whatever came before.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 
 namespace gw {
@@ -35,6 +37,9 @@ struct AutoplayOptions {
   double missionMinutes = 20.0;
   // Skip every mission's intro; without it each mission's seed decides (see autoplay_objectives.h).
   bool skipIntro = false;
+  // Polled every frame: once true the mission in play ends "unfinished" (reason "stopped"), its
+  // line and the summary (with "stopped":true) are printed and the run returns 0.
+  std::function<bool()> stop;
 };
 
 // Plays `missions` missions in `world`, whose gameplay scene is loaded. Returns 0 when every

@@ -1,6 +1,8 @@
 #include "app/driver.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include <functional>
 
@@ -13,18 +15,58 @@ using nlohmann::json;
 
 json driverError(const std::string& msg) { return {{"ok", false}, {"error", msg}}; }
 
+bool nestingWithin(std::string_view line, int limit) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : line) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+std::optional<long long> wholeIn(const json& j, long long lo, long long hi) {
+  long long v = 0;
+  if (j.is_number_unsigned()) {
+    const auto u = j.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<long long>::max())) return std::nullopt;
+    v = static_cast<long long>(u);
+  } else if (j.is_number_integer()) {
+    v = j.get<long long>();
+  } else {
+    return std::nullopt;
+  }
+  if (v < lo || v > hi) return std::nullopt;
+  return v;
+}
+
+std::optional<double> finiteIn(const json& j, double lo, double hi) {
+  if (!j.is_number()) return std::nullopt;
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || v < lo || v > hi) return std::nullopt;
+  return v;
+}
+
 Driver::Driver(World& world, float frameDelta) : world_(world), frameDelta_(frameDelta) {
   addOp("frames", [this](const json& r) {
-    int n = r.value("n", 1);
-    if (n < 0 || n > 10'000'000) return driverError("n must be 0..10000000");
-    stepFrames(n);
+    auto n = r.contains("n") ? wholeIn(r["n"], 0, 10'000'000) : std::optional<long long>(1);
+    if (!n) return driverError("n must be a whole number 0..10000000");
+    stepFrames(static_cast<int>(*n));
     return frameAnswer();
   });
   addOp("advance", [this](const json& r) {
-    if (!r.contains("seconds") || !r["seconds"].is_number()) return driverError("seconds must be a number");
-    double s = r["seconds"].get<double>();
-    if (s < 0 || s > 86400) return driverError("seconds must be 0..86400");
-    stepFrames(static_cast<int>(std::ceil(s / frameDelta_ - 1e-6)));
+    auto s = r.contains("seconds") ? finiteIn(r["seconds"], 0.0, 86400.0) : std::nullopt;
+    if (!s) return driverError("seconds must be a number 0..86400");
+    stepFrames(static_cast<int>(std::ceil(*s / frameDelta_ - 1e-6)));
     return frameAnswer();
   });
   addOp("scene", [this](const json&) { return json{{"ok", true}, {"scene", world_.activeScene()}}; });
@@ -122,17 +164,20 @@ Driver::Driver(World& world, float frameDelta) : world_(world), frameDelta_(fram
   });
   addOp("time", [this](const json& r) {
     if (r.contains("scale")) {
-      if (!r["scale"].is_number() || r["scale"].get<double>() < 0) return driverError("scale must be a number >= 0");
-      world_.setTimeScale(r["scale"].get<float>());
+      // Past 100 a frame's scaled step outruns every timer and physics substep cap.
+      auto scale = finiteIn(r["scale"], 0.0, 100.0);
+      if (!scale) return driverError("scale must be a number 0..100");
+      world_.setTimeScale(static_cast<float>(*scale));
     }
     const Time& t = world_.time();
     return json{{"ok", true}, {"scale", t.timeScale}, {"time", t.time}, {"realTime", t.realtimeSinceStartup},
                 {"fixedStep", t.fixedDeltaTime}, {"frame", t.frameCount}};
   });
   addOp("log", [](const json& r) {
-    long long since = r.value("since", 0LL);
-    if (since < 0) since = 0;
-    auto lines = logSince(static_cast<std::size_t>(since));
+    auto since = r.contains("since") ? wholeIn(r["since"], 0, std::numeric_limits<long long>::max())
+                                     : std::optional<long long>(0);
+    if (!since) return driverError("since must be a whole number >= 0");
+    auto lines = logSince(static_cast<std::size_t>(*since));
     return json{{"ok", true}, {"lines", lines}, {"next", logCount()}};
   });
   addOp("quit", [this](const json&) {
@@ -204,6 +249,8 @@ bool Driver::fromJson(const json& j, Value& out) {
 
 std::string Driver::handleLine(const std::string& line) {
   json answer;
+  if (!nestingWithin(line, kMaxNesting))
+    return driverError("nested deeper than " + std::to_string(kMaxNesting) + " levels").dump();
   json request = json::parse(line, nullptr, false);
   if (request.is_discarded() || !request.is_object()) {
     answer = driverError("not a JSON object");

@@ -3,7 +3,9 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -42,5 +44,16 @@ class Driver {
 
 // {"ok":false,"error":msg}
 nlohmann::json driverError(const std::string& msg);
+
+// Request lines nest at most this deep: deeper ones are answered with an error before anything
+// walks them (copies, conversions and answers recurse).
+inline constexpr int kMaxNesting = 64;
+// True when no array or object in `line` nests deeper than `limit` (strings are skipped).
+bool nestingWithin(std::string_view line, int limit);
+
+// A request's number as the field will hold it: a whole number within [lo, hi], or a finite number
+// within [lo, hi]. Nothing for anything else (wrong type, out of range, a fraction for a count).
+std::optional<long long> wholeIn(const nlohmann::json& j, long long lo, long long hi);
+std::optional<double> finiteIn(const nlohmann::json& j, double lo, double hi);
 
 }  // namespace gw::app

@@ -1,5 +1,6 @@
 // gravewick: the game's one executable. Plays in a window, or headless for tests, the autoplay bot
 // and the black-box driver (--drive: JSON lines on standard input and output).
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "app/play.h"
 #include "app/platform_ops.h"
 #include "app/profile_ops.h"
+#include "app/stop_signals.h"
 #include "engine/services/engine_services.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_components.h"
@@ -29,7 +31,9 @@
 namespace {
 
 struct Options {
+  bool help = false;
   bool headless = false;
+  bool headlessAsked = false;  // --headless itself, not implied by --autoplay
   bool drive = false;
   bool offline = false;
   std::string profile;
@@ -46,9 +50,10 @@ struct Options {
   std::vector<std::string> prelude;  // --do: driver requests run once the scene has loaded
 };
 
-void usage() {
-  std::fprintf(stderr,
-               "usage: gravewick [--headless] [--drive] [--profile DIR] [--seed N] [--scene NAME]\n"
+void usage(std::FILE* to) {
+  std::fprintf(to,
+               "usage: gravewick [--help]\n"
+               "       gravewick [--headless] [--drive] [--profile DIR] [--seed N] [--scene NAME]\n"
                "                 [--frames N] [--offline] [--screenshot FILE] [--ads house|scripted]\n"
                "                 [--frame-cap FPS] [--no-vsync] [--fullscreen] [--size WxH] [--fps]\n"
                "                 [--safe-area L,T,R,B]\n"
@@ -72,7 +77,8 @@ std::optional<Options> parse(int argc, char** argv) {
       return r.ec == std::errc() && r.ptr == s.data() + s.size();
     };
     bool ok = true;
-    if (a == "--headless") o.headless = true;
+    if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--headless") o.headless = o.headlessAsked = true;
     else if (a == "--drive") o.drive = true;
     else if (a == "--offline") o.offline = true;
     else if (a == "--autoplay") o.autoplay = o.headless = true;
@@ -82,10 +88,10 @@ std::optional<Options> parse(int argc, char** argv) {
     else if (a == "--profile") ok = value(o.profile);
     else if (a == "--scene") ok = value(o.scene);
     else if (a == "--seed") ok = number(o.seed);
-    else if (a == "--frames") ok = o.framesSet = number(o.frames);
+    else if (a == "--frames") ok = o.framesSet = number(o.frames) && o.frames >= 0;
     else if (a == "--screenshot") ok = value(o.screenshot);
     else if (a == "--do") ok = value(o.prelude.emplace_back());
-    else if (a == "--frame-cap") ok = number(o.window.frameCap);
+    else if (a == "--frame-cap") ok = number(o.window.frameCap) && o.window.frameCap > 0;
     else if (a == "--no-vsync") o.window.vsync = false;
     else if (a == "--fullscreen") o.window.fullscreen = true;
     else if (a == "--fps") o.window.showFps = true;
@@ -108,11 +114,29 @@ std::optional<Options> parse(int argc, char** argv) {
       return std::nullopt;
     }
   }
+  if (o.help) return o;
+  // Options that cannot work together are refused rather than one of them silently dropped.
+  auto refuse = [](const char* why) {
+    std::fprintf(stderr, "gravewick: %s\n", why);
+    return std::nullopt;
+  };
+  if (o.drive && o.autoplay) return refuse("--drive and --autoplay cannot be used together");
+  if (!o.screenshot.empty() && o.headlessAsked) return refuse("--screenshot needs a window; it cannot be used with --headless");
+  if (!o.screenshot.empty() && o.autoplay)
+    return refuse("--screenshot needs a window; it cannot be used with --autoplay");
+  const auto scenes = content::sceneNames();
+  if (std::find(scenes.begin(), scenes.end(), o.scene) == scenes.end()) {
+    std::string list;
+    for (const auto& s : scenes) list += (list.empty() ? "" : ", ") + s;
+    std::fprintf(stderr, "gravewick: unknown scene \"%s\"; the scenes are: %s\n", o.scene.c_str(), list.c_str());
+    return std::nullopt;
+  }
   return o;
 }
 
 gw::app::PlayOptions windowOptions(const Options& o) {
   gw::app::PlayOptions p = o.window;
+  p.stop = gw::app::stopRequested;
   p.frames = o.framesSet ? o.frames : 0;
   p.screenshot = o.screenshot;
   return p;
@@ -151,8 +175,7 @@ int runDrive(gw::World& world, const gw::app::WindowDrive* window = nullptr) {
   });
   std::string line;
   // Standard output carries only answers; everything else goes to standard error.
-  while (!driver.quitRequested() && std::getline(std::cin, line)) {
-    if (line.empty()) continue;
+  while (!driver.quitRequested() && !gw::app::stopRequested() && std::getline(std::cin, line)) {
     std::string answer = driver.handleLine(line);
     std::fwrite(answer.data(), 1, answer.size(), stdout);
     std::fputc('\n', stdout);
@@ -166,9 +189,14 @@ int runDrive(gw::World& world, const gw::app::WindowDrive* window = nullptr) {
 int main(int argc, char** argv) {
   auto opts = parse(argc, argv);
   if (!opts) {
-    usage();
+    usage(stderr);
     return 2;
   }
+  if (opts->help) {
+    usage(stdout);
+    return 0;
+  }
+  gw::app::installStopSignals();
   // The saved profile first: every scene reads it as it starts.
   gw::installPrefs(gw::Prefs::open(gw::profilePath(opts->profile)));
   gw::World world;
@@ -205,6 +233,7 @@ int main(int argc, char** argv) {
     }
   } else if (opts->autoplay) {
     opts->bot.seed = opts->seed;
+    opts->bot.stop = gw::app::stopRequested;
     rc = gw::app::runAutoplay(world, opts->bot, std::cout);
   } else if (auto played = opts->headless ? std::nullopt
                                           : gw::app::playInWindow(world, windowOptions(*opts), startWorld)) {
@@ -213,10 +242,17 @@ int main(int argc, char** argv) {
     // No window on this machine (said in one line): show the game working the headless way.
     if (auto* audio = world.service<gw::audio::AudioService>()) audio->silence();
     opts->bot.seed = opts->seed;
+    opts->bot.stop = gw::app::stopRequested;
     rc = gw::app::runAutoplay(world, opts->bot, std::cout);
   } else {
-    for (int i = 0; i < opts->frames; ++i) world.step(1.0f / 60.0f);
+    for (int i = 0; i < opts->frames && !gw::app::stopRequested(); ++i) world.step(1.0f / 60.0f);
     gw::logLine("Ran " + std::to_string(opts->frames) + " frames of \"" + world.activeScene() + "\" headless");
+  }
+  if (gw::app::stopRequested()) {
+    // Asked to stop: what was in play is saved (every change already is), backed up below and the
+    // log folded in as the store closes; that is an orderly end.
+    gw::logLine(std::string("Stopping on ") + gw::app::stopSignalName() + ": saving and backing up the profile");
+    rc = 0;
   }
   gw::prefs().backup();
   // Stop the SDK's thread while the world it reports to is still alive.

@@ -9,11 +9,15 @@ namespace gw::app {
 using nlohmann::json;
 
 namespace {
+// Coordinates beyond this are no place in a level; they only feed infinities into the maths.
+constexpr double kFarthest = 1.0e6;
+
 bool readVec3(const json& j, glm::vec3& out) {
   if (!j.is_array() || j.size() != 3) return false;
   for (int i = 0; i < 3; ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
+    auto v = finiteIn(j[i], -kFarthest, kFarthest);
+    if (!v) return false;
+    out[i] = static_cast<float>(*v);
   }
   return true;
 }
@@ -28,9 +32,11 @@ json hitJson(const physics::RaycastHit& h) {
           {"distance", h.distance}};
 }
 
-bool readVec2(const json& j, glm::vec2& out) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-  out = {j[0].get<float>(), j[1].get<float>()};
+bool readVec2(const json& j, glm::vec2& out, double limit) {
+  if (!j.is_array() || j.size() != 2) return false;
+  auto x = finiteIn(j[0], -limit, limit), y = finiteIn(j[1], -limit, limit);
+  if (!x || !y) return false;
+  out = {static_cast<float>(*x), static_cast<float>(*y)};
   return true;
 }
 }  // namespace
@@ -40,10 +46,12 @@ void addPlatformOps(Driver& driver, World& world) {
   driver.addOp("input", [&world](const json& r) {
     auto& platform = platform::installPlatform(world);
     auto& actions = platform.actions;
-    if (r.contains("move") && !readVec2(r["move"], actions.move)) return driverError("move takes [x, y]");
+    if (r.contains("move") && !readVec2(r["move"], actions.move, 1.0))
+      return driverError("move takes [x, y], each -1..1");
     if (r.contains("look")) {
       glm::vec2 look;
-      if (!readVec2(r["look"], look)) return driverError("look takes [yawDegrees, pitchDegrees]");
+      if (!readVec2(r["look"], look, 3600.0))
+        return driverError("look takes [yawDegrees, pitchDegrees], each -3600..3600");
       actions.look += look;
     }
     if (r.contains("action")) {
@@ -63,13 +71,16 @@ void addPlatformOps(Driver& driver, World& world) {
     glm::vec3 origin, dir;
     if (!r.contains("origin") || !readVec3(r["origin"], origin)) return driverError("origin takes [x, y, z]");
     if (!r.contains("direction") || !readVec3(r["direction"], dir)) return driverError("direction takes [x, y, z]");
-    const float maxDistance = r.value("maxDistance", 1000.0f);
-    const auto mask = r.value("mask", 0xFFFFFFFFu);
+    auto maxDistance = r.contains("maxDistance") ? finiteIn(r["maxDistance"], 0.0, kFarthest) : 1000.0;
+    if (!maxDistance) return driverError("maxDistance takes a number 0..1000000");
+    auto mask = r.contains("mask") ? wholeIn(r["mask"], 0, 0xFFFFFFFFLL) : 0xFFFFFFFFLL;
+    if (!mask) return driverError("mask takes a whole number 0..4294967295");
     const bool triggers = r.value("hitTriggers", true);
     json hits = json::array();
     if (r.value("all", false)) {
-      for (auto& h : physics::raycastAll(world, origin, dir, maxDistance, mask, triggers)) hits.push_back(hitJson(h));
-    } else if (auto h = physics::raycast(world, origin, dir, maxDistance, mask, triggers)) {
+      for (auto& h : physics::raycastAll(world, origin, dir, float(*maxDistance), static_cast<physics::LayerMask>(*mask), triggers))
+        hits.push_back(hitJson(h));
+    } else if (auto h = physics::raycast(world, origin, dir, float(*maxDistance), static_cast<physics::LayerMask>(*mask), triggers)) {
       hits.push_back(hitJson(*h));
     }
     return json{{"ok", true}, {"hits", hits}};

@@ -14,6 +14,7 @@
 #include "engine/platform/platform_service.h"
 #include "engine/platform/touch_sticks.h"
 #include "engine/platform/window.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/canvas.h"
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
@@ -142,6 +143,13 @@ bool pauseRunningMission(World& world) {
 }
 
 
+void suspendForBackground(World& world) {
+  pauseRunningMission(world);
+  Prefs& store = prefs();
+  store.checkpoint();
+  store.backup();
+}
+
 bool parseWindowSize(std::string_view text, int& width, int& height) {
   const auto x = text.find('x');
   if (x == std::string_view::npos) return false;
@@ -237,7 +245,8 @@ class Session {
     platform::InputState& in = platform_->input;
     in.beginFrame();
     const platform::WindowEvents ev = window_->pumpEvents(in);
-    if (ev.quitRequested || platform_->system.quitRequested()) return false;
+    if (ev.background || ev.lowMemory || ev.terminating) suspendForBackground(world_);
+    if (ev.quitRequested || platform_->system.quitRequested() || (options_.stop && options_.stop())) return false;
     if (in.pressed(platform::Key::F3)) showFps_ = !showFps_;
 
     const glm::ivec2 drawable = window_->drawableSize();

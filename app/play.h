@@ -30,6 +30,8 @@ struct PlayOptions {
   bool fullscreen = false;
   int width = 1280;        // window size in screen coordinates
   int height = 720;
+  // Polled every frame; once true the loop ends after that frame, as the close button does.
+  std::function<bool()> stop;
 };
 
 // "WxH" (e.g. "1280x720"), each side 64..16384; false leaves the outputs alone.
@@ -67,6 +69,12 @@ bool missionRunning(World& world);
 // while a mission runs. False (nothing done) when time already stands still or there is no
 // mission manager.
 bool pauseRunningMission(World& world);
+
+// What the system's lifecycle events (going to the background, low memory, terminating) get: a
+// running mission pauses as on focus loss (nothing resumes on return: the pause screen is up),
+// the profile's log is folded into its file and a backup is made, so a phone that stops the game
+// without warning loses nothing.
+void suspendForBackground(World& world);
 
 // Milliseconds from process start to the first frame on screen, once one was drawn (else < 0).
 double startupMilliseconds();

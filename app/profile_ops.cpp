@@ -1,5 +1,7 @@
 #include "app/profile_ops.h"
 
+#include <cfloat>
+#include <climits>
 #include <variant>
 
 #include "app/driver.h"
@@ -36,13 +38,20 @@ json readField(const FieldPtr& f) {
   return std::visit([](auto* p) { return json(*p); }, f);
 }
 
-bool writeField(const FieldPtr& f, const json& v) {
+// Mission numbers index the mission tables and name data files and saved keys: beyond this they
+// are no mission, only arithmetic at its limits.
+constexpr long long kLastMissionNumber = 100000;
+
+bool writeField(const std::string& name, const FieldPtr& f, const json& v) {
   if (auto* p = std::get_if<int*>(&f)) {
-    if (!v.is_number_integer()) return false;
-    **p = v.get<int>();
+    const bool mission = name == "MissionNo" || name == "LevelNo";
+    auto i = mission ? wholeIn(v, 0, kLastMissionNumber) : wholeIn(v, INT_MIN, INT_MAX);
+    if (!i) return false;
+    **p = static_cast<int>(*i);
   } else if (auto* p = std::get_if<float*>(&f)) {
-    if (!v.is_number()) return false;
-    **p = v.get<float>();
+    auto x = finiteIn(v, -FLT_MAX, FLT_MAX);
+    if (!x) return false;
+    **p = static_cast<float>(*x);
   } else if (auto* p = std::get_if<bool*>(&f)) {
     if (!v.is_boolean()) return false;
     **p = v.get<bool>();
@@ -61,19 +70,22 @@ void addProfileOps(Driver& driver) {
     std::string name = r["field"].get<std::string>();
     auto it = sessionFields().find(name);
     if (it == sessionFields().end()) return driverError("no session field " + name);
-    if (r.contains("set") && !writeField(it->second, r["set"])) return driverError("value does not fit " + name);
+    if (r.contains("set") && !writeField(name, it->second, r["set"])) return driverError("value does not fit " + name);
     return json{{"ok", true}, {"field", name}, {"value", readField(it->second)}};
   });
   driver.addOp("prefs", [](const json& r) {
     if (!r.contains("key") || !r["key"].is_string()) return driverError("key must be a string");
     std::string key = r["key"].get<std::string>();
     Prefs& p = prefs();
+    // The store holds 32-bit values: a number beyond them is refused, not wrapped.
     if (r.contains("setInt")) {
-      if (!r["setInt"].is_number_integer()) return driverError("setInt takes an integer");
-      p.setInt(key, r["setInt"].get<int>());
+      auto i = wholeIn(r["setInt"], INT_MIN, INT_MAX);
+      if (!i) return driverError("setInt takes a whole number -2147483648..2147483647");
+      p.setInt(key, static_cast<int>(*i));
     } else if (r.contains("setFloat")) {
-      if (!r["setFloat"].is_number()) return driverError("setFloat takes a number");
-      p.setFloat(key, r["setFloat"].get<float>());
+      auto x = finiteIn(r["setFloat"], -FLT_MAX, FLT_MAX);
+      if (!x) return driverError("setFloat takes a finite number within the 32-bit float range");
+      p.setFloat(key, static_cast<float>(*x));
     }
     if (!p.hasKey(key)) return json{{"ok", true}, {"key", key}, {"present", false}, {"value", 0}};
     bool isFloat = p.isFloat(key);

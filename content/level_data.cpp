@@ -30,42 +30,52 @@ std::string problemIn(const nlohmann::json& root, std::vector<std::string>& out)
 
 }  // namespace
 
-std::optional<std::vector<std::string>> parseHints(std::string_view text, std::string_view fileName) {
+std::optional<std::vector<std::string>> parseHints(std::string_view text, std::string_view fileName,
+                                                   std::string_view fallback) {
   const std::string name(fileName);
+  const std::string tail = fallback.empty() ? "" : "; " + std::string(fallback);
   const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
   if (root.is_discarded()) {
-    gw::logLine("hints: " + name + " is not valid JSON");
+    gw::logLine("hints: " + name + " is not valid JSON" + tail);
     return std::nullopt;
   }
   std::vector<std::string> hints;
   if (auto problem = problemIn(root, hints); !problem.empty()) {
-    gw::logLine("hints: " + name + ": " + problem);
+    gw::logLine("hints: " + name + ": " + problem + tail);
     return std::nullopt;
   }
   return hints;
 }
 
-std::optional<std::vector<std::string>> loadHints(const std::filesystem::path& file) {
+std::optional<std::vector<std::string>> loadHints(const std::filesystem::path& file, std::string_view fallback) {
+  const std::string tail = fallback.empty() ? "" : "; " + std::string(fallback);
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    gw::logLine("hints: " + file.string() + " is a folder, not a file" + tail);
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    gw::logLine("hints: " + file.string() + " cannot be read");
+    gw::logLine("hints: " + file.string() + " cannot be read" + tail);
     return std::nullopt;
   }
   std::stringstream text;
   text << in.rdbuf();
-  return parseHints(text.str(), file.string());
+  return parseHints(text.str(), file.string(), fallback);
 }
 
 const std::vector<std::string>& levelHints() {
   static const std::vector<std::string> hints = [] {
-    if (auto h = loadHints(gw::dataFile("hints.json"))) return *h;
+    if (auto h = loadHints(gw::dataFile("hints.json"), "showing the one built-in hint instead")) return *h;
     return std::vector<std::string>{"Aim for the head: a head shot stops a zombie fastest."};
   }();
   return hints;
 }
 
 void fillMissionTables(AllMissionInfo& info) {
-  if (info.loadFile(gw::dataFile("missions.json")) && info.count() > 0) return;
+  const std::string fallback = "playing the built-in mission \"" + PlayerPref::MissionName + "\" (" +
+                               std::to_string(PlayerPref::TotalEnemy) + " kills) instead";
+  if (info.loadFile(gw::dataFile("missions.json"), fallback)) return;
   const std::vector<std::string> name(2, PlayerPref::MissionName), task(2, PlayerPref::MissionTask),
       date(2, "Tonight"), place(2, "Gravewick");
   info.MissionName = name;

@@ -16,9 +16,12 @@ class AllMissionInfo;
 namespace content {
 
 // Parses the text of a hints file; `fileName` only names it in the log line.
-std::optional<std::vector<std::string>> parseHints(std::string_view text, std::string_view fileName);
-// Reads and parses a file; nothing (one log line) when it cannot be read or does not check.
-std::optional<std::vector<std::string>> loadHints(const std::filesystem::path& file);
+std::optional<std::vector<std::string>> parseHints(std::string_view text, std::string_view fileName,
+                                                   std::string_view fallback = {});
+// Reads and parses a file; nothing (one log line, ending with `fallback` when given) when it cannot
+// be read, is a folder or does not check.
+std::optional<std::vector<std::string>> loadHints(const std::filesystem::path& file,
+                                                  std::string_view fallback = {});
 
 // The shipped hints, read once per process; one stand-in hint when the file is broken, so the
 // screens always have a text to show.

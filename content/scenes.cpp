@@ -8,6 +8,8 @@
 
 namespace content {
 
+std::vector<std::string> sceneNames() { return {scene::kMenu, scene::kLevel}; }
+
 void registerScenes(gw::World& world) {
   kit::installActions(world);  // the driver and the on-screen controls find actions by these names
   world.registerScene(scene::kMenu, 0, buildZombieMenu);

@@ -1,5 +1,7 @@
 // The game's scenes, registered by name and build index: "ZombieMenu" (0) and "ZombieLevel_3" (1).
 #pragma once
+#include <string>
+#include <vector>
 
 namespace gw {
 class World;
@@ -7,4 +9,6 @@ class World;
 
 namespace content {
 void registerScenes(gw::World& world);
+// The names registerScenes registers, in build order (for the command line's check and usage).
+std::vector<std::string> sceneNames();
 }

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/saturating.h"
 #include "engine/physics/components.h"
 #include "state/PlayerPref.h"
 #include "kit/by_name.h"
@@ -197,7 +198,7 @@ void CharacterDamage::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 a
     // A killing shot (not a blast) reports how far it flew, for the distance statistics.
     if (isPlayer && !isExplosion && attacker)
       mission_.call(&MissionHooks::SaveTotalDistanceShot, glm::distance(attackerPos, object().transform().position()));
-    PlayerPref::KillEnemy += 1;
+    PlayerPref::KillEnemy = gw::saturatingAdd(PlayerPref::KillEnemy, 1);
     mission_.call(&MissionHooks::KillEnemy);
   }
   setpowerbar();

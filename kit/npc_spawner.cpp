@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/saturating.h"
 #include "state/PlayerPref.h"
 #include "kit/by_name.h"
 #include "kit/character_damage.h"
@@ -19,7 +20,7 @@ void NPCSpawner::bind(gw::Binder<NPCSpawner>& b) {
 }
 
 bool NPCSpawner::budgetAllows() {
-  return PlayerPref::Total_Enemy_Instantitale < PlayerPref::TotalEnemy - 1;
+  return PlayerPref::Total_Enemy_Instantitale < gw::saturatingSub(PlayerPref::TotalEnemy, 1);
 }
 
 int NPCSpawner::activeCount() const {
@@ -40,7 +41,7 @@ gw::Object* NPCSpawner::SpawnNPC() {
   }
   gw::Object& npc = world().instantiate(NPCPrefab, object().transform().position(),
                                         object().transform().rotation());
-  PlayerPref::Total_Enemy_Instantitale += 1;
+  PlayerPref::Total_Enemy_Instantitale = gw::saturatingAdd(PlayerPref::Total_Enemy_Instantitale, 1);
   lastSpawn_ = time().time;
   NPCs.push_back(npc.ref());
   // Its damage component hands it back to us when it dies.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/saturating.h"
 #include "engine/physics/components.h"
 #include "engine/physics/layers.h"
 #include "kit/character_damage.h"
@@ -49,8 +50,8 @@ int PlayerWeapons::indexOf(int weaponNumber) const {
 }
 
 void PlayerWeapons::equipFromSession() {
-  const int primary = PlayerPref::primarygun + 2;
-  const int secondary = PlayerPref::secondarygun + 2;
+  const int primary = gw::saturatingAdd(PlayerPref::primarygun, 2);
+  const int secondary = gw::saturatingAdd(PlayerPref::secondarygun, 2);
   for (int i = 0; i < static_cast<int>(weaponOrder.size()); ++i)
     if (auto* w = weapon(i)) w->haveWeapon = w->weaponNumber == primary || w->weaponNumber == secondary;
   int first = indexOf(primary);

@@ -1,5 +1,6 @@
 #include "engine/ads/scripted_network.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <limits>
 #include <set>
@@ -156,17 +157,24 @@ struct Fields {
     }
     return json[key].get<std::string>();
   }
-  std::optional<long long> integer(const char* key, long long min) {
+  // A whole number within [min, max]; beyond it the value is refused, not wrapped.
+  std::optional<long long> integer(const char* key, long long min, long long max) {
     if (!json.contains(key)) return std::nullopt;
-    if (!json[key].is_number_integer() || json[key].get<long long>() < min) {
-      fail(key, min == 0 ? "a whole number >= 0" : "a whole number");
+    const auto& v = json[key];
+    const bool fits = v.is_number_integer() &&
+                      (v.is_number_unsigned() ? v.get<unsigned long long>() <= static_cast<unsigned long long>(max)
+                                              : v.get<long long>() >= min && v.get<long long>() <= max);
+    if (!fits) {
+      error = error.empty() ? "field \"" + std::string(key) + "\" must be a whole number " + std::to_string(min) +
+                                  ".." + std::to_string(max)
+                            : error;
       return std::nullopt;
     }
-    return json[key].get<long long>();
+    return v.get<long long>();
   }
   std::optional<double> number(const char* key) {
     if (!json.contains(key)) return std::nullopt;
-    if (!json[key].is_number()) {
+    if (!json[key].is_number() || !std::isfinite(json[key].get<double>())) {
       fail(key, "a number");
       return std::nullopt;
     }
@@ -177,7 +185,10 @@ struct Fields {
   }
 };
 
-constexpr long long kAnyInteger = std::numeric_limits<long long>::min();
+constexpr long long kIntMin = std::numeric_limits<int>::min(), kIntMax = std::numeric_limits<int>::max();
+constexpr long long kAnyMin = std::numeric_limits<long long>::min(), kAnyMax = std::numeric_limits<long long>::max();
+// A scripted delay of more than a day is a mistake, and beyond it the clock's arithmetic overflows.
+constexpr long long kLongestDelayMs = 86'400'000;
 
 }  // namespace
 
@@ -196,13 +207,13 @@ nlohmann::json ScriptedAdNetwork::apply(const nlohmann::json& command) {
     auto formatText = f.text("queue");
     auto on = f.text("on").value_or("load");
     auto result = f.text("result").value_or("success");
-    auto code = f.integer("code", kAnyInteger);
+    auto code = f.integer("code", kIntMin, kIntMax);
     auto message = f.text("message");
-    auto delay = f.integer("delayMs", 0);
+    auto delay = f.integer("delayMs", 0, kLongestDelayMs);
     auto rewardType = f.text("rewardType");
     auto rewardAmount = f.number("rewardAmount");
     auto currency = f.text("currency");
-    auto micros = f.integer("valueMicros", kAnyInteger);
+    auto micros = f.integer("valueMicros", kAnyMin, kAnyMax);
     if (!f.error.empty()) return refuse(f.error);
     auto format = formatText ? formatFromName(*formatText) : std::nullopt;
     if (!format) return refuse("field \"queue\" must be \"interstitial\", \"rewarded\" or \"appOpen\"");
@@ -236,7 +247,7 @@ nlohmann::json ScriptedAdNetwork::apply(const nlohmann::json& command) {
     auto act = f.text("act");
     auto type = f.text("type");
     auto amount = f.number("amount");
-    auto code = f.integer("code", kAnyInteger);
+    auto code = f.integer("code", kIntMin, kIntMax);
     auto message = f.text("message");
     if (!f.error.empty()) return refuse(f.error);
     if (!act || (*act != "earn" && *act != "click" && *act != "close" && *act != "fail"))

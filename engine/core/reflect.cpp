@@ -1,6 +1,7 @@
 #include "engine/core/reflect.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace gw {
@@ -46,7 +47,7 @@ bool convertArg(ArgKind kind, const ParsedCall& call, Arg& out) {
     case ArgKind::Float: {
       char* end = nullptr;
       float v = std::strtof(a.c_str(), &end);
-      if (a.empty() || end != a.c_str() + a.size()) return false;
+      if (a.empty() || end != a.c_str() + a.size() || !std::isfinite(v)) return false;
       out = v;
       return true;
     }
@@ -64,16 +65,19 @@ bool convertArg(ArgKind kind, const Value& v, Arg& out) {
     case ArgKind::None:
       out = std::monostate{};
       return v.kind == Value::Kind::None;
-    case ArgKind::Int:
-      if (v.kind == Value::Kind::Int) out = static_cast<int>(v.i);
-      else if (v.kind == Value::Kind::Float) out = static_cast<int>(v.f);
-      else return false;
+    // An argument the operation cannot hold is refused, never wrapped into range.
+    case ArgKind::Int: {
+      int i = 0;
+      if (!detail::fromValue(i, v)) return false;
+      out = i;
       return true;
-    case ArgKind::Float:
-      if (v.kind == Value::Kind::Float) out = static_cast<float>(v.f);
-      else if (v.kind == Value::Kind::Int) out = static_cast<float>(v.i);
-      else return false;
+    }
+    case ArgKind::Float: {
+      float f = 0;
+      if (!detail::fromValue(f, v)) return false;
+      out = f;
       return true;
+    }
     case ArgKind::String:
       if (v.kind != Value::Kind::String) return false;
       out = v.s;

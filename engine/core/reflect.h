@@ -4,6 +4,9 @@
 // it is bound (scene build), not silently when it is used.
 #pragma once
 #include <typeinfo>
+#include <cmath>
+#include <limits>
+#include <utility>
 #include <functional>
 #include <map>
 #include <memory>
@@ -153,13 +156,25 @@ bool fromValue(M& m, const Value& v) {
     if (v.kind == Value::Kind::Int) { m = v.i != 0; return true; }
     return false;
   } else if constexpr (std::is_enum_v<M> || std::is_integral_v<M>) {
-    if (v.kind == Value::Kind::Int) { m = static_cast<M>(v.i); return true; }
-    if (v.kind == Value::Kind::Float) { m = static_cast<M>(static_cast<long long>(v.f)); return true; }
-    return false;
+    // A value the field cannot hold is refused, never wrapped or truncated into range.
+    using Int = std::conditional_t<std::is_enum_v<M>, std::underlying_type<M>, std::type_identity<M>>::type;
+    long long whole = 0;
+    if (v.kind == Value::Kind::Int) whole = v.i;
+    else if (v.kind == Value::Kind::Float && std::isfinite(v.f) && std::fabs(v.f) < 9.0e18)
+      whole = static_cast<long long>(v.f);
+    else return false;
+    if (!std::in_range<Int>(whole)) return false;
+    m = static_cast<M>(static_cast<Int>(whole));
+    return true;
   } else if constexpr (std::is_floating_point_v<M>) {
-    if (v.kind == Value::Kind::Float) { m = static_cast<M>(v.f); return true; }
-    if (v.kind == Value::Kind::Int) { m = static_cast<M>(v.i); return true; }
-    return false;
+    // Finite and within the field's range: an infinity would poison every sum it enters.
+    double d = 0;
+    if (v.kind == Value::Kind::Float) d = v.f;
+    else if (v.kind == Value::Kind::Int) d = static_cast<double>(v.i);
+    else return false;
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<M>::max())) return false;
+    m = static_cast<M>(d);
+    return true;
   } else if constexpr (std::is_same_v<M, std::string>) {
     if (v.kind != Value::Kind::String) return false;
     m = v.s;

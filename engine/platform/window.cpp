@@ -122,6 +122,13 @@ WindowEvents Window::pumpEvents(InputState& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND: ev.background = true; break;
+      case SDL_APP_LOWMEMORY: ev.lowMemory = true; break;
+      case SDL_APP_TERMINATING:
+        ev.terminating = true;
+        ev.quitRequested = true;
+        break;
       case SDL_QUIT:
         ev.quitRequested = true;
         break;

@@ -28,6 +28,11 @@ struct WindowEvents {
   bool focusLost = false;
   bool focusGained = false;
   bool resized = false;  // drawable size changed
+  // The system's lifecycle: the app goes to the background, memory runs low, or the system is
+  // ending the app (which also sets quitRequested). On a phone any of them may be the last event.
+  bool background = false;
+  bool lowMemory = false;
+  bool terminating = false;
 };
 
 class Window {

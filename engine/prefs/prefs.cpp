@@ -3,8 +3,14 @@
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -127,6 +133,56 @@ std::string firstProblem(const std::string& report) {
   return problems[0] + " and " + std::to_string(problems.size() - 1) + " more problems";
 }
 
+std::string columnText(sqlite3_stmt* stmt, int column) {
+  const unsigned char* text = sqlite3_column_text(stmt, column);
+  return {text != nullptr ? reinterpret_cast<const char*>(text) : "",
+          static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))};
+}
+
+// Values beyond what the game's 32-bit counts and floats hold (written by an older build, a tool
+// or by hand) are read as the nearest value they can hold, and said once per open.
+struct Clamped {
+  int count = 0;
+  std::string first;
+  void note(const std::string& key) {
+    if (count++ == 0) first = key;
+  }
+  void report(const fs::path& file) const {
+    if (count == 0) return;
+    logLine("Saved profile " + file.string() + " has " + std::to_string(count) +
+            (count == 1 ? " value" : " values") + " beyond the 32-bit range (first \"" + first +
+            "\"); read as the nearest value in range.");
+  }
+};
+
+// Reads column 1 of a prefs row; false when it is neither an integer nor a real.
+bool readStored(sqlite3_stmt* stmt, const std::string& key, bool& isFloat, std::int32_t& i, float& f,
+                Clamped& clamped) {
+  switch (sqlite3_column_type(stmt, 1)) {
+    case SQLITE_INTEGER: {
+      const sqlite3_int64 raw = sqlite3_column_int64(stmt, 1);
+      if (raw < INT32_MIN || raw > INT32_MAX) clamped.note(key);
+      isFloat = false;
+      i = static_cast<std::int32_t>(std::clamp<sqlite3_int64>(raw, INT32_MIN, INT32_MAX));
+      return true;
+    }
+    case SQLITE_FLOAT: {
+      const double raw = sqlite3_column_double(stmt, 1);
+      isFloat = true;
+      if (std::isnan(raw)) {
+        clamped.note(key);
+        f = 0.0f;
+      } else {
+        if (raw < -FLT_MAX || raw > FLT_MAX) clamped.note(key);
+        f = static_cast<float>(std::clamp<double>(raw, -FLT_MAX, FLT_MAX));
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 std::string percentEncodePath(const std::string& path) {
   std::string out;
   for (char c : path) {
@@ -159,31 +215,111 @@ std::unique_ptr<Prefs> Prefs::open(const std::filesystem::path& file, Options op
 void Prefs::openFile(const fs::path& file, Options options) {
   path_ = file;
   options_ = options;
-  const std::string where = "Saved profile " + file.string();
-  const std::string memoryOnly = "; this session's changes are kept in memory only.";
-
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   if (ec) {
-    logLine(where + " cannot be written (its folder cannot be made: " + ec.message() + ")" +
-            memoryOnly);
+    logLine("Saved profile " + file.string() + " cannot be written (its folder cannot be made: " +
+            ec.message() + "); this session's changes are kept in memory only.");
     return;
   }
+  // The lock comes before anything touches the files: a second copy of the game must not move
+  // aside, restore or rewrite what the first one is using.
+  if (!lockFolder(file.has_parent_path() ? file.parent_path() : fs::path("."))) {
+    openSnapshotOf(file);
+    return;
+  }
+  openLocked(file, false);
+}
+
+bool Prefs::lockFolder(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder that cannot be opened for locking (no read permission) is played unlocked.
+  if (fd < 0) return true;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool busy = errno == EWOULDBLOCK;
+    ::close(fd);
+    return !busy;
+  }
+  lockFd_ = fd;
+  return true;
+}
+
+void Prefs::openSnapshotOf(const fs::path& file) {
+  std::string tmpl = (fs::temp_directory_path() / "gravewick-profile-XXXXXX").string();
+  const char* made = ::mkdtemp(tmpl.data());
+  const std::string inUse =
+      "Saved profile " + file.string() + " is in use by another copy of the game; ";
+  if (made == nullptr) {
+    logLine(inUse + "this one keeps its changes in memory only.");
+    return;
+  }
+  tempCopyDir_ = made;
+  const fs::path copy = tempCopyDir_ / file.filename();
+  // A consistent snapshot (log included) through a read-only connection: the other copy's files
+  // are only read.
+  std::error_code ec;
+  if (fs::exists(file, ec)) {
+    sqlite3* src = nullptr;
+    const std::string uri = "file:" + percentEncodePath(file.string()) + "?mode=ro";
+    if (sqlite3_open_v2(uri.c_str(), &src, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(src, 200);
+      sqlite3_stmt* stmt = nullptr;
+      if (sqlite3_prepare_v2(src, "VACUUM INTO ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, copy.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(stmt);
+      }
+      sqlite3_finalize(stmt);
+    }
+    sqlite3_close_v2(src);
+  }
+  logLine(inUse + "this one plays on a temporary copy (" + copy.string() +
+          ") and its changes are not kept.");
+  lockFolder(tempCopyDir_);
+  openLocked(copy, false);
+}
+
+void Prefs::openLocked(const fs::path& file, bool besideForeign) {
+  path_ = file;
+  const std::string where = "Saved profile " + file.string();
+  const std::string memoryOnly = "; this session's changes are kept in memory only.";
+  std::error_code ec;
 
   const fs::path bak = backupPathFor(file);
-  std::string reason;
+  std::string reason, problem;
   OpenResult result;
-  // An empty file with no log beside it while a backup exists is a profile that lost its content
-  // (an interrupted copy, a truncation); a brand-new profile has no backup yet.
-  if (fs::exists(file, ec) && !nonEmptyFile(file) && !nonEmptyFile(withSuffix(file, "-wal")) &&
-      fs::exists(bak, ec)) {
+  const fs::file_status status = fs::symlink_status(file, ec);
+  if (fs::is_directory(status)) {
+    result = OpenResult::damaged;
+    problem = "is a folder, not a file";
+  } else if (fs::is_symlink(status) && !fs::exists(file, ec)) {
+    result = OpenResult::damaged;
+    problem = "is a link to " + fs::read_symlink(file, ec).string() + ", which does not exist";
+  } else if (fs::exists(file, ec) && !nonEmptyFile(file) && !nonEmptyFile(withSuffix(file, "-wal")) &&
+             fs::exists(bak, ec)) {
+    // An empty file with no log beside it while a backup exists is a profile that lost its
+    // content (an interrupted copy, a truncation); a brand-new profile has no backup yet.
     result = OpenResult::damaged;
     reason = "the file is empty";
   } else {
     result = tryOpen(reason);
   }
+  if (problem.empty()) problem = "was damaged (" + reason + ")";
 
   if (result == OpenResult::ok) return;
+  if (result == OpenResult::foreign) {
+    closeDb();
+    values_.clear();
+    fs::path beside = file.parent_path() / (file.stem().string() + "-gravewick" + file.extension().string());
+    if (besideForeign) {
+      logLine(where + " and the file beside it belong to something else (" + reason + ")" + memoryOnly);
+      path_ = file;
+      return;
+    }
+    logLine(where + " is another program's database (" + reason + "); left it untouched and keep the profile in " +
+            beside.filename().string() + " beside it.");
+    openLocked(beside, true);
+    return;
+  }
   if (result == OpenResult::unwritable) {
     closeDb();
     loadReadOnly();
@@ -196,31 +332,43 @@ void Prefs::openFile(const fs::path& file, Options options) {
   const fs::path aside = asideName(file);
   std::string moveError;
   if (!moveWithCompanions(file, aside, moveError)) {
-    logLine(where + " was damaged (" + reason + ") and cannot be kept aside (" + moveError +
+    logLine(where + " " + problem + " and cannot be kept aside (" + moveError +
             "); playing on a fresh profile" + memoryOnly);
     return;
   }
-  const std::string damaged =
-      where + " was damaged (" + reason + "); kept it as " + aside.filename().string() + "; ";
+  const std::string damaged = where + " " + problem + "; kept it as " + aside.filename().string() + "; ";
 
   std::string backupNote = "there was no backup";
-  if (fs::exists(bak, ec)) {
+  if (fs::is_regular_file(bak, ec)) {
     struct stat st {};
     const std::string bakTime =
         ::stat(bak.c_str(), &st) == 0 ? timeText(st.st_mtime, "%Y-%m-%d %H:%M") : "unknown time";
     fs::copy_file(bak, file, fs::copy_options::overwrite_existing, ec);
     std::string bakReason;
+    const OpenResult r = ec ? OpenResult::unwritable : tryOpen(bakReason);
     if (ec) {
       backupNote = "the backup cannot be copied (" + ec.message() + ")";
-    } else if (OpenResult r = tryOpen(bakReason); r == OpenResult::ok) {
+    } else if (r == OpenResult::ok) {
       logLine(damaged + "restored the backup of " + bakTime + ".");
       return;
     } else {
       closeDb();
       values_.clear();
-      // Only our copy goes; the backup itself stays where it is.
       removeWithCompanions(file);
-      backupNote = "the backup was damaged too (" + bakReason + ")";
+      if (r == OpenResult::unwritable) {
+        backupNote = "the backup cannot be used (" + bakReason + ")";
+      } else {
+        // The last copy of the player's data may still be recoverable by hand: it is moved
+        // aside, never left where the next backup would overwrite it.
+        if (r == OpenResult::foreign) bakReason = "not a saved profile: " + bakReason;
+        const fs::path bakAside = asideName(bak);
+        std::string bakMoveError;
+        backupNote = moveWithCompanions(bak, bakAside, bakMoveError)
+                         ? "the backup was damaged too (" + bakReason + "); kept it as " +
+                               bakAside.filename().string()
+                         : "the backup was damaged too (" + bakReason + ") and cannot be kept aside (" +
+                               bakMoveError + ")";
+      }
     }
   }
 
@@ -258,6 +406,17 @@ Prefs::OpenResult Prefs::tryOpen(std::string& reason) {
     return OpenResult::damaged;
   }
 
+  // Someone else's database is told apart before anything (the log mode, our table) changes it.
+  std::string tables, ours;
+  if ((rc = queryText(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table'", tables)) != SQLITE_OK ||
+      (rc = queryText(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", ours)) !=
+          SQLITE_OK)
+    return fail(rc, false);
+  if (tables != "0" && ours == "0") {
+    reason = "it has " + tables + (tables == "1" ? " table" : " tables") + " and no saved values";
+    return OpenResult::foreign;
+  }
+
   std::string mode;
   if ((rc = queryText(db_, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return fail(rc, false);
   if (mode != "wal") {
@@ -279,24 +438,13 @@ Prefs::OpenResult Prefs::tryOpen(std::string& reason) {
   if ((rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &select, nullptr)) != SQLITE_OK)
     return fail(rc, (rc & 0xff) == SQLITE_ERROR);
   int foreign = 0;
+  Clamped clamped;
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-    const unsigned char* k = sqlite3_column_text(select, 0);
-    std::string key(k != nullptr ? reinterpret_cast<const char*>(k) : "",
-                    static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+    std::string key = columnText(select, 0);
     Value v;
-    switch (sqlite3_column_type(select, 1)) {
-      case SQLITE_INTEGER: {
-        sqlite3_int64 i = sqlite3_column_int64(select, 1);
-        v.i = static_cast<std::int32_t>(i < INT32_MIN ? INT32_MIN : i > INT32_MAX ? INT32_MAX : i);
-        break;
-      }
-      case SQLITE_FLOAT:
-        v.isFloat = true;
-        v.f = static_cast<float>(sqlite3_column_double(select, 1));
-        break;
-      default:
-        ++foreign;
-        continue;
+    if (!readStored(select, key, v.isFloat, v.i, v.f, clamped)) {
+      ++foreign;
+      continue;
     }
     values_.insert_or_assign(std::move(key), v);
   }
@@ -306,6 +454,7 @@ Prefs::OpenResult Prefs::tryOpen(std::string& reason) {
     logLine("Saved profile " + path_.string() + " has " + std::to_string(foreign) +
             " values that are neither whole numbers nor decimals; they are ignored.");
   }
+  clamped.report(path_);
 
   if ((rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr)) !=
       SQLITE_OK)
@@ -330,26 +479,18 @@ bool Prefs::loadReadOnly() {
     if (rc == SQLITE_OK)
       rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr);
     Map loaded;
+    Clamped clamped;
     while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
-      std::string key(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
-                      static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+      std::string key = columnText(select, 0);
       Value v;
-      if (sqlite3_column_type(select, 1) == SQLITE_FLOAT) {
-        v.isFloat = true;
-        v.f = static_cast<float>(sqlite3_column_double(select, 1));
-      } else if (sqlite3_column_type(select, 1) == SQLITE_INTEGER) {
-        sqlite3_int64 i = sqlite3_column_int64(select, 1);
-        v.i = static_cast<std::int32_t>(i < INT32_MIN ? INT32_MIN : i > INT32_MAX ? INT32_MAX : i);
-      } else {
-        continue;
-      }
-      loaded.insert_or_assign(std::move(key), v);
       rc = SQLITE_OK;
+      if (readStored(select, key, v.isFloat, v.i, v.f, clamped)) loaded.insert_or_assign(std::move(key), v);
     }
     sqlite3_finalize(select);
     sqlite3_close_v2(db);
     if (rc == SQLITE_DONE) {
       values_ = std::move(loaded);
+      clamped.report(path_);
       return true;
     }
   }
@@ -364,7 +505,14 @@ void Prefs::closeDb() {
   db_ = nullptr;
 }
 
-Prefs::~Prefs() { closeDb(); }
+Prefs::~Prefs() {
+  closeDb();
+  if (lockFd_ >= 0) ::close(lockFd_);
+  if (!tempCopyDir_.empty()) {
+    std::error_code ec;
+    fs::remove_all(tempCopyDir_, ec);
+  }
+}
 
 // ---- reads and writes ------------------------------------------------------------------------
 
@@ -412,7 +560,17 @@ void Prefs::write(std::string_view key, const Value& value) {
   } else {
     values_.emplace(std::string(key), value);
   }
-  if (!persistent()) return;
+  if (db_ == nullptr || upsert_ == nullptr) return;
+  const int rc = step(key, value);
+  if (rc != SQLITE_DONE) {
+    if (auto u = unsaved_.find(key); u == unsaved_.end()) unsaved_.emplace(key);
+    if (!diskFailed_) writeFailed(rc);
+    return;
+  }
+  if (diskFailed_) writeRecovered();
+}
+
+int Prefs::step(std::string_view key, const Value& value) {
   // The key is bound, never spliced into SQL; the view outlives the step.
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   if (value.isFloat) {
@@ -420,15 +578,29 @@ void Prefs::write(std::string_view key, const Value& value) {
   } else {
     sqlite3_bind_int(upsert_, 2, value.i);
   }
-  int rc = sqlite3_step(upsert_);
-  if (rc != SQLITE_DONE) writeFailed(rc);
+  const int rc = sqlite3_step(upsert_);
   sqlite3_reset(upsert_);
+  return rc;
 }
 
 void Prefs::writeFailed(int rc) {
   diskFailed_ = true;
   logLine("Saved profile " + path_.string() + " could not be written (" + describe(db_, rc) +
-          "); this session's changes are kept in memory only.");
+          "); this session's changes are kept in memory only until a write gets through again.");
+}
+
+// A write got through after failures: what was kept in memory meanwhile goes to the file too.
+void Prefs::writeRecovered() {
+  for (auto it = unsaved_.begin(); it != unsaved_.end();) {
+    auto v = values_.find(*it);
+    if (v == values_.end() || step(*it, v->second) == SQLITE_DONE) {
+      it = unsaved_.erase(it);
+    } else {
+      return;  // still failing: the next write tries again, quietly
+    }
+  }
+  diskFailed_ = false;
+  logLine("Saved profile " + path_.string() + " is written again; the changes kept in memory are saved.");
 }
 
 // ---- backup ----------------------------------------------------------------------------------
@@ -436,7 +608,8 @@ void Prefs::writeFailed(int rc) {
 bool Prefs::backup() {
   if (!persistent()) return false;
   const fs::path bak = backupPathFor(path_);
-  const fs::path tmp = withSuffix(bak, ".tmp");
+  // A name of this process's own: two copies of the game never write one temporary file.
+  const fs::path tmp = withSuffix(bak, (".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++backupCount_)).c_str());
   std::error_code ec;
   fs::remove(tmp, ec);
   sqlite3_stmt* stmt = nullptr;
@@ -457,6 +630,13 @@ bool Prefs::backup() {
   fs::remove(tmp, ec);
   logLine("Backup of saved profile " + path_.string() + " could not be made (" + error + ").");
   return false;
+}
+
+bool Prefs::checkpoint() {
+  if (!persistent()) return false;
+  int logFrames = 0, folded = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &folded);
+  return rc == SQLITE_OK && folded == logFrames;
 }
 
 // ---- background checkpoints ------------------------------------------------------------------
@@ -551,7 +731,14 @@ std::filesystem::path profilePath(const std::filesystem::path& dir) {
     return fs::path(xdg) / "gravewick" / fileName;
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
     return fs::path(home) / ".local" / "share" / "gravewick" / fileName;
-  return fileName;
+  // Never the working directory, which may be anywhere (a source tree, a read-only mount).
+  std::error_code ec;
+  fs::path tmp = fs::temp_directory_path(ec);
+  if (ec) tmp = "/tmp";
+  const fs::path p = tmp / ("gravewick-" + std::to_string(::getuid())) / fileName;
+  logLine("No home or data folder is set (HOME, XDG_DATA_HOME); the saved profile is kept in " +
+          p.parent_path().string() + ".");
+  return p;
 }
 
 std::filesystem::path backupPathFor(const std::filesystem::path& profile) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -26,8 +27,19 @@ namespace gw {
 // - Each set* is one committed upsert (WAL journal, synchronous=NORMAL): once it returns, the value
 //   survives a kill of the process. WAL checkpoints run on a background thread, never in set*.
 // - A damaged store is moved aside (never deleted), the backup takes over when it passes its check,
-//   else play starts from a fresh profile; a store that cannot be written (read-only folder, full
-//   disk) keeps serving and taking values in memory. Either case is one log line; nothing throws.
+//   else play starts from a fresh profile; a damaged backup is moved aside too, before any new
+//   backup could replace it. A folder or a link to a missing file where the profile belongs is
+//   moved aside the same way. A store that cannot be written (read-only folder, full disk) keeps
+//   serving and taking values in memory. Each case is one log line; nothing throws.
+// - A write that fails is retried with the next write (a full disk may have room again); once one
+//   gets through, every value kept in memory meanwhile is written too (one line each way).
+// - A SQLite database of someone else's (tables, none of them ours) is never adopted or changed:
+//   the profile starts beside it (profile-gravewick.db), with one line.
+// - One game per profile folder: the folder is locked (advisory, released at exit). A second copy
+//   of the game on the same folder plays on a temporary snapshot of the profile, says so in one
+//   line, and its changes are dropped when it ends, so the first copy's saves stay intact.
+// - Values outside the 32-bit range found in the file are read as the nearest 32-bit value, with
+//   one line.
 // - Single-threaded use: only the game thread calls a Prefs.
 class Prefs {
  public:
@@ -60,9 +72,16 @@ class Prefs {
   // Written to a temporary file and renamed, so a kill leaves the old or the new backup whole.
   // False (with one log line) when it could not be made, or when writes go to memory only.
   bool backup();
+  // Folds the write-ahead log into the file now, on the calling thread (the app going to the
+  // background: the process may be stopped without warning). False, quietly, when another reader
+  // kept part of the log or writes go to memory only.
+  bool checkpoint();
 
-  // True while writes reach the file; false for an in-memory store or after a write failed.
+  // True while writes reach the file; false for an in-memory store or while writes fail.
   bool persistent() const { return db_ != nullptr && !diskFailed_; }
+  // True when another copy of the game holds the profile folder and this store is a temporary
+  // snapshot of it.
+  bool temporaryCopy() const { return !tempCopyDir_.empty(); }
   // The file given to open (empty for an in-memory store).
   const std::filesystem::path& path() const { return path_; }
   // Number of keys held.
@@ -80,15 +99,20 @@ class Prefs {
   };
   using Map = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
 
-  enum class OpenResult { ok, damaged, unwritable };
+  enum class OpenResult { ok, damaged, unwritable, foreign };
 
   Prefs() = default;
   void openFile(const std::filesystem::path& file, Options options);
+  void openLocked(const std::filesystem::path& file, bool besideForeign);
+  bool lockFolder(const std::filesystem::path& dir);
+  void openSnapshotOf(const std::filesystem::path& file);
   OpenResult tryOpen(std::string& reason);
   bool loadReadOnly();
   void closeDb();
   void write(std::string_view key, const Value& value);
+  int step(std::string_view key, const Value& value);
   void writeFailed(int rc);
+  void writeRecovered();
   void startCheckpointer();
   void stopCheckpointer();
   void checkpointLoop();
@@ -100,6 +124,11 @@ class Prefs {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   bool diskFailed_ = false;
+  // Keys whose last value has not reached the file (kept while writes fail).
+  std::set<std::string, std::less<>> unsaved_;
+  int lockFd_ = -1;
+  std::filesystem::path tempCopyDir_;
+  unsigned backupCount_ = 0;
 
   // Background checkpoint: its own connection, used only by its thread.
   sqlite3* checkpointDb_ = nullptr;
@@ -113,7 +142,8 @@ class Prefs {
 
 // The file of the profile: `dir`/profile.db when a folder is given (the app's --profile DIR), else
 // profile.db in the user's data folder (SDL_GetPrefPath, falling back to $XDG_DATA_HOME/gravewick
-// or ~/.local/share/gravewick).
+// or ~/.local/share/gravewick). With neither HOME nor XDG_DATA_HOME set it is
+// <temp folder>/gravewick-<user id>/profile.db, said in one line (never the working directory).
 std::filesystem::path profilePath(const std::filesystem::path& dir = {});
 // The backup next to a profile: same folder and stem, extension .bak (profile.db -> profile.bak).
 std::filesystem::path backupPathFor(const std::filesystem::path& profile);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform_service.h"
 #include "engine/prefs/prefs.h"
@@ -343,7 +344,7 @@ void MM_manager::writeMedals(int medals) {
 void MM_manager::AddRewardedCash() {
   showReward("Congratulations, you are rewarded with cash bonus of 15");
   gw::Prefs& p = gw::prefs();
-  PlayerPref::TotalDoller = p.getInt(PrefKeys::TotalDoller) + 15;
+  PlayerPref::TotalDoller = gw::saturatingAdd(p.getInt(PrefKeys::TotalDoller), 15);
   p.setInt(PrefKeys::TotalDoller, PlayerPref::TotalDoller);
   writeCash(PlayerPref::TotalDoller);
 }
@@ -351,7 +352,7 @@ void MM_manager::AddRewardedCash() {
 void MM_manager::AddRewardedMedal() {
   showReward("Congratulations, you are rewarded with 3 medals");
   gw::Prefs& p = gw::prefs();
-  PlayerPref::TotalMedal = p.getInt(PrefKeys::TotalMedal) + 3;
+  PlayerPref::TotalMedal = gw::saturatingAdd(p.getInt(PrefKeys::TotalMedal), 3);
   p.setInt(PrefKeys::TotalMedal, PlayerPref::TotalMedal);
   writeMedals(PlayerPref::TotalMedal);
 }
@@ -359,7 +360,7 @@ void MM_manager::AddRewardedMedal() {
 void MM_manager::AddRewardedGrenade() {
   showReward("Congratulations, you are rewarded with 1 grenade");
   gw::Prefs& p = gw::prefs();
-  PlayerPref::TotalGrenade = p.getInt(PrefKeys::TotalGarnade) + 1;
+  PlayerPref::TotalGrenade = gw::saturatingAdd(p.getInt(PrefKeys::TotalGarnade), 1);
   PlayerPref::TotalArmor = p.getInt(PrefKeys::TotalArmor);
   p.setInt(PrefKeys::TotalGarnade, PlayerPref::TotalGrenade);
   TotalGrenade = PlayerPref::TotalGrenade;
@@ -369,7 +370,7 @@ void MM_manager::AddRewardedGrenade() {
 void MM_manager::AddRewardedArmor() {
   showReward("Congratulations, you are rewarded with 1 armor");
   gw::Prefs& p = gw::prefs();
-  PlayerPref::TotalArmor = p.getInt(PrefKeys::TotalArmor) + 1;
+  PlayerPref::TotalArmor = gw::saturatingAdd(p.getInt(PrefKeys::TotalArmor), 1);
   p.setInt(PrefKeys::TotalArmor, PlayerPref::TotalArmor);
   TotalArmor = PlayerPref::TotalArmor;
   setNumber(OBWeapon.TxtTotalArmor, PlayerPref::TotalArmor);

@@ -23,7 +23,6 @@
 #include "engine/tween/tweener.h"
 #include "game/menu/MM_Weapon.h"
 #include "game/menu/MM_records.h"
-#include "state/scene_names.h"
 
 class RewardedAdTimer;
 class Splash;

@@ -34,42 +34,46 @@ std::size_t AllMissionInfo::count() const {
 
 bool AllMissionInfo::has(int index) const { return index >= 0 && static_cast<std::size_t>(index) < count(); }
 
-bool AllMissionInfo::loadFile(const std::filesystem::path& file) {
+bool AllMissionInfo::loadFile(const std::filesystem::path& file, std::string_view fallback) {
+  const std::string tail = fallback.empty() ? "" : "; " + std::string(fallback);
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    gw::logLine(file.string() + ": is a folder, not a file" + tail);
+    return false;
+  }
+  if (!std::filesystem::exists(file, ec)) {
+    gw::logLine(file.string() + ": is missing" + tail);
+    return false;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    gw::logLine(file.string() + ": cannot be read");
+    gw::logLine(file.string() + ": cannot be read" + tail);
     return false;
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return loadText(text.str(), file.string());
+  return loadText(text.str(), file.string(), fallback);
 }
 
-bool AllMissionInfo::loadText(std::string_view json, std::string_view fileName) {
+bool AllMissionInfo::loadText(std::string_view json, std::string_view fileName, std::string_view fallback) {
   const std::string where(fileName);
+  const std::string tail = fallback.empty() ? "" : "; " + std::string(fallback);
+  auto fail = [&](const std::string& line) {
+    gw::logLine(line + tail);
+    return false;
+  };
   nlohmann::json doc = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    gw::logLine(where + ": not valid JSON");
-    return false;
-  }
-  if (!doc.is_array()) {
-    gw::logLine(where + ": expected an array of missions");
-    return false;
-  }
+  if (doc.is_discarded()) return fail(where + ": not valid JSON");
+  if (!doc.is_array()) return fail(where + ": expected an array of missions");
+  if (doc.empty()) return fail(where + ": the list of missions is empty");
   AllMissionInfo t;
   for (std::size_t i = 0; i < doc.size(); ++i) {
     const nlohmann::json& e = doc[i];
     const std::string entry = where + ": entry " + std::to_string(i) + ": ";
-    if (!e.is_object()) {
-      gw::logLine(entry + "not an object");
-      return false;
-    }
+    if (!e.is_object()) return fail(entry + "not an object");
     auto text = [&](const char* field, std::vector<std::string>& out) {
       auto it = e.find(field);
-      if (it == e.end() || !it->is_string()) {
-        gw::logLine(entry + field + " missing or not a string");
-        return false;
-      }
+      if (it == e.end() || !it->is_string()) return fail(entry + field + " missing or not a string");
       out.push_back(it->get<std::string>());
       return true;
     };
@@ -77,32 +81,28 @@ bool AllMissionInfo::loadText(std::string_view json, std::string_view fileName) 
         !text("MissionDate", t.MissionDate) || !text("MissionLocation", t.MissionLocation))
       return false;
     auto kills = e.find("TotalKillInMission");
-    if (kills == e.end() || !kills->is_number_integer() || kills->get<long long>() < 0 ||
-        kills->get<long long>() > std::numeric_limits<int>::max()) {
-      gw::logLine(entry + "TotalKillInMission missing or not a whole number of 0 or more");
-      return false;
-    }
+    if (kills == e.end() || !kills->is_number_integer() || kills->get<long long>() < 1 ||
+        kills->get<long long>() > kMaxKillTarget)
+      return fail(entry + "TotalKillInMission missing or not a whole number from 1 to " + std::to_string(kMaxKillTarget));
     t.TotalKillInMission.push_back(kills->get<int>());
     // Optional: the time limit in minutes and the extra tasks required (0 when absent).
-    auto optional = [&](const char* field, std::vector<int>& out) {
+    auto optional = [&](const char* field, int max, std::vector<int>& out) {
       auto it = e.find(field);
       if (it == e.end()) {
         out.push_back(0);
         return true;
       }
-      if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 1000) {
-        gw::logLine(entry + field + " not a whole number from 0 to 1000");
-        return false;
-      }
+      if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > max)
+        return fail(entry + field + " not a whole number from 0 to " + std::to_string(max));
       out.push_back(it->get<int>());
       return true;
     };
-    if (!optional("DefuseBombTime", t.DefuseBombTime) || !optional("TotalExtraTask", t.TotalExtraTask)) return false;
-    if (t.TotalExtraTask.back() > 0 && t.DefuseBombTime.back() == 0) {
-      // Extra tasks run against the clock: without a limit the mission would be over at once.
-      gw::logLine(entry + "DefuseBombTime must be above 0 when TotalExtraTask is");
+    if (!optional("DefuseBombTime", kMaxTimeLimitMinutes, t.DefuseBombTime) ||
+        !optional("TotalExtraTask", kMaxExtraTasks, t.TotalExtraTask))
       return false;
-    }
+    // Extra tasks run against the clock: without a limit the mission would be over at once.
+    if (t.TotalExtraTask.back() > 0 && t.DefuseBombTime.back() == 0)
+      return fail(entry + "DefuseBombTime must be above 0 when TotalExtraTask is");
   }
   MissionName = std::move(t.MissionName);
   MissionTask = std::move(t.MissionTask);

@@ -7,10 +7,12 @@
 //       "MissionDate": "...", "MissionLocation": "...", "TotalKillInMission": 10,
 //       "DefuseBombTime": 5, "TotalExtraTask": 1 }, ... ]
 // DefuseBombTime (minutes) and TotalExtraTask are optional (0); extra tasks need a time limit.
-// The four texts are strings and TotalKillInMission a whole number. A file that cannot be read,
-// is not an array, or has a missing or mistyped field fails the load with one log line naming the
-// file and the field ("missions.json: entry 2: TotalKillInMission missing or not a whole number of 0 or more");
-// the tables are then left as they were.
+// The four texts are strings and TotalKillInMission a whole number. Limits: TotalKillInMission
+// 1..kMaxKillTarget, DefuseBombTime 0..kMaxTimeLimitMinutes, TotalExtraTask 0..kMaxExtraTasks. A
+// file that is missing, a folder, cannot be read, is not an array, is empty, or has a missing,
+// mistyped or out-of-range field fails the load with one log line naming the file and the field
+// ("missions.json: entry 2: TotalKillInMission missing or not a whole number from 1 to 500") and
+// what the caller falls back to; the tables are then left as they were.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -43,10 +45,17 @@ class AllMissionInfo : public gw::Component {
   // True when entry `index` (0-based, mission index + 1) exists in every table.
   bool has(int index) const;
 
-  // Replaces the tables from the data file; false (one log line) when it does not load.
-  bool loadFile(const std::filesystem::path& file);
+  // Limits of the data file's numbers: a kill target past what any mission spawns, or a limit of
+  // days, is a typing error, not a mission.
+  static constexpr int kMaxKillTarget = 500;
+  static constexpr int kMaxTimeLimitMinutes = 120;
+  static constexpr int kMaxExtraTasks = 20;
+
+  // Replaces the tables from the data file; false (one log line) when it does not load. The line
+  // ends with `fallback` (what the caller does instead) when one is given.
+  bool loadFile(const std::filesystem::path& file, std::string_view fallback = {});
   // The same from text; `fileName` names the source in the log line.
-  bool loadText(std::string_view json, std::string_view fileName);
+  bool loadText(std::string_view json, std::string_view fileName, std::string_view fallback = {});
 
   static void bind(gw::Binder<AllMissionInfo>& b);
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tween_service.h"
@@ -208,8 +209,8 @@ void ExtraItemADs::useButon_health() {
     Lackofcashw();
     return;
   }
-  countCashDown(PlayerPref::TotalDoller, PlayerPref::TotalDoller - kHealthPrice);
-  PlayerPref::TotalDoller -= kHealthPrice;
+  countCashDown(PlayerPref::TotalDoller, gw::saturatingSub(PlayerPref::TotalDoller, kHealthPrice));
+  PlayerPref::TotalDoller = gw::saturatingSub(PlayerPref::TotalDoller, kHealthPrice);
   gw::prefs().setInt(PrefKeys::TotalDoller, PlayerPref::TotalDoller);
   healthPick_in();
   if (auto* p = player.get()) p->HealPlayer(kHealAmount, false);
@@ -229,8 +230,8 @@ void ExtraItemADs::useButon_Bullet() {
   if (!w) return;
   isBulletAlertShown = false;
   currentWeapon = w->weaponNumber;
-  countCashDown(PlayerPref::TotalDoller, PlayerPref::TotalDoller - kBulletPrice);
-  PlayerPref::TotalDoller -= kBulletPrice;
+  countCashDown(PlayerPref::TotalDoller, gw::saturatingSub(PlayerPref::TotalDoller, kBulletPrice));
+  PlayerPref::TotalDoller = gw::saturatingSub(PlayerPref::TotalDoller, kBulletPrice);
   gw::prefs().setInt(PrefKeys::TotalDoller, PlayerPref::TotalDoller);
   w->ammo = w->bulletsToReload;  // replaced, not added to
   MagazineFull_in();

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_components.h"
 #include "engine/core/log.h"
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform_service.h"
 #include "engine/prefs/prefs.h"
@@ -141,12 +142,7 @@ const bool kTimerField = [] {
   auto& t = const_cast<gw::TypeInfo&>(GP_manager::staticType());
   gw::FieldInfo f;
   f.get = [](void*) { return gw::Value::ofFloat(GP_manager::timer); };
-  f.set = [](void*, const gw::Value& v) {
-    if (v.kind == gw::Value::Kind::Float) GP_manager::timer = static_cast<float>(v.f);
-    else if (v.kind == gw::Value::Kind::Int) GP_manager::timer = static_cast<float>(v.i);
-    else return false;
-    return true;
-  };
+  f.set = [](void*, const gw::Value& v) { return gw::detail::fromValue(GP_manager::timer, v); };
   t.fields["timer"] = std::move(f);
   return true;
 }();
@@ -169,6 +165,7 @@ void GP_manager::onDisable() {
 void GP_manager::start() {
   setListenerVolume(1.0f);
 
+  takeMissionFromTables();
   timer = 0.0f;
   savedTimer_ = 0.0f;
   ended_ = false;
@@ -210,7 +207,7 @@ void GP_manager::start() {
   }
 
   setText(GPMain.TxtKill, std::to_string(PlayerPref::KillEnemy) + "/" + std::to_string(PlayerPref::TotalEnemy));
-  bulletLeft = PlayerPref::BulletLeft + 1;
+  bulletLeft = gw::saturatingAdd(PlayerPref::BulletLeft, 1);
   setText(GPMain.TxtCash, std::to_string(PlayerPref::TotalDoller));
   setText(GPMain.TxtMedal, std::to_string(PlayerPref::TotalMedal));
   CrossHairHide();
@@ -256,6 +253,24 @@ void GP_manager::update() {
 
 // Helpers -------------------------------------------------------------------------------------
 
+// The mission tables name every mission and its kill target, also when the gameplay scene is
+// entered without the menu's loader (a direct start, a test, a tool); the session's values are
+// only the fallback when the tables have no entry for the mission.
+void GP_manager::takeMissionFromTables() {
+  const int n = PlayerPref::MissionNo;
+  gw::Object* holder = world().find(scene::kMissionTables);
+  AllMissionInfo* tables = holder ? holder->getComponent<AllMissionInfo>() : nullptr;
+  if (!tables || !tables->has(gw::saturatingSub(n, 1))) {
+    gw::logLine("No entry for mission " + std::to_string(n) + " in the mission tables; it keeps the session's \"" +
+                PlayerPref::MissionName + "\" with " + std::to_string(PlayerPref::TotalEnemy) + " kills to make");
+    return;
+  }
+  const auto i = static_cast<std::size_t>(n - 1);
+  PlayerPref::MissionName = tables->MissionName[i];
+  PlayerPref::MissionTask = tables->MissionTask[i];
+  PlayerPref::TotalEnemy = tables->TotalKillInMission[i];
+}
+
 void GP_manager::explode(glm::vec3 point) {
   if (auto* fx = WeaponEffectsComponent.get()) fx->ExplosionEffect(point);
 }
@@ -271,8 +286,8 @@ void GP_manager::showRandomHint(gw::ui::Text* text) {
 }
 
 void GP_manager::payEndCash(gw::ui::Text* shown) {
-  const int earned = PlayerPref::KillEnemy * 2 + 12;
-  PlayerPref::TotalDoller += earned;
+  const int earned = gw::saturatingAdd(gw::saturatingAdd(PlayerPref::KillEnemy, PlayerPref::KillEnemy), 12);
+  PlayerPref::TotalDoller = gw::saturatingAdd(PlayerPref::TotalDoller, earned);
   if (shown) shown->text = "+" + std::to_string(earned);
   gw::prefs().setInt(PrefKeys::TotalDoller, PlayerPref::TotalDoller);
 }
@@ -310,9 +325,10 @@ void GP_manager::KillEnemy() {
   gw::Prefs& store = gw::prefs();
   const std::string best = PrefKeys::TotalEnemiesKillInMission(PlayerPref::MissionNo);
   if (store.getInt(best) < PlayerPref::KillEnemy) store.setInt(best, PlayerPref::KillEnemy);
-  store.setInt(PrefKeys::TotalEnemiesKillsInAllMissions, store.getInt(PrefKeys::TotalEnemiesKillsInAllMissions) + 1);
+  store.setInt(PrefKeys::TotalEnemiesKillsInAllMissions,
+               gw::saturatingAdd(store.getInt(PrefKeys::TotalEnemiesKillsInAllMissions), 1));
   const std::string byWeapon = PrefKeys::TotalEnemiesKillsByWeapon(PlayerPref::CurrentWeaponName);
-  store.setInt(byWeapon, store.getInt(byWeapon) + 1);
+  store.setInt(byWeapon, gw::saturatingAdd(store.getInt(byWeapon), 1));
   CheckMissionCompleteCondition();
   if (auto* target = behaviourNamed(object(), "Target")) target->callOp("checkClearArea");
 }
@@ -325,14 +341,14 @@ void GP_manager::SaveTotalHeadShoot(const std::string& shottype) {
     ++headShots_;
     if (auto* panel = extraItemADs.get()) panel->headshoot_in();
   }
-  store.setInt(key, count + 1);
+  store.setInt(key, gw::saturatingAdd(count, 1));
 }
 
 void GP_manager::SaveTotalDistanceShot(float metres) {
   if (!(metres >= 1.0f)) return;  // point-blank (or a bad value): nothing to add
   gw::Prefs& store = gw::prefs();
   const int add = static_cast<int>(std::min(metres, 100000.0f));
-  store.setInt(PrefKeys::TotalDistanceShot, store.getInt(PrefKeys::TotalDistanceShot) + add);
+  store.setInt(PrefKeys::TotalDistanceShot, gw::saturatingAdd(store.getInt(PrefKeys::TotalDistanceShot), add));
 }
 
 void GP_manager::CheckMissionCompleteCondition() {
@@ -364,7 +380,7 @@ void GP_manager::ratesusandlevelcompletesave() {
   // Completing mission k opens mission k + 1 for every mission of the tables; the count only ever
   // rises, so replaying an early mission never locks a later one again.
   if (PlayerPref::MissionNo >= store.getInt(PrefKeys::Total_unlock_levels))
-    store.setInt(PrefKeys::Total_unlock_levels, PlayerPref::MissionNo + 1);
+    store.setInt(PrefKeys::Total_unlock_levels, gw::saturatingAdd(PlayerPref::MissionNo, 1));
 }
 
 void GP_manager::healthTextanimate() {
@@ -522,7 +538,7 @@ void GP_manager::NextMission() {
   info = holder ? holder->getComponent<AllMissionInfo>() : nullptr;
   // The tables must describe mission n + 1; after the last one there is nothing to start.
   if (!info || !info->has(n)) {
-    gw::logLine("No mission " + std::to_string(n + 1) + " in the mission tables");
+    gw::logLine("No mission " + std::to_string(gw::saturatingAdd(n, 1)) + " in the mission tables");
     return;
   }
   gw::Prefs& store = gw::prefs();
@@ -611,7 +627,7 @@ void GP_manager::CrossHairColer_white() {
 
 void GP_manager::usegarnade() {
   gw::Prefs& store = gw::prefs();
-  PlayerPref::TotalGrenade = std::max(store.getInt(PrefKeys::TotalGarnade) - 1, 0);
+  PlayerPref::TotalGrenade = std::max(gw::saturatingSub(store.getInt(PrefKeys::TotalGarnade), 1), 0);
   store.setInt(PrefKeys::TotalGarnade, PlayerPref::TotalGrenade);
   setText(GPMain.TxtGarnade, std::to_string(PlayerPref::TotalGrenade));
 }
@@ -620,7 +636,7 @@ void GP_manager::usearmor() {
   gw::Prefs& store = gw::prefs();
   PlayerPref::TotalArmor = store.getInt(PrefKeys::TotalArmor);
   if (PlayerPref::IsPickArmor || PlayerPref::TotalArmor <= 0) return;
-  PlayerPref::TotalArmor = std::max(PlayerPref::TotalArmor - 1, 0);
+  PlayerPref::TotalArmor = std::max(gw::saturatingSub(PlayerPref::TotalArmor, 1), 0);
   store.setInt(PrefKeys::TotalArmor, PlayerPref::TotalArmor);
   setText(GPMain.TxtArmor, twoDigits(PlayerPref::TotalArmor));
   if (auto* img = GPMain.ImgArmor.get()) img->setFillAmount(1.0f);
@@ -683,26 +699,26 @@ void GP_manager::OnRewardEventResponse(bool response) {
   if (type == PlayerPref::REWARD_TYPE_CASH) {
     StopTimeScale(0.25f);
     message("Congratulations, you are rewarded with cash bonus of 30");
-    PlayerPref::TotalDoller = store.getInt(PrefKeys::TotalDoller) + kRewardCash;
+    PlayerPref::TotalDoller = gw::saturatingAdd(store.getInt(PrefKeys::TotalDoller), kRewardCash);
     store.setInt(PrefKeys::TotalDoller, PlayerPref::TotalDoller);
     setText(GPMain.TxtCash, std::to_string(PlayerPref::TotalDoller));
   } else if (type == PlayerPref::REWARD_TYPE_MEDAL) {
     StopTimeScale(0.25f);
     message("Congratulations, you are rewarded with 3 medals");
-    PlayerPref::TotalMedal = store.getInt(PrefKeys::TotalMedal) + kRewardMedals;
+    PlayerPref::TotalMedal = gw::saturatingAdd(store.getInt(PrefKeys::TotalMedal), kRewardMedals);
     store.setInt(PrefKeys::TotalMedal, PlayerPref::TotalMedal);
     setText(GPMain.TxtMedal, std::to_string(PlayerPref::TotalMedal));
   } else if (type == PlayerPref::REWARD_TYPE_GRENADE) {
     StopTimeScale(0.25f);
     message("Congratulations, you are rewarded with 1 grenade");
-    PlayerPref::TotalGrenade = store.getInt(PrefKeys::TotalGarnade) + 1;
+    PlayerPref::TotalGrenade = gw::saturatingAdd(store.getInt(PrefKeys::TotalGarnade), 1);
     store.setInt(PrefKeys::TotalGarnade, PlayerPref::TotalGrenade);
     PlayerPref::TotalArmor = store.getInt(PrefKeys::TotalArmor);
     setText(GPMain.TxtGarnade, twoDigits(PlayerPref::TotalGrenade));
   } else if (type == PlayerPref::REWARD_TYPE_ARMOR) {
     StopTimeScale(0.25f);
     message("Congratulations, you are rewarded with 1 armor");
-    PlayerPref::TotalArmor = store.getInt(PrefKeys::TotalArmor) + 1;
+    PlayerPref::TotalArmor = gw::saturatingAdd(store.getInt(PrefKeys::TotalArmor), 1);
     store.setInt(PrefKeys::TotalArmor, PlayerPref::TotalArmor);
     setText(GPMain.TxtArmor, twoDigits(PlayerPref::TotalArmor));
   } else if (type == PlayerPref::REWARD_TYPE_HEALTH) {

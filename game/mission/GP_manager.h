@@ -141,6 +141,7 @@ class GP_manager : public gw::Behaviour, public kit::MissionHooks {
   void update() override;
 
  private:
+  void takeMissionFromTables();
   gw::Routine showGameoverADsRoutine();
   gw::Routine showPauseAds();
   gw::Routine SetLayerOnAllRoutine(int layer, float delay);

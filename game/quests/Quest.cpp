@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "game/quests/quest_catalog.h"
@@ -172,11 +173,11 @@ std::optional<QuestClaim> claimQuest(gw::Object& claim) {
   store.setInt(PrefKeys::TaskCompleted(n), 1);
   QuestClaim c;
   c.quest = n;
-  c.reward = static_cast<int>(price->value());
+  c.reward = static_cast<int>(std::clamp(price->value(), 0.0f, 1.0e9f));
   PlayerPref::TotalDoller = store.getInt(PrefKeys::TotalDoller);
   PlayerPref::TotalMedal = store.getInt(PrefKeys::TotalMedal);
   c.medalsBefore = PlayerPref::TotalMedal;
-  PlayerPref::TotalMedal += c.reward;
+  PlayerPref::TotalMedal = gw::saturatingAdd(PlayerPref::TotalMedal, c.reward);
   c.medalsAfter = PlayerPref::TotalMedal;
   store.setInt(PrefKeys::TotalMedal, PlayerPref::TotalMedal);
   store.setInt(PrefKeys::Temp_percentage(n), -10 * n);

@@ -66,6 +66,10 @@ class DrivenGame {
     return j.is_discarded() ? nlohmann::json{{"ok", false}, {"error", "no answer"}} : j;
   }
 
+  pid_t pid() const { return pid_; }
+  // The caller reaped the child itself.
+  void forget() { pid_ = -1; }
+
   nlohmann::json session(const std::string& field) { return ask({{"op", "session"}, {"field", field}})["value"]; }
   nlohmann::json get(const std::string& path, const std::string& component, const std::string& field) {
     return ask({{"op", "get"}, {"path", path}, {"component", component}, {"field", field}});

@@ -2,12 +2,15 @@
 // names the file and the field.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "content/level_data.h"
 #include "content/level_ui.h"
+#include "engine/core/data_path.h"
 #include "engine/core/log.h"
 #include "game/mission/AllMissionInfo.h"
 
@@ -106,3 +109,17 @@ TEST(LevelData, WrappedTextKeepsEveryWordWithinTheWidth) {
 }
 
 }  // namespace
+
+TEST(LevelData, AFileMissingFromTheAskedDataFolderIsSaidNotSilentlyReplaced) {
+  const auto dir = std::filesystem::temp_directory_path() / ("gw_data_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  setenv("GW_DATA_DIR", dir.c_str(), 1);
+  const std::size_t before = gw::logCount();
+  const auto found = gw::dataFile("missions.json");
+  unsetenv("GW_DATA_DIR");
+  const auto lines = gw::logSince(before);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "GW_DATA_DIR " + dir.string() + " has no missions.json; using the game's own copy");
+  EXPECT_NE(found.parent_path(), dir);
+  std::filesystem::remove_all(dir);
+}

@@ -46,11 +46,11 @@ TEST(AllMissionInfoTest, BadFilesNameTheFileAndTheField) {
        "missions.json: entry 0: MissionTask missing or not a string"},
       {R"([{"MissionName": "n", "MissionTask": "t", "MissionDate": "d", "MissionLocation": "l", "TotalKillInMission": 1},
            {"MissionName": "n", "MissionTask": "t", "MissionDate": "d", "MissionLocation": "l", "TotalKillInMission": "9"}])",
-       "missions.json: entry 1: TotalKillInMission missing or not a whole number of 0 or more"},
+       "missions.json: entry 1: TotalKillInMission missing or not a whole number from 1 to 500"},
       {R"([{"MissionName": "n", "MissionTask": "t", "MissionDate": "d", "MissionLocation": "l", "TotalKillInMission": 2.5}])",
-       "missions.json: entry 0: TotalKillInMission missing or not a whole number of 0 or more"},
+       "missions.json: entry 0: TotalKillInMission missing or not a whole number from 1 to 500"},
       {R"([{"MissionName": "n", "MissionTask": "t", "MissionDate": "d", "MissionLocation": "l", "TotalKillInMission": -1}])",
-       "missions.json: entry 0: TotalKillInMission missing or not a whole number of 0 or more"},
+       "missions.json: entry 0: TotalKillInMission missing or not a whole number from 1 to 500"},
       {R"([{"MissionName": "n", "MissionTask": "t", "MissionDate": "d", "TotalKillInMission": 1}])",
        "missions.json: entry 0: MissionLocation missing or not a string"},
       {R"([7])", "missions.json: entry 0: not an object"},
@@ -78,7 +78,39 @@ TEST(AllMissionInfoTest, LoadsFromAFileAndReportsAMissingOne) {
   EXPECT_EQ(t.count(), 2u);
   const std::size_t from = gw::logCount();
   EXPECT_FALSE(t.loadFile(dir / "absent.json"));
-  EXPECT_EQ(gw::logSince(from), std::vector<std::string>{(dir / "absent.json").string() + ": cannot be read"});
+  EXPECT_EQ(gw::logSince(from), std::vector<std::string>{(dir / "absent.json").string() + ": is missing"});
+  std::filesystem::remove_all(dir);
+}
+
+TEST(AllMissionInfoTest, EachBadFileGetsOneLineNamingTheFileTheFieldAndTheFallback) {
+  const auto dir = std::filesystem::temp_directory_path() / ("gw_missions_bad_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "missions.json");  // a folder where the file belongs
+  struct Case {
+    const char* text;  // null: load the folder
+    const char* says;
+  };
+  const Case cases[] = {
+      {nullptr, "missions.json: is a folder, not a file; playing the fallback"},
+      {"[]", "missions.json: the list of missions is empty; playing the fallback"},
+      {R"([{"MissionName":"n","MissionTask":"t","MissionDate":"d","MissionLocation":"l","TotalKillInMission":100000}])",
+       "missions.json: entry 0: TotalKillInMission missing or not a whole number from 1 to 500; playing the fallback"},
+      {R"([{"MissionName":"n","MissionTask":"t","MissionDate":"d","MissionLocation":"l","TotalKillInMission":0}])",
+       "missions.json: entry 0: TotalKillInMission missing or not a whole number from 1 to 500; playing the fallback"},
+      {R"([{"MissionName":"n","MissionTask":"t","MissionDate":"d","MissionLocation":"l","TotalKillInMission":5,"DefuseBombTime":100000}])",
+       "missions.json: entry 0: DefuseBombTime not a whole number from 0 to 120; playing the fallback"},
+      {R"([{"MissionName":"n","MissionTask":"t","MissionDate":"d","MissionLocation":"l","TotalKillInMission":5,"DefuseBombTime":5,"TotalExtraTask":999}])",
+       "missions.json: entry 0: TotalExtraTask not a whole number from 0 to 20; playing the fallback"},
+  };
+  for (const Case& c : cases) {
+    AllMissionInfo t;
+    const std::size_t from = gw::logCount();
+    const bool loaded = c.text ? t.loadText(c.text, "missions.json", "playing the fallback")
+                               : t.loadFile(dir / "missions.json", "playing the fallback");
+    EXPECT_FALSE(loaded) << c.says;
+    const auto lines = gw::logSince(from);
+    ASSERT_EQ(lines.size(), 1u) << c.says;
+    EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -143,6 +143,29 @@ TEST_F(MissionTest, MissingTaskBannersAreSkipped) {
   EXPECT_TRUE(gm().completionPending());
 }
 
+TEST_F(MissionTest, AMissionTakesItsNameTaskAndKillTargetFromTheTables) {
+  // Entered straight into the gameplay scene, with the session still holding other values.
+  PlayerPref::MissionNo = 1;
+  PlayerPref::MissionName = "Elsewhere";
+  PlayerPref::MissionTask = "Something else";
+  PlayerPref::TotalEnemy = 99;
+  startMission();
+  EXPECT_EQ(PlayerPref::MissionName, "SuicideFactory");
+  EXPECT_EQ(PlayerPref::MissionTask, "Task 1");
+  EXPECT_EQ(PlayerPref::TotalEnemy, 10);
+  EXPECT_EQ(text(gm().GPMain.TxtKill), "0/10");
+  EXPECT_EQ(store().getInt(PrefKeys::TotalEnemyInMission(1)), 10);
+
+  // A mission the tables do not have keeps the session's values, and says so.
+  fresh();
+  PlayerPref::MissionNo = 9;
+  PlayerPref::MissionName = "Night Run";
+  PlayerPref::TotalEnemy = 7;
+  startMission();
+  EXPECT_EQ(PlayerPref::TotalEnemy, 7);
+  EXPECT_TRUE(logged("No entry for mission 9 in the mission tables; it keeps the session's \"Night Run\" with 7 kills to make"));
+}
+
 TEST_F(MissionTest, UnlockRules) {
   struct Case {
     int mission, unlockedBefore, unlockedAfter;
@@ -154,7 +177,7 @@ TEST_F(MissionTest, UnlockRules) {
     PlayerPref::MissionNo = c.mission;
     if (c.unlockedBefore) store().setInt(PrefKeys::Total_unlock_levels, c.unlockedBefore);
     startMission();
-    PlayerPref::KillEnemy = 10;
+    PlayerPref::KillEnemy = PlayerPref::TotalEnemy;  // the mission's own target, from its tables
     gm().KillEnemy();
     EXPECT_EQ(store().getInt(PrefKeys::Total_unlock_levels), c.unlockedAfter);
   }
@@ -282,6 +305,30 @@ TEST_F(MissionTest, KillingShotsAddTheirWholeMetresToTheDistanceTotal) {
   startMission();
   for (float m : {23.9f, 0.4f, 7.0f, -3.0f}) gm().SaveTotalDistanceShot(m);
   EXPECT_EQ(store().getInt(PrefKeys::TotalDistanceShot), 30);
+}
+
+TEST_F(MissionTest, SavedCountsStopAtTheirLimitInsteadOfWrapping) {
+  constexpr int kMax = 2147483647;
+  for (std::string_view key : {PrefKeys::TotalDoller, PrefKeys::TotalMedal, PrefKeys::TotalGarnade,
+                          PrefKeys::TotalArmor, PrefKeys::TotalHeadShot, PrefKeys::TotalDistanceShot,
+                          PrefKeys::TotalEnemiesKillsInAllMissions})
+    store().setInt(key, kMax);
+  startMission();
+  PlayerPref::KillEnemy = kMax;
+  gm().SaveTotalHeadShoot("HeadShot");
+  gm().SaveTotalDistanceShot(50.0f);
+  gm().KillEnemy();
+  for (const char* type : {"CASH", "MEDAL", "GRENADE", "ARMOR"}) {
+    gm().rewardType = type;
+    gm().OnRewardEventResponse(true);
+  }
+  gm().GameOver();
+  EXPECT_EQ(text(gm().GPGameOver.Cash), "+2147483647") << "kills x 2 + 12 saturates too";
+  for (std::string_view key : {PrefKeys::TotalDoller, PrefKeys::TotalMedal, PrefKeys::TotalGarnade,
+                          PrefKeys::TotalArmor, PrefKeys::TotalHeadShot, PrefKeys::TotalDistanceShot,
+                          PrefKeys::TotalEnemiesKillsInAllMissions})
+    EXPECT_EQ(store().getInt(key), kMax) << key;
+  EXPECT_EQ(PlayerPref::TotalDoller, kMax);
 }
 
 TEST_F(MissionTest, ResetRewritesTheCounters) {

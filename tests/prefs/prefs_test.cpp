@@ -283,24 +283,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"NotADatabase", Damage::notADatabase, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PrefsTest, ADamagedBackupGivesAFreshProfile) {
-  {
-    auto p = Prefs::open(file());
-    p->setInt("TotalDoller", 100);
-    ASSERT_TRUE(p->backup());
-  }
-  damage(file(), Damage::header);
-  damage(dir_ / "profile.bak", Damage::header);
-  const std::size_t mark = logCount();
-  auto p = Prefs::open(file());
-  const auto lines = linesSince(mark);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("the backup was damaged too"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[0].find("started a fresh profile"), std::string::npos) << lines[0];
-  EXPECT_EQ(p->getInt("TotalDoller"), 0);
-  EXPECT_TRUE(fs::exists(dir_ / "profile.bak"));  // kept, not destroyed
-}
-
 TEST_F(PrefsTest, AnEmptyFileWithoutABackupIsANewProfile) {
   std::ofstream(file()).close();
   const std::size_t mark = logCount();

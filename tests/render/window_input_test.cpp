@@ -92,3 +92,32 @@ TEST(WindowInput, DeviceEventsReachTheInputAndFocusLossLetsGo) {
   push(windowEvent(SDL_WINDOWEVENT_CLOSE));
   EXPECT_TRUE(frame().quitRequested);
 }
+
+TEST(WindowInput, TheSystemsLifecycleEventsAreReported) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  std::string error;
+  auto window = Window::open({}, &error);
+  if (!window) GTEST_SKIP() << error;
+  InputState in;
+  window->pumpEvents(in);  // whatever the window manager sent on opening
+  struct Case {
+    SDL_EventType type;
+    bool background, lowMemory, terminating;
+  };
+  const Case cases[] = {{SDL_APP_WILLENTERBACKGROUND, true, false, false},
+                        {SDL_APP_DIDENTERBACKGROUND, true, false, false},
+                        {SDL_APP_LOWMEMORY, false, true, false},
+                        {SDL_APP_TERMINATING, false, false, true},
+                        {SDL_APP_DIDENTERFOREGROUND, false, false, false}};
+  for (const Case& c : cases) {
+    SDL_Event e{};
+    e.type = c.type;
+    push(e);
+    in.beginFrame();
+    const WindowEvents ev = window->pumpEvents(in);
+    EXPECT_EQ(ev.background, c.background) << c.type;
+    EXPECT_EQ(ev.lowMemory, c.lowMemory) << c.type;
+    EXPECT_EQ(ev.terminating, c.terminating) << c.type;
+    EXPECT_EQ(ev.quitRequested, c.terminating) << "terminating also ends the loop";
+  }
+}

@@ -1,0 +1,220 @@
+// How the game starts and ends: the command line's errors, stop signals (finish the frame, save,
+// back up, print the summary, exit 0; a second signal ends it at once) and the system's lifecycle
+// events (pause, fold the log in, back up).
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/ads_setup.h"
+#include "app/play.h"
+#include "engine/services/engine_services.h"
+#include "app/stop_signals.h"
+#include "content/scenes.h"
+#include "engine/ads/mobile_ads.h"
+#include "engine/core/main_thread_queue.h"
+#include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
+#include "state/PlayerPref.h"
+#include "state/scene_names.h"
+#include "tests/app/driven_game.h"
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GameRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+// The executable with `args`, its two outputs collected (a bounded run: it must end by itself).
+GameRun runGame(const std::vector<std::string>& args) {
+  const std::string dir = gw::testing::freshProfileDir("gravewick-cli");
+  std::string command = std::string(GRAVEWICK_EXE) + " --profile " + dir;
+  for (const auto& a : args) command += " '" + a + "'";
+  command += " 2>" + dir + "/err.txt";
+  GameRun r;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  while (std::fgets(buf, sizeof buf, p)) r.out += buf;
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (FILE* e = std::fopen((dir + "/err.txt").c_str(), "r")) {
+    while (std::fgets(buf, sizeof buf, e)) r.err += buf;
+    std::fclose(e);
+  }
+  return r;
+}
+
+TEST(CommandLine, HelpPrintsTheUsageAndBadCombinationsAreErrors) {
+  const GameRun help = runGame({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("usage: gravewick"), std::string::npos) << help.out;
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--headless", "--frames", "-1"}, "bad argument --frames"},
+      {{"--headless", "--frame-cap", "0"}, "bad argument --frame-cap"},
+      {{"--headless", "--frame-cap", "-30"}, "bad argument --frame-cap"},
+      {{"--headless", "--scene", "Nowhere"}, "unknown scene \"Nowhere\"; the scenes are: ZombieMenu, ZombieLevel_3"},
+      {{"--headless", "--screenshot", "/tmp/gravewick-never.png"}, "--screenshot needs a window"},
+      {{"--autoplay", "--screenshot", "/tmp/gravewick-never.png"}, "--screenshot needs a window"},
+      {{"--drive", "--autoplay"}, "--drive and --autoplay cannot be used together"},
+  };
+  for (const Case& c : cases) {
+    const GameRun r = runGame(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args[1];
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: gravewick"), std::string::npos) << r.err;
+  }
+}
+
+TEST(StopSignals, ASecondSignalEndsTheProcessAtOnce) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      gw::app::installStopSignals();
+      raise(sig);
+      if (!gw::app::stopRequested() || gw::app::stopSignal() != sig) _exit(1);
+      raise(sig);  // does not return
+      _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+  }
+}
+
+std::optional<std::string> valueIn(const fs::path& db, const std::string& key) {
+  sqlite3* h = nullptr;
+  std::optional<std::string> out;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ?1", -1, &s, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(s) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    }
+    sqlite3_finalize(s);
+  }
+  sqlite3_close_v2(h);
+  return out;
+}
+
+TEST(StopSignals, SigtermDuringAutoplayPrintsTheSummaryLeavesAFreshBackupAndExitsZero) {
+  const std::string dir = gw::testing::freshProfileDir("gravewick-sigterm");
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    if (FILE* devnull = std::fopen("/dev/null", "w")) dup2(fileno(devnull), 2);
+    execl(GRAVEWICK_EXE, GRAVEWICK_EXE, "--headless", "--autoplay", "--missions", "50", "--profile", dir.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  FILE* from = fdopen(out[0], "r");
+  // The first mission's line shows the bot is playing; the stop comes in the middle of the next.
+  std::vector<json> lines;
+  char buf[1 << 14];
+  pollfd pfd{out[0], POLLIN, 0};
+  ASSERT_GT(poll(&pfd, 1, 120'000), 0) << "no mission line within two minutes";
+  ASSERT_TRUE(std::fgets(buf, sizeof buf, from));
+  lines.push_back(json::parse(buf));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto signalled = fs::file_time_type::clock::now();
+  ASSERT_EQ(kill(child, SIGTERM), 0);
+  while (std::fgets(buf, sizeof buf, from)) lines.push_back(json::parse(buf));
+  std::fclose(from);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal instead of by itself";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  ASSERT_GE(lines.size(), 2u);
+  const json& summary = lines.back();
+  EXPECT_EQ(summary["summary"], true) << summary;
+  EXPECT_EQ(summary["stopped"], true) << summary;
+  EXPECT_EQ(summary["missions"].get<int>(), static_cast<int>(lines.size()) - 1) << summary;
+  const json& last = lines[lines.size() - 2];
+  EXPECT_EQ(last["reason"], "stopped") << last;
+
+  // Before anything opens the files here (a reader would make a log of its own).
+  EXPECT_FALSE(fs::exists(fs::path(dir) / "profile.db-wal")) << "the log was folded in as the store closed";
+  const fs::path bak = fs::path(dir) / "profile.bak";
+  ASSERT_TRUE(fs::exists(bak));
+  EXPECT_GE(fs::last_write_time(bak), signalled) << "the backup was made after the signal";
+  EXPECT_EQ(valueIn(bak, "TotalDoller"), valueIn(fs::path(dir) / "profile.db", "TotalDoller"));
+  EXPECT_EQ(valueIn(bak, "Total Enemies Kills In All Missions"),
+            valueIn(fs::path(dir) / "profile.db", "Total Enemies Kills In All Missions"));
+}
+
+TEST(StopSignals, SigtermWhileTheDriverWaitsForALineSavesAndExitsZero) {
+  const std::string dir = gw::testing::freshProfileDir("gravewick-sigterm");
+  pid_t pid = -1;
+  {
+    gw::testing::DrivenGame g({"--profile", dir});
+    ASSERT_TRUE(g.ask({{"op", "prefs"}, {"key", "TotalMedal"}, {"setInt", 77}})["ok"].get<bool>());
+    pid = g.pid();
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    g.forget();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  EXPECT_EQ(valueIn(fs::path(dir) / "profile.bak", "TotalMedal"), "77");
+}
+
+TEST(Lifecycle, GoingToTheBackgroundPausesTheMissionFoldsTheLogInAndBacksUp) {
+  const std::string dir = gw::testing::freshProfileDir("gravewick-lifecycle");
+  auto previous = gw::installPrefs(gw::Prefs::open(fs::path(dir) / "profile.db"));
+  {
+    gw::World world;
+    gw::installEngineServices(world, /*headless=*/true);
+    gw::app::installAds(world, gw::ads::NetworkKind::Scripted, 1, /*stepped=*/true);
+    content::registerScenes(world);
+    ASSERT_TRUE(world.loadSceneNow(scene::kLevel));
+    for (int i = 0; i < 600 && !gw::app::missionRunning(world); ++i) world.step(1.0f / 60.0f);
+    ASSERT_TRUE(gw::app::missionRunning(world));
+    gw::prefs().setInt("TotalMedal", 31);
+
+    gw::app::suspendForBackground(world);
+    EXPECT_FALSE(gw::app::missionRunning(world));
+    EXPECT_TRUE(PlayerPref::IsGamePause) << "the pause screen is up";
+    for (int i = 0; i < 60; ++i) world.step(1.0f / 60.0f);
+    EXPECT_EQ(world.time().timeScale, 0.0f) << "nothing resumes by itself";
+
+    // The main file alone (no log beside it) already holds the value, and so does the backup.
+    const fs::path alone = fs::path(dir) / "alone.db";
+    fs::copy_file(fs::path(dir) / "profile.db", alone);
+    EXPECT_EQ(valueIn(alone, "TotalMedal"), "31");
+    EXPECT_EQ(valueIn(fs::path(dir) / "profile.bak", "TotalMedal"), "31");
+    gw::ads::MobileAds::shutdown();
+    gw::mainThreadQueue().drain();
+  }
+  gw::installPrefs(std::move(previous));
+}
+
+}  // namespace
