@@ -6,6 +6,7 @@
 
 #include "content/touch_controls.h"
 #include "engine/prefs/prefs.h"
+#include "content/ui_parts.h"
 #include "engine/ui/builders.h"
 #include "state/PlayerPref.h"
 
@@ -28,31 +29,19 @@ constexpr const char* kManager = "GP_manager";
 constexpr const char* kItems = "ExtraItemADs";
 constexpr const char* kPopup = "RewardedAdTimer";
 
-constexpr glm::vec4 kGold{1.0f, 0.80f, 0.28f, 1.0f};
+using ui_parts::centred;
+using ui_parts::group;
+using ui_parts::kDim;
+using ui_parts::kGold;
+using ui_parts::label;
+
 constexpr glm::vec4 kSteel{0.42f, 0.66f, 0.90f, 1.0f};
-constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.62f};
 constexpr glm::vec4 kControl{0.10f, 0.03f, 0.04f, 0.58f};
 constexpr glm::vec4 kRim{0.80f, 0.10f, 0.10f, 0.55f};
 
-// An element whose centre sits `offset` from an anchor point of the screen.
-Place centred(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
-  return {anchor, anchor, {0.5f, 0.5f}, offset, size};
-}
+// A round element of the given diameter.
 Place centred(glm::vec2 anchor, glm::vec2 offset, float diameter) {
   return centred(anchor, offset, {diameter, diameter});
-}
-
-Object& group(Object& parent, std::string name, const Place& p = gw::ui::fill()) {
-  Object& o = parent.world().createObject(std::move(name), &parent);
-  gw::ui::place(o, p);
-  return o;
-}
-
-Text& label(Object& parent, std::string name, std::string text, const Place& p, float size,
-            glm::vec4 color = hud::white, Align align = Align::Center) {
-  Text& t = gw::ui::makeText(parent, std::move(name), std::move(text), p, size, align);
-  t.color = color;
-  return t;
 }
 
 Image& round(Image& img, float radius) {

@@ -84,6 +84,12 @@ void checkPoint(const json& o, const std::string& key, const std::string& path, 
   r.point(o, key, path, std::nullopt);
 }
 
+// A figure that stands at "at", turned by "yaw".
+void checkStanding(const json& o, const std::string& path, FieldReader& r) {
+  checkPoint(o, "at", path, r);
+  r.number(o, "yaw", path, 0.0f);
+}
+
 // A biting zombie: walks to where the player was, bites once, is shot down in three body hits.
 gw::Template simpleZombieTemplate(World& w) {
   return w.makeTemplate("Simple Zombie", [](Object& root) {
@@ -147,10 +153,7 @@ ContentKind simpleZombies() {
 
 ContentKind bomber() {
   ContentKind k;
-  k.check = [](const json& o, const std::string& path, FieldReader& r) {
-    checkPoint(o, "at", path, r);
-    r.number(o, "yaw", path, 0.0f);
-  };
+  k.check = checkStanding;
   k.build = [](World& w, Object& pieces, const MissionContent& m, const json& o) {
     FieldReader r;
     Object& b = figure(w, wavesGroup(pieces), "Suicide Bomber", onGround(m, r.point(o, "at", "", std::nullopt)),
@@ -303,10 +306,7 @@ ContentKind car() {
 
 ContentKind scream() {
   ContentKind k;
-  k.check = [](const json& o, const std::string& path, FieldReader& r) {
-    checkPoint(o, "at", path, r);
-    r.number(o, "yaw", path, 0.0f);
-  };
+  k.check = checkStanding;
   k.build = [](World& w, Object& pieces, const MissionContent& m, const json& o) {
     FieldReader r;
     Object& holder = w.createObject("Scream Zombie", &wavesGroup(pieces));

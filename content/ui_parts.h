@@ -1,4 +1,4 @@
-// Small builders the menu's screens share: the common colours, centred placement, plain groups,
+// Small builders the game's screens share: the common colours, centred placement, plain groups,
 // labels and flat plates, on top of engine/ui's builders.
 #pragma once
 #include <string>
