@@ -35,7 +35,7 @@ if [ $lean -eq 1 ]; then
     echo "== tests: $p"
     ctest --preset "$p" -j "$jobs"
     df -h . | tail -n 1
-    find "build/$p" -name '*.o' -delete
+    rm -rf "build/$p"
   done
   exit 0
 fi
