@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "content/settings_pages.h"
 #include "content/touch_controls.h"
 #include "engine/prefs/prefs.h"
 #include "content/ui_parts.h"
@@ -443,28 +444,33 @@ void buildScreens(World& w, Object& manager, LevelUi& ui, Button& settingsButton
   ui.pauseRoot = pauseRoot.ref();
   ui.pauseScreen = pause.ref();
 
-  // Settings: sound, music and look sensitivity, saved as the menu's settings are.
-  Object& settings = screen(canvas, "Settings", {640, 420}, panel);
+  // Settings: sound, music and look sensitivity, saved as the menu's settings are, then the
+  // pages every settings panel shares.
+  Object& settings = screen(canvas, "Settings", kSettingsBoxSize, panel);
   title(*panel, "SETTINGS");
-  gw::Prefs& prefs = gw::prefs();
-  const bool soundOn = prefs.getInt("sound", 1) != 0, musicOn = prefs.getInt("music", 1) != 0;
-  gw::ui::Toggle& sound = gw::ui::makeToggle(*panel, "Sound", "SOUND", gw::ui::at({0, 0}, {80, 110}, {240, 44}), soundOn);
-  sound.addListener([](bool on) {
-    gw::prefs().setInt("sound", on ? 1 : 0);
-    PlayerPref::IsSoundOn = on;
-  });
-  gw::ui::Toggle& music = gw::ui::makeToggle(*panel, "Music", "MUSIC", gw::ui::at({0, 0}, {360, 110}, {240, 44}), musicOn);
-  music.addListener([](bool on) {
-    gw::prefs().setInt("music", on ? 1 : 0);
-    PlayerPref::IsMusicOn = on;
-  });
-  ui.musicToggle = gw::Ref<gw::ui::Toggle>(&music);
-  label(*panel, "Sensitivity Label", "LOOK SENSITIVITY", gw::ui::at({0, 0}, {80, 186}, {480, 30}), 22.0f, hud::muted, Align::Left);
-  gw::ui::Slider& sens = gw::ui::makeSlider(*panel, "Sensitivity", gw::ui::at({0, 0}, {80, 226}, {480, 34}), 0.0f, 3.0f,
-                                            prefs.getFloat("sensivity", 1.0f));
-  sens.addListener([](float v) {
-    gw::prefs().setFloat("sensivity", v);
-    PlayerPref::Sensitivity = v;
+  buildSettingsPages(*panel, kSettingsBoxSize, settings, SettingsPanel::Mission, [&ui](SettingsPageContext& ctx) {
+    Object& page = ctx.page;
+    gw::Prefs& prefs = gw::prefs();
+    const bool soundOn = prefs.getInt("sound", 1) != 0, musicOn = prefs.getInt("music", 1) != 0;
+    gw::ui::Toggle& sound = gw::ui::makeToggle(page, "Sound", "SOUND", gw::ui::at({0, 0}, {30, 14}, {280, 44}), soundOn);
+    sound.addListener([](bool on) {
+      gw::prefs().setInt("sound", on ? 1 : 0);
+      PlayerPref::IsSoundOn = on;
+    });
+    gw::ui::Toggle& music = gw::ui::makeToggle(page, "Music", "MUSIC", gw::ui::at({0, 0}, {400, 14}, {280, 44}), musicOn);
+    music.addListener([](bool on) {
+      gw::prefs().setInt("music", on ? 1 : 0);
+      PlayerPref::IsMusicOn = on;
+    });
+    ui.musicToggle = gw::Ref<gw::ui::Toggle>(&music);
+    label(page, "Sensitivity Label", "LOOK SENSITIVITY", gw::ui::at({0, 0}, {30, 96}, {480, 30}), 22.0f, hud::muted,
+          Align::Left);
+    gw::ui::Slider& sens = gw::ui::makeSlider(page, "Sensitivity", gw::ui::at({0, 0}, {30, 136}, {680, 34}), 0.0f, 3.0f,
+                                              prefs.getFloat("sensivity", 1.0f));
+    sens.addListener([](float v) {
+      gw::prefs().setFloat("sensivity", v);
+      PlayerPref::Sensitivity = v;
+    });
   });
   Button* back = wide(bound(*panel, "Back", "BACK", centred({0.5f, 1}, {0, -64}, {220, 76}), manager, kManager, "unsetting"));
   back->addListener([s = settings.ref()] {

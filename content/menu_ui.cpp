@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "content/settings_pages.h"
 #include "content/touch_controls.h"
 #include "content/ui_parts.h"
 #include "engine/ui/builders.h"
@@ -275,7 +276,7 @@ void buildLevelSelection(Object& canvas, Object& manager, MenuUi& ui, const AllM
 
 void buildSettings(Object& canvas, Object& manager, MenuUi& ui, gw::Ref<gw::audio::AudioSource> music, Object& sounds) {
   Object& root = panel(canvas, "Setting", ui.setting, PanelEffect::Pop);
-  Object& box = gw::ui::makePanel(root, "Panel", centred({0.5f, 0.5f}, {0, 10}, {780, 540}));
+  Object& box = gw::ui::makePanel(root, "Panel", centred({0.5f, 0.5f}, {0, 10}, kSettingsBoxSize));
   box.getComponent<Image>()->cornerRadius = 4.0f;
   box.getComponent<Image>()->color.w = 0.96f;
   box.getComponent<Image>()->outlineWidth = 3.0f;
@@ -283,19 +284,22 @@ void buildSettings(Object& canvas, Object& manager, MenuUi& ui, gw::Ref<gw::audi
   band.style = ImageStyle::Rounded;
   band.cornerRadius = 4.0f;
   label(box, "Title", "SETTINGS", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {0, 60}}, 44.0f);
-  auto row = [](int col, int line) { return gw::ui::at({0, 0}, {70.0f + 340.0f * float(col), 112.0f + 78.0f * float(line)}, {290, 50}); };
   auto& s = root.addComponent<MM_Setting>();
-  s.sound = gw::Ref<gw::ui::Toggle>(&settingToggle(box, "Sound", "SOUND", row(0, 0)));
-  s.music = gw::Ref<gw::ui::Toggle>(&settingToggle(box, "Music", "MUSIC", row(1, 0)));
-  s.quality = gw::Ref<gw::ui::Toggle>(&settingToggle(box, "Quality", "LOW GRAPHICS", row(0, 1)));
-  s.auto_shoot = gw::Ref<gw::ui::Toggle>(&settingToggle(box, "AutoShoot", "AUTO FIRE", row(1, 1)));
-  label(box, "Sensitivity Label", "LOOK SENSITIVITY", gw::ui::at({0, 0}, {70, 282}, {640, 34}), 24.0f, hud::muted,
-        Align::Left);
-  s.sensitivity = gw::Ref<gw::ui::Slider>(
-      &gw::ui::makeSlider(box, "Sensitivity", gw::ui::at({0, 0}, {70, 326}, {640, 40}), 0.1f, 3.0f, 1.0f));
+  buildSettingsPages(box, kSettingsBoxSize, root, SettingsPanel::Menu, [&s](SettingsPageContext& ctx) {
+    Object& page = ctx.page;
+    auto row = [](int col, int line) { return gw::ui::at({0, 0}, {30.0f + 370.0f * float(col), 12.0f + 76.0f * float(line)}, {300, 50}); };
+    s.sound = gw::Ref<gw::ui::Toggle>(&settingToggle(page, "Sound", "SOUND", row(0, 0)));
+    s.music = gw::Ref<gw::ui::Toggle>(&settingToggle(page, "Music", "MUSIC", row(1, 0)));
+    s.quality = gw::Ref<gw::ui::Toggle>(&settingToggle(page, "Quality", "LOW GRAPHICS", row(0, 1)));
+    s.auto_shoot = gw::Ref<gw::ui::Toggle>(&settingToggle(page, "AutoShoot", "AUTO FIRE", row(1, 1)));
+    label(page, "Sensitivity Label", "LOOK SENSITIVITY", gw::ui::at({0, 0}, {30, 176}, {640, 34}), 24.0f, hud::muted,
+          Align::Left);
+    s.sensitivity = gw::Ref<gw::ui::Slider>(
+        &gw::ui::makeSlider(page, "Sensitivity", gw::ui::at({0, 0}, {30, 220}, {680, 40}), 0.1f, 3.0f, 1.0f));
+  });
   s.bbmusic = std::move(music);
   s.OBSound = sounds.ref();
-  Button& back = button(box, "Back", "BACK", centred({0.5f, 1}, {0, -62}, {240, 78}), Look::Blood, 30.0f);
+  Button& back = button(box, "Back", "BACK", centred({0.5f, 1}, {0, -58}, {240, 78}), Look::Blood, 30.0f);
   wire(back, manager, kNav, "SettingToMenu");
   ui.settings = gw::Ref<MM_Setting>(&s);
   // The panel stays switched on, hidden, so the settings load on the menu's first frame.

@@ -332,10 +332,10 @@ TEST_F(Level, SettingsScreenStopsTimeSavesAndMutesTheMusic) {
   Object* screen = world.findPath("Screens Canvas/Settings");
   EXPECT_TRUE(screen->activeInHierarchy());
   EXPECT_FLOAT_EQ(world.time().timeScale, 0.0f);
-  ASSERT_TRUE(gw::ui::clickObject(*screen->findChild("Panel/Music")));
+  ASSERT_TRUE(gw::ui::clickObject(*screen->findChild("Panel/Pages/General/Music")));
   EXPECT_EQ(gw::prefs().getInt("music", 1), 0);
   EXPECT_TRUE(gp->GPGamePause.music.get()->mute);
-  ASSERT_TRUE(gw::ui::clickObject(*screen->findChild("Panel/Music")));
+  ASSERT_TRUE(gw::ui::clickObject(*screen->findChild("Panel/Pages/General/Music")));
   EXPECT_EQ(gw::prefs().getInt("music", 0), 1);
   EXPECT_FALSE(gp->GPGamePause.music.get()->mute);
   ASSERT_TRUE(gw::ui::clickObject(*screen->findChild("Panel/Back")));
