@@ -22,6 +22,7 @@
 #include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_service.h"
 #include "kit/actions.h"
+#include "state/ControlSettings.h"
 #include "state/scene_names.h"
 
 namespace gw::app {
@@ -248,6 +249,9 @@ class Session {
     if (ev.background || ev.lowMemory || ev.terminating) suspendForBackground(world_);
     if (ev.quitRequested || platform_->system.quitRequested() || (options_.stop && options_.stop())) return false;
     if (in.pressed(platform::Key::F3)) showFps_ = !showFps_;
+    if (auto used = in.deviceUsed()) platform_->lastDevice = *used;
+    // The player's cap when the command line sets none; a fixed step (driver, pictures) never waits.
+    if (fixedDelta <= 0.0f && !driven_) window_->setFrameCap(options_.frameCap > 0 ? options_.frameCap : ControlSettings::frameCap);
 
     const glm::ivec2 drawable = window_->drawableSize();
     uiService_->setWindowSize(drawable);
@@ -297,12 +301,13 @@ class Session {
     return true;
   }
 
-  // Escape and a lost focus pause a running mission, which also frees the mouse below. A scene
-  // without a mission manager cannot pause: then Escape only frees the mouse, and a click on the
-  // scene (not on the UI) takes it again.
+  // Escape and a lost focus (unless the player turned that off) pause a running mission, which
+  // also frees the mouse below. A scene without a mission manager cannot pause: then Escape only
+  // frees the mouse, and a click on the scene (not on the UI) takes it again.
   void mapInput(const platform::WindowEvents& ev, platform::InputState& in, glm::ivec2 drawable, bool shooting) {
     if (ev.focusLost) sticks_.reset();
-    if ((ev.focusLost || in.pressed(platform::Key::Escape)) && !shooting && !pauseRunningMission(world_))
+    const bool pauseForFocus = ev.focusLost && ControlSettings::pauseOnFocusLoss;
+    if ((pauseForFocus || in.pressed(platform::Key::Escape)) && !shooting && !pauseRunningMission(world_))
       mouseReleased_ = true;
     if (mouseReleased_ && !window_->relativeMouse() && in.pressed(platform::MouseButton::Left) &&
         !uiService_->hitTest(world_, ui::toReference(in.mousePosition, drawable)))

@@ -5,6 +5,8 @@
 #include "content/zombie_level.h"
 #include "engine/core/world.h"
 #include "kit/actions.h"
+#include "kit/bindings.h"
+#include "state/ControlSettings.h"
 
 namespace content {
 
@@ -12,8 +14,16 @@ std::vector<std::string> sceneNames() { return {scene::kMenu, scene::kLevel}; }
 
 void registerScenes(gw::World& world) {
   kit::installActions(world);  // the driver and the on-screen controls find actions by these names
-  world.registerScene(scene::kMenu, 0, buildZombieMenu);
-  world.registerScene(scene::kLevel, 1, buildZombieLevel);
+  // The control settings and bindings are read afresh at each scene start.
+  auto withSettings = [](void (*build)(gw::World&)) {
+    return [build](gw::World& w) {
+      ControlSettings::load();
+      kit::bindings().load();
+      build(w);
+    };
+  };
+  world.registerScene(scene::kMenu, 0, withSettings(buildZombieMenu));
+  world.registerScene(scene::kLevel, 1, withSettings(buildZombieLevel));
 }
 
 }  // namespace content

@@ -7,6 +7,7 @@
 #include <glm/common.hpp>
 
 #include "engine/platform/platform_service.h"
+#include "kit/bindings.h"
 
 namespace kit {
 
@@ -42,40 +43,38 @@ void installActions(gw::World& world) {
 }
 
 void mapDesktopInput(const InputState& in, ActionState& out, float mouseDegreesPerPixel,
-                     bool mouseDrivesGame) {
+                     bool mouseDrivesGame, const Bindings& keys) {
   const GamepadState& pad = in.gamepad;
+  // The mouse's buttons and wheel act on the game only while it holds the pointer.
+  auto desk = [&](Control c) {
+    const Input i = keys.desktop(c);
+    if (!mouseDrivesGame && (i.kind == Input::Kind::Mouse || i.kind == Input::Kind::Wheel)) return false;
+    return inputHeld(in, i);
+  };
+  auto padHeld = [&](Control c) { return inputHeld(in, keys.pad(c)); };
   glm::vec2 move{0.0f};
-  if (in.held(Key::W) || in.held(Key::Up)) move.y += 1;
-  if (in.held(Key::S) || in.held(Key::Down)) move.y -= 1;
-  if (in.held(Key::D) || in.held(Key::Right)) move.x += 1;
-  if (in.held(Key::A) || in.held(Key::Left)) move.x -= 1;
+  if (desk(Control::MoveForward) || in.held(Key::Up)) move.y += 1;
+  if (desk(Control::MoveBack) || in.held(Key::Down)) move.y -= 1;
+  if (desk(Control::MoveRight) || in.held(Key::Right)) move.x += 1;
+  if (desk(Control::MoveLeft) || in.held(Key::Left)) move.x -= 1;
   if (pad.connected) move += glm::vec2(pad.leftStick.x, -pad.leftStick.y);
   out.move = glm::clamp(move, glm::vec2(-1.0f), glm::vec2(1.0f));
-  if (mouseDrivesGame) out.look += glm::vec2(in.mouseDelta.x, -in.mouseDelta.y) * mouseDegreesPerPixel;
-  const bool leftMouse = mouseDrivesGame && in.held(MouseButton::Left);
-  const bool rightMouse = mouseDrivesGame && in.held(MouseButton::Right);
-  if (pad.connected) out.look += glm::vec2(pad.rightStick.x, -pad.rightStick.y) * 3.0f;
+  if (mouseDrivesGame && in.mouseDelta != glm::vec2(0.0f))
+    out.addLook(gw::platform::InputDevice::Mouse, glm::vec2(in.mouseDelta.x, -in.mouseDelta.y) * mouseDegreesPerPixel);
+  if (pad.connected && pad.rightStick != glm::vec2(0.0f))
+    out.addLook(gw::platform::InputDevice::Gamepad, glm::vec2(pad.rightStick.x, -pad.rightStick.y) * 3.0f);
 
   auto bind = [&](Action a, bool down) {
     if (down != out.held(a)) out.set(a, down);
   };
-  bind(Action::Fire, leftMouse || pad.rightTrigger > 0.5f);
-  bind(Action::Aim, rightMouse || pad.leftTrigger > 0.5f);
-  bind(Action::Reload, in.held(Key::R) || pad.held(GamepadButton::X));
-  bind(Action::Jump, in.held(Key::Space) || pad.held(GamepadButton::A));
-  bind(Action::Crouch, in.held(Key::C) || pad.held(GamepadButton::B));
-  bind(Action::Prone, in.held(Key::Z));
-  bind(Action::Sprint, in.held(Key::Shift) || pad.held(GamepadButton::LeftStick));
-  bind(Action::Grenade, in.held(Key::G) || pad.held(GamepadButton::RightShoulder));
-  bind(Action::Use, in.held(Key::E) || pad.held(GamepadButton::Y));
-  // With the pointer free (menus, screens) the controller's east button is the back key too.
-  bind(Action::Back, in.held(Key::Escape) || pad.held(GamepadButton::Start) ||
-                         (!mouseDrivesGame && pad.held(GamepadButton::B)));
-  bind(Action::LeanLeft, in.held(Key::Q));
-  bind(Action::LeanRight, in.held(Key::X));
-  bind(Action::NextWeapon, (mouseDrivesGame && in.wheel.y != 0.0f) || pad.held(GamepadButton::LeftShoulder));
-  bind(Action::Weapon1, in.held(Key::Num1));
-  bind(Action::Weapon2, in.held(Key::Num2));
+  for (std::size_t i = 0; i < static_cast<std::size_t>(Action::Count); ++i) {
+    const auto a = static_cast<Action>(i);
+    const auto c = static_cast<Control>(i);
+    bool down = desk(c) || padHeld(c);
+    // With the pointer free (menus, screens) the controller's east button is the back key too.
+    if (a == Action::Back && !mouseDrivesGame && pad.held(GamepadButton::B)) down = true;
+    bind(a, down);
+  }
 }
 
 }  // namespace kit

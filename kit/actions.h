@@ -14,6 +14,9 @@ class World;
 
 namespace kit {
 
+class Bindings;
+Bindings& bindings();
+
 enum class Action : std::uint8_t {
   Fire, Aim, Reload, Jump, Crouch, Prone, Sprint, Grenade, Use, Back,
   LeanLeft, LeanRight, NextWeapon, Weapon1, Weapon2, Count
@@ -25,13 +28,16 @@ std::optional<Action> actionFromName(std::string_view name);
 // Installs the platform service (when not yet there) and declares these actions' names on it.
 void installActions(gw::World& world);
 
-// Desktop mapping: WASD move, mouse look, left button fire, right button aim, R reload, G grenade,
-// E use, Space jump, C crouch, Z prone, Shift sprint, Q/X lean left/right, 1/2 weapons, wheel next
-// weapon, Escape back; a game controller's sticks, triggers and buttons map likewise.
-// `mouseDegreesPerPixel` turns mouse motion into look degrees. With `mouseDrivesGame` false (the
+// Desktop mapping through the bindings (kit/bindings.h; by default WASD move, mouse look, left
+// button fire, right button aim, R reload, G grenade, E use, Space jump, C crouch, Z prone, Shift
+// sprint, Q/X lean left/right, 1/2 weapons, wheel next weapon, Escape back; a game controller's
+// triggers and buttons likewise); the arrow keys walk too, the left stick walks and the right one
+// looks. `mouseDegreesPerPixel` turns mouse motion into look degrees; the mouse's and the pad's
+// look are marked as theirs (ActionState::lookBy). With `mouseDrivesGame` false (the
 // pointer is free for menus and the pause screen) the mouse neither looks nor fires nor aims, and
 // a button held when it was freed is let go, and the controller's east button is also Back.
 void mapDesktopInput(const gw::platform::InputState& in, gw::platform::ActionState& out,
-                     float mouseDegreesPerPixel = 0.12f, bool mouseDrivesGame = true);
+                     float mouseDegreesPerPixel = 0.12f, bool mouseDrivesGame = true,
+                     const Bindings& keys = bindings());
 
 }  // namespace kit

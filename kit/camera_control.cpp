@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/scene_components.h"
+#include "state/ControlSettings.h"
 #include "state/PlayerPref.h"
 #include "kit/smooth_mouse_look.h"
 
@@ -23,9 +24,14 @@ void CameraControl::Shake(float strength, float seconds) {
   shakeTime_ = shakeLeft_ = std::max(0.01f, seconds);
 }
 
+float CameraControl::openFieldOfView() const {
+  return followPlayersFieldOfView ? static_cast<float>(ControlSettings::fieldOfView) : baseFieldOfView;
+}
+
 float CameraControl::wantedFieldOfView() const {
-  if (!PlayerPref::IsZoom) return baseFieldOfView;
-  return std::clamp(static_cast<float>(PlayerPref::Fov), 1.0f, baseFieldOfView);
+  if (!PlayerPref::IsZoom) return openFieldOfView();
+  // The scope's zoom is its own, whatever the open view's width.
+  return std::clamp(static_cast<float>(PlayerPref::Fov), 1.0f, std::max(baseFieldOfView, openFieldOfView()));
 }
 
 void CameraControl::update() {

@@ -12,6 +12,7 @@
 #include "kit/input_control.h"
 #include "kit/player_layers.h"
 #include "kit/sound.h"
+#include "state/ControlSettings.h"
 #include "state/scene_names.h"
 
 namespace kit {
@@ -130,7 +131,13 @@ void FPSRigidBodyWalker::update() {
   InputFrame in;
   if (auto* ic = object().getComponent<InputControl>()) in = ic->frameInput();
 
-  if (in.crouchPressed) toggleCrouch();
+  // Toggle: each press crouches or stands; hold: crouched while the action is held.
+  if (ControlSettings::crouchToggle) {
+    if (in.crouchPressed) toggleCrouch();
+  } else {
+    if (in.crouchPressed && !crouched) Crouch();
+    if (in.crouchReleased && crouched) Stand();
+  }
   if (in.pronePressed) toggleProne();
   if (in.jumpPressed) Jump();
   // Sprinting is forward running on one's feet; asking for it gets a crouching player up.

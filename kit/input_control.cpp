@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform_service.h"
 #include "kit/actions.h"
+#include "state/ControlSettings.h"
 #include "state/PlayerPref.h"
 
 namespace kit {
@@ -73,11 +74,20 @@ void InputControl::gather() {
     f.move = a.move;
     if (glm::length(f.move) > 1.0f) f.move = glm::normalize(f.move);
     f.look = a.look;
+    using gw::platform::InputDevice;
+    auto invert = [&](InputDevice d, bool on) {
+      if (on) f.look.y -= 2.0f * a.lookFrom(d).y;
+    };
+    invert(InputDevice::Touch, ControlSettings::invertTouch);
+    invert(InputDevice::Mouse, ControlSettings::invertMouse);
+    invert(InputDevice::Gamepad, ControlSettings::invertPad);
     f.fire = a.held(Action::Fire);
     f.aimPressed = a.pressed(Action::Aim);
+    f.aimReleased = a.released(Action::Aim);
     f.reloadPressed = a.pressed(Action::Reload);
     f.jumpPressed = a.pressed(Action::Jump);
     f.crouchPressed = a.pressed(Action::Crouch);
+    f.crouchReleased = a.released(Action::Crouch);
     f.pronePressed = a.pressed(Action::Prone);
     f.sprint = a.held(Action::Sprint);
     f.leanLeft = a.held(Action::LeanLeft);

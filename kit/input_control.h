@@ -10,6 +10,9 @@
 // - Use (the use action or pickup()): usePress is held for 0.07 s, then use stays locked for 1 s.
 // - While the time scale is 0 the frame's input is empty (nothing is fired or thrown in a pause).
 // - Every frame writes autoFireRange to PlayerPref::Range_AutoFire.
+// - The vertical look of each device (touch, mouse, pad) is inverted where the player asked for
+//   it (ControlSettings::invertTouch, invertMouse, invertPad); look from elsewhere (the driver, a
+//   bot) is taken as it comes.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -29,9 +32,11 @@ struct InputFrame {
   bool fire = false;     // held
   bool firePressed = false;
   bool aimPressed = false;
+  bool aimReleased = false;
   bool reloadPressed = false;
   bool jumpPressed = false;
   bool crouchPressed = false;
+  bool crouchReleased = false;
   bool pronePressed = false;
   bool sprint = false;
   bool leanLeft = false;

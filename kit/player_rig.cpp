@@ -193,6 +193,7 @@ gw::Object& createPlayer(gw::World& w, const PlayerRigSettings& s) {
   auto& camCtl = main.addComponent<CameraControl>();
   camCtl.playerObj = player.ref();
   camCtl.baseFieldOfView = cam.fieldOfView;
+  cam.fieldOfView = camCtl.openFieldOfView();  // the player's own width from the first frame
   if (s.sound) main.addComponent<gw::audio::AudioListener>();
   body.cameraObj = main.ref();
 

@@ -15,6 +15,7 @@
 #include "kit/player_layers.h"
 #include "kit/shot.h"
 #include "kit/weapon_behavior.h"
+#include "state/ControlSettings.h"
 #include "state/PlayerPref.h"
 
 namespace kit {
@@ -121,7 +122,14 @@ void PlayerWeapons::update() {
 
   if (WeaponBehavior* w = current()) {
     if (in.reloadPressed) w->Reload();
-    if (in.aimPressed) w->ToggleAim();
+    // Toggle: each press flips the sights or the scope; hold: down while the aim is held.
+    const bool up = w->aiming || w->zoomIsActive;
+    if (ControlSettings::scopeToggle) {
+      if (in.aimPressed) w->ToggleAim();
+    } else {
+      if (in.aimPressed && !up) w->ToggleAim();
+      if (in.aimReleased && (w->aiming || w->zoomIsActive)) w->ToggleAim();
+    }
     bool held = in.fire, pressed = in.firePressed;
     const bool frozen = time().timeScale <= 0.0f;
     if (!held && !frozen && PlayerPref::AutoFire && input && input->inputEnabled) {

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/platform/platform_service.h"
+#include "state/ControlSettings.h"
 #include "state/PlayerPref.h"
+#include "kit/aim_assist.h"
 #include "kit/input_control.h"
 
 namespace kit {
@@ -68,7 +71,15 @@ void SmoothMouseLook::turn(float yaw, float pitch) {
 void SmoothMouseLook::look(float dx, float dy) {
   if (!ready_) return;
   const float s = effectiveSensitivity();
-  turn(dx * s, dy * s);
+  turn(dx * s * ControlSettings::lookX, dy * s * ControlSettings::lookY);
+}
+
+bool SmoothMouseLook::assistOn() const {
+  const auto* p = gw::platform::platformOf(world());
+  if (!p) return false;
+  using gw::platform::InputDevice;
+  return (p->lastDevice == InputDevice::Touch && ControlSettings::assistTouch) ||
+         (p->lastDevice == InputDevice::Gamepad && ControlSettings::assistPad);
 }
 
 void SmoothMouseLook::kick(float pitchUp, float yaw) {
@@ -80,13 +91,26 @@ void SmoothMouseLook::kick(float pitchUp, float yaw) {
 void SmoothMouseLook::update() {
   turnedX_ = turnedY_ = 0.0f;
   if (!ready_) return;
+  const bool frozen = time().timeScale <= 0.0f;
   if (auto* in = object().getComponentInParent<InputControl>()) {
     const InputFrame& f = in->frameInput();
     const float s = effectiveSensitivity();
-    pendingX_ -= f.look.x * s;  // looking right turns clockwise
-    pendingY_ += f.look.y * s;
+    AimAssistStep assist;
+    if (!frozen && assistOn()) {
+      gw::Object* view = pitchObj ? pitchObj.get() : &object();
+      if (view) assistTargets(*view, assistTuning, assistScratch_);
+      const bool steering = f.look != glm::vec2(0.0f) || f.move != glm::vec2(0.0f);
+      assist = aimAssistStep(assistScratch_, time().deltaTime, steering, assistTuning);
+    }
+    lastAssist_ = assist;
+    // Looking right turns clockwise. The axis multipliers ride on the sensitivity.
+    pendingX_ -= f.look.x * s * ControlSettings::lookX * assist.slow;
+    pendingY_ += f.look.y * s * ControlSettings::lookY * assist.slow;
+    // The pull turns at once: eased in, the next frames would pull again toward where the
+    // view already goes and overshoot.
+    if (assist.pull != glm::vec2(0.0f)) turn(assist.pull.x, assist.pull.y);
   }
-  if (time().timeScale <= 0.0f) {  // a frozen game keeps its view
+  if (frozen) {  // a frozen game keeps its view
     pendingX_ = pendingY_ = 0.0f;
     return;
   }

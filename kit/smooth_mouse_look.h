@@ -11,9 +11,16 @@
 //   leaves it free); pitch within minimumY..maximumY.
 // - Sensitivity: while PlayerPref::IsZoom, from PlayerPref::Fov by the scope table
 //   (zoomSensitivity); above 25 it stays what it was. Otherwise the base `sensitivity` plus
-//   PlayerPref::Sensitivity.
+//   PlayerPref::Sensitivity; the frame's look then scales by the player's axis multipliers
+//   (ControlSettings::lookX, lookY).
+// - Aim assist (kit/aim_assist.h) while the player last played by touch or pad and has it on for
+//   that device (ControlSettings::assistTouch, assistPad); never for the mouse, the keyboard or
+//   input from the driver or a bot.
 #pragma once
+#include <vector>
+
 #include "engine/core/behaviour.h"
+#include "kit/aim_assist.h"
 
 namespace kit {
 
@@ -53,6 +60,11 @@ class SmoothMouseLook : public gw::Behaviour {
   bool lookEnabled() const { return ready_; }
   // The sensitivity in force this frame.
   float effectiveSensitivity();
+  AimAssistTuning assistTuning;
+  // Aim assist applies to the device the player uses now.
+  bool assistOn() const;
+  // What the assist did in the last update (slow 1 and no pull when it was off).
+  const AimAssistStep& lastAssist() const { return lastAssist_; }
 
  protected:
   void update() override;
@@ -66,6 +78,8 @@ class SmoothMouseLook : public gw::Behaviour {
   float pendingKick_ = 0.0f, recoil_ = 0.0f;
   float turnedX_ = 0.0f, turnedY_ = 0.0f;
   float lastSensitivity_ = 1.0f;
+  AimAssistStep lastAssist_;
+  std::vector<glm::vec3> assistScratch_;
 };
 
 }  // namespace kit

@@ -29,6 +29,14 @@ struct ActionState {
   glm::vec2 move{0.0f};  // -1..1 each: x strafes right, y walks forward
   glm::vec2 look{0.0f};  // degrees this frame: x yaw right, y pitch up
   ButtonSet<kMaxActions> buttons;
+  // The part of `look` each device gave this frame (what nobody claimed is Other's).
+  std::array<glm::vec2, static_cast<std::size_t>(InputDevice::Count)> lookBy{};
+
+  void addLook(InputDevice d, glm::vec2 degrees) {
+    look += degrees;
+    lookBy[static_cast<std::size_t>(d)] += degrees;
+  }
+  glm::vec2 lookFrom(InputDevice d) const { return lookBy[static_cast<std::size_t>(d)]; }
 
   template <class A> void set(A a, bool down) { buttons.set(actionIndex(a), down); }
   // Down and up again: one pressed and one released edge, for taps.
@@ -42,6 +50,7 @@ struct ActionState {
   void endFrame() {
     buttons.clearEdges();
     look = {0.0f, 0.0f};
+    lookBy.fill(glm::vec2(0.0f));
   }
 
  private:

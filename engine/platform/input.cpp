@@ -1,6 +1,7 @@
 #include "engine/platform/input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gw::platform {
 
@@ -30,6 +31,26 @@ void InputState::touch(std::int64_t id, glm::vec2 position, TouchPhase phase) {
   it->position = position;
   // A touch that began this frame reads as Began until the frame ends, unless it already ended.
   if (phase == TouchPhase::Ended || it->phase != TouchPhase::Began) it->phase = phase;
+}
+
+}  // namespace gw::platform
+
+namespace gw::platform {
+
+std::optional<InputDevice> InputState::deviceUsed() const {
+  auto any = [](const auto& set) { return std::find(set.begin(), set.end(), true) != set.end(); };
+  if (!touches.empty()) return InputDevice::Touch;
+  if (mouseDelta != glm::vec2(0.0f) || wheel != glm::vec2(0.0f) || any(mouse.pressed)) return InputDevice::Mouse;
+  const GamepadState& pad = gamepad;
+  if (pad.connected) {
+    constexpr float kPush = 1.0f / 3.0f;
+    auto pushed = [](glm::vec2 s) { return std::abs(s.x) > kPush || std::abs(s.y) > kPush; };
+    if (any(pad.buttons.pressed) || pushed(pad.leftStick) || pushed(pad.rightStick) || pad.leftTrigger > kPush ||
+        pad.rightTrigger > kPush)
+      return InputDevice::Gamepad;
+  }
+  if (any(keys.pressed)) return InputDevice::Keyboard;
+  return std::nullopt;
 }
 
 }  // namespace gw::platform

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -27,6 +28,9 @@ enum class GamepadButton : std::uint8_t {
   A, B, X, Y, Back, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
   DpadUp, DpadDown, DpadLeft, DpadRight, Count
 };
+
+// The kinds of device a player plays with (Other: the test driver, a bot, nothing yet).
+enum class InputDevice : std::uint8_t { Other, Mouse, Touch, Gamepad, Keyboard, Count };
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Ended };
 
@@ -89,6 +93,11 @@ struct InputState {
   void setMouseButton(MouseButton b, bool down) { mouse.set(static_cast<std::size_t>(b), down); }
   // Adds or updates a touch by id.
   void touch(std::int64_t id, glm::vec2 position, TouchPhase phase);
+
+  // The device the player used this frame, if any: a touch beginning or moving, the mouse moved,
+  // pressed or wheeled, a pad button pressed or a stick or trigger pushed past a third, a key
+  // pressed; the touch first when several were.
+  std::optional<InputDevice> deviceUsed() const;
 
   bool held(Key k) const { return keys.held[static_cast<std::size_t>(k)]; }
   bool pressed(Key k) const { return keys.pressed[static_cast<std::size_t>(k)]; }

@@ -14,6 +14,8 @@ class PlatformService : public gw::Service {
   InputState input;
   ActionState actions;
   ActionNames actionNames;
+  // The device the player last used (the platform layer updates it from each frame's input).
+  InputDevice lastDevice = InputDevice::Other;
 };
 
 // Adds the service once; later calls return the same one.

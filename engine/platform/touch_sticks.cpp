@@ -42,7 +42,7 @@ void TouchSticks::update(const InputState& in, glm::vec2 drawable,
       if (t.phase == TouchPhase::Ended) moveId_.reset();
     } else if (lookId_ && *lookId_ == t.id) {
       const glm::vec2 d = t.position - lookLast_;
-      out.look += glm::vec2(d.x, -d.y) * degPerPx;
+      out.addLook(InputDevice::Touch, glm::vec2(d.x, -d.y) * degPerPx);
       lookLast_ = t.position;
       if (t.phase == TouchPhase::Ended) lookId_.reset();
     }

@@ -1,6 +1,7 @@
 // Touch play without a mouse or keys: a finger put down on the left half of the screen (and not on
 // a UI control) becomes a move stick centred where it landed; one on the right half drags the
-// view. Both add to the same ActionState the keys and the mouse feed, so the kit's input control
+// view (marked as the touch's look, ActionState::lookBy). Both add to the same ActionState the keys
+// and the mouse feed, so the kit's input control
 // cannot tell a phone from a desktop. Touches that begin on the UI are left to the UI, except on
 // a control that is also a look pad (the fire button): there the UI takes the press and the same
 // finger's drag turns the view.
