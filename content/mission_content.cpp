@@ -486,9 +486,14 @@ void readMission(const json& doc, MissionContent& m, FieldReader& r) {
       if (k && k->check) k->check(sp.data, path, r);
       m.setPieces.push_back(std::move(sp));
     }
+  for (std::size_t i = 0; i < m.setPieces.size() && r.ok(); ++i)
+    if (const ContentKind* k = setPieceKind(m.setPieces[i].kind); k && k->checkIn)
+      k->checkIn(m, m.setPieces[i].data, at("setPieces", i), r);
 }
 
 }  // namespace
+
+PartSpec readPartSpec(const json& o, const std::string& path, FieldReader& r) { return readPart(o, path, r); }
 
 std::optional<MissionContent> parseMission(std::string_view text, std::string_view fileName) {
   const std::string name(fileName);

@@ -184,6 +184,9 @@ struct MissionContent {
 struct ContentKind {
   std::function<void(const nlohmann::json&, const std::string& path, FieldReader&)> check;
   std::function<void(gw::World&, gw::Object& root, const MissionContent&, const nlohmann::json&)> build;
+  // Set pieces only, optional: after the whole file is read, checks what the piece names in the
+  // rest of the mission (parts of its area, ...).
+  std::function<void(const MissionContent&, const nlohmann::json&, const std::string& path, FieldReader&)> checkIn;
   // Areas only, optional: after the area is built and before the cast is, moves the cast (given
   // as a copy of the content) to where the built area wants it (a grown maze's rooms).
   std::function<void(gw::World&, gw::Object& environment, MissionContent&, const nlohmann::json&)> arrange;
@@ -198,6 +201,9 @@ const ContentKind* setPieceKind(const std::string& kind);
 // released by area, the final one, on-call spawners up to their maximum) must reach `killTarget`,
 // or the mission could never end. A fault is one log line naming the file, mission and field.
 bool killTargetReachable(const MissionContent& m, int killTarget);
+
+// One piece of the kit of parts from its JSON object (the same fields as "parts" entries).
+PartSpec readPartSpec(const nlohmann::json& o, const std::string& path, FieldReader& r);
 
 // Parses a mission file's text; `fileName` names it in the log line.
 std::optional<MissionContent> parseMission(std::string_view text, std::string_view fileName);

@@ -11,6 +11,7 @@
 #include "engine/render/scene_components.h"
 #include "game/enemies/AI_For_Zombie.h"
 #include "game/enemies/Suicide.h"
+#include "game/enemies/scripted_props.h"
 #include "game/enemies/set_pieces.h"
 #include "kit/player_layers.h"
 
@@ -90,6 +91,17 @@ void checkStanding(const json& o, const std::string& path, FieldReader& r) {
   r.number(o, "yaw", path, 0.0f);
 }
 
+void checkPoints(const json& o, const std::string& key, const std::string& path, FieldReader& r, bool required,
+                 std::size_t least) {
+  const json* pts = r.list(o, key, path, required);
+  if (r.ok() && pts && pts->size() < least)
+    r.fail(path + "." + key, "needs " + std::to_string(least) + " or more points");
+  for (std::size_t i = 0; pts && r.ok() && i < pts->size(); ++i) {
+    const std::string item = key + "[" + std::to_string(i) + "]";  // the fault names the entry
+    r.point(json{{item, (*pts)[i]}}, item, path, std::nullopt);
+  }
+}
+
 // A biting zombie: walks to where the player was, bites once, is shot down in three body hits.
 gw::Template simpleZombieTemplate(World& w) {
   return w.makeTemplate("Simple Zombie", [](Object& root) {
@@ -126,12 +138,7 @@ gw::Template simpleZombieTemplate(World& w) {
 ContentKind simpleZombies() {
   ContentKind k;
   k.check = [](const json& o, const std::string& path, FieldReader& r) {
-    const json* pts = r.list(o, "points", path, true);
-    if (r.ok() && pts->size() < 1) r.fail(path + ".points", "needs one or more points");
-    for (std::size_t i = 0; pts && r.ok() && i < pts->size(); ++i) {
-      const json holder = {{"p", (*pts)[i]}};
-      r.point(holder, "p", path + ".points[" + std::to_string(i) + "]", std::nullopt);
-    }
+    checkPoints(o, "points", path, r, true, 1);
     r.number(o, "every", path, 3.0f);
   };
   k.build = [](World& w, Object& pieces, const MissionContent& m, const json& o) {
@@ -272,6 +279,15 @@ ContentKind car() {
     obstacle.size = {1.9f, 1.5f, 4.2f};
     obstacle.center = {0.0f, 0.75f, 0.0f};
     obstacle.setEnabled(false);  // on once it has stopped
+    // What a standing snowman in its way bursts on.
+    Object& suspension = w.createObject("colSuspension", &carObj);
+    suspension.transform().localPosition = {0.0f, 0.5f, 0.0f};
+    auto& sc = suspension.addComponent<gw::physics::BoxCollider>();
+    sc.size = {1.9f, 0.8f, 4.3f};
+    sc.isTrigger = true;
+    auto& srb = suspension.addComponent<gw::physics::RigidBody>();
+    srb.isKinematic = true;
+    srb.useGravity = false;
     auto& cm = carObj.addComponent<CarMovement>();
     cm.P1 = p1.ref();
     cm.P2 = p2.ref();
@@ -321,10 +337,245 @@ ContentKind scream() {
   return k;
 }
 
+
+// A biting zombie that stands where it is put (no Target: it neither walks nor bites) until it is
+// shot down; `idle` is the state it keeps.
+Object& standingZombie(World& w, Object& parent, const std::string& name, glm::vec3 at, float yaw,
+                       std::shared_ptr<const gw::anim::AnimController> c, const char* idle, glm::vec4 shirt) {
+  Object& o = figure(w, parent, name, at, yaw, gw::anim::SkeletonKind::Humanoid, std::move(c), kSkin, shirt);
+  o.setLayer(kit::layer::kNpcBody);
+  auto& col = o.addComponent<gw::physics::CapsuleCollider>();
+  col.center = {0.0f, 0.8f, 0.0f};
+  col.radius = 0.3f;
+  col.height = 1.5f;
+  auto& rb = o.addComponent<gw::physics::RigidBody>();
+  rb.isKinematic = true;
+  rb.useGravity = false;
+  o.addComponent<gw::audio::AudioSource>().spatialBlend = 1.0f;
+  auto& z = o.addComponent<AI_For_Zombie>();
+  z.acHurt = "PainGrunt2";
+  z.acDeath = "ZombieMoan1";
+  o.addComponent<Sample>();
+  o.addComponent<ZombieController>().animationName = idle;
+  Object& head = w.createObject("Head", &o);
+  head.setLayer(kit::layer::kNpcBody);
+  head.transform().localPosition = {0.0f, 1.65f, 0.0f};
+  head.addComponent<gw::physics::SphereCollider>().radius = 0.16f;
+  head.addComponent<HeadShoot>();
+  return o;
+}
+
+std::vector<glm::vec3> pointsOf(const json& o, const std::string& key) {
+  std::vector<glm::vec3> out;
+  FieldReader r;
+  if (auto it = o.find(key); it != o.end() && it->is_array())
+    for (const json& p : *it) out.push_back(r.point(json{{"p", p}}, "p", "", std::nullopt));
+  return out;
+}
+
+// The laughing zombie and its pack: it laughs 4 s after the waves start and threatens at 10 s;
+// when the player comes within 6 m it lunges, the view is struck, and 10 s later the whole group
+// (what is left of it) is gone. All of them can be shot down like the biting zombies.
+ContentKind laughingZombie() {
+  ContentKind k;
+  k.check = [](const json& o, const std::string& path, FieldReader& r) {
+    checkStanding(o, path, r);
+    checkPoints(o, "pack", path, r, false, 0);
+  };
+  k.build = [](World& w, Object& pieces, const MissionContent& m, const json& o) {
+    FieldReader r;
+    const float yaw = r.number(o, "yaw", "", 0.0f);
+    Object& group = w.createObject("Laughing Zombies", &wavesGroup(pieces));
+    const auto c = controllerOf("Laughing Zombie", {"Zombie Idle"}, {"attack", "hit", "death1", "death2"});
+    Object& boss = standingZombie(w, group, "Laughing Zombie", onGround(m, r.point(o, "at", "", std::nullopt)), yaw, c,
+                                  "Zombie Idle", {0.12f, 0.10f, 0.14f, 1.0f});
+    auto& el = boss.addComponent<EvilLaughing3level>();
+    el.asEvilLaughing = sound(w, boss, "Laugh", "EvilLaugh", 1.0f);
+    el.asIWillKillYou = sound(w, boss, "Threat", "ZombieMoan3", 1.0f);
+    el.asAttack = sound(w, boss, "Attack", "ZombieBite", 1.0f);
+    el.AllZombie = group.ref();
+    int n = 0;
+    for (const glm::vec3& p : pointsOf(o, "pack")) {
+      ++n;
+      standingZombie(w, group, "Pack Zombie " + std::to_string(n), onGround(m, p), yaw + 25.0f * float(n % 3 - 1), c,
+                     "Zombie Idle", {0.26f + 0.04f * float(n % 3), 0.16f, 0.12f, 1.0f});
+    }
+  };
+  return k;
+}
+
+// A snowman that sinks into its drift while nobody near looks at it, rises when seen within
+// `seeDistance` and turns to follow the player; a car of zombies driving into it while it stands
+// bursts it into lumps of snow.
+ContentKind snowmanKind() {
+  ContentKind k;
+  k.check = [](const json& o, const std::string& path, FieldReader& r) {
+    checkPoint(o, "at", path, r);
+    const float d = r.number(o, "seeDistance", path, 60.0f);
+    if (r.ok() && d <= 0.0f) r.fail(path + ".seeDistance", "must be above 0");
+  };
+  k.build = [](World& w, Object& pieces, const MissionContent& m, const json& o) {
+    FieldReader r;
+    Object& root = w.createObject("Snowman", &wavesGroup(pieces));
+    root.transform().localPosition = onGround(m, r.point(o, "at", "", std::nullopt));
+    auto& col = root.addComponent<gw::physics::CapsuleCollider>();
+    col.center = {0.0f, 0.7f, 0.0f};
+    col.radius = 0.4f;
+    col.height = 1.4f;
+    // The drift it hides in: the part a camera is checked against.
+    Object& drift = w.createObject("Drift", &root);
+    drift.transform().localPosition = {0.0f, 0.05f, 0.0f};
+    drift.transform().localScale = {1.0f, 0.28f, 1.0f};
+    drift.addComponent<MeshRenderer>(MeshDesc::sphere(0.75f, {0.86f, 0.89f, 0.95f, 1.0f}));
+    auto c = std::make_shared<gw::anim::AnimController>();
+    c->name = "Snowman";
+    gw::anim::AnimLayerDesc layer;
+    layer.name = "Base";
+    layer.states.push_back({"snowman_hide", 0.8f, false, 1.0f, {}, {{"idle", "hidden", false, -1.0f, 0.35f}}});
+    layer.states.push_back({"idle", 2.4f, true, 1.0f, {}, {{"snowman_hide", "hidden", true, -1.0f, 0.2f}}});
+    c->layers.push_back(layer);
+    Object& body = figure(w, root, "Figure", glm::vec3(0.0f), 0.0f, gw::anim::SkeletonKind::Stacked, std::move(c),
+                          {0.90f, 0.93f, 0.98f, 1.0f}, {0.90f, 0.93f, 0.98f, 1.0f});
+    body.getComponent<gw::anim::AnimatorComponent>()->SetBool("hidden", true);
+    auto& sm = root.addComponent<snowman>();
+    sm.seeDistance = r.number(o, "seeDistance", "", 60.0f);
+    sm.exploderObj = w.makeTemplate("Snow Burst", [](Object& burst) {
+      World& w = burst.world();
+      const glm::vec4 snow{0.88f, 0.91f, 0.97f, 1.0f};
+      const glm::vec3 lumps[] = {{0.6f, 0.12f, 0.1f}, {-0.5f, 0.1f, 0.4f}, {0.1f, 0.15f, -0.7f}, {-0.3f, 0.08f, -0.3f},
+                                 {0.9f, 0.06f, 0.8f}};
+      for (std::size_t i = 0; i < std::size(lumps); ++i) {
+        Object& l = w.createObject("Lump", &burst);
+        l.transform().localPosition = lumps[i];
+        l.addComponent<MeshRenderer>(MeshDesc::sphere(0.12f + 0.04f * float(i % 3), snow));
+      }
+      auto& s = burst.addComponent<gw::audio::AudioSource>();
+      s.clip = "Whoosh";
+      s.playOnAwake = true;
+      s.spatialBlend = 1.0f;
+      burst.addComponent<DestroyObject>().time = 8.0f;  // the lumps melt away
+    });
+  };
+  return k;
+}
+
+// A body that falls as the waves start ("Die forward" or "Die backwards") and then lies still.
+ContentKind fallingBody() {
+  ContentKind k;
+  k.check = [](const json& o, const std::string& path, FieldReader& r) {
+    checkStanding(o, path, r);
+    r.whole(o, "look", path, 0);
+  };
+  k.build = [](World& w, Object& pieces, const MissionContent& m, const json& o) {
+    FieldReader r;
+    auto c = std::make_shared<gw::anim::AnimController>();
+    c->name = "Falling Body";
+    gw::anim::AnimLayerDesc layer;
+    layer.name = "Base";
+    layer.states.push_back({"Idle", 1.6f, true, 1.0f, {}, {}});
+    for (const char* fall : {"Die forward", "Die backwards"})
+      layer.states.push_back({fall, 1.3f, false, 1.0f, {{"stopanimation", 0.98f}}, {}});
+    c->layers.push_back(layer);
+    const int look = r.whole(o, "look", "", 0);
+    const glm::vec4 shirts[] = {{0.55f, 0.60f, 0.66f, 1.0f}, {0.30f, 0.32f, 0.40f, 1.0f}, {0.45f, 0.20f, 0.16f, 1.0f}};
+    Object& b = figure(w, wavesGroup(pieces), "Fallen Body", onGround(m, r.point(o, "at", "", std::nullopt)),
+                       r.number(o, "yaw", "", 0.0f), gw::anim::SkeletonKind::Humanoid, std::move(c),
+                       {0.62f, 0.56f, 0.50f, 1.0f}, shirts[look % 3]);
+    b.addComponent<EnemyDeath>();
+  };
+  return k;
+}
+
+// The object of the area's part named `name` (anywhere under "Environment").
+Object* partNamed(Object& o, const std::string& name) {
+  if (o.name() == name) return &o;
+  for (Object* c : o.children())
+    if (Object* f = partNamed(*c, name)) return f;
+  return nullptr;
+}
+
+// Parts of the area that take one of `colors` at random each time the mission starts.
+ContentKind randomLook() {
+  ContentKind k;
+  k.check = [](const json& o, const std::string& path, FieldReader& r) {
+    const json* names = r.list(o, "parts", path, true);
+    if (r.ok() && names->empty()) r.fail(path + ".parts", "must name one or more parts");
+    for (std::size_t i = 0; names && r.ok() && i < names->size(); ++i)
+      if (!(*names)[i].is_string() || (*names)[i].get_ref<const std::string&>().empty())
+        r.fail(path + ".parts[" + std::to_string(i) + "]", "must be a non-empty text");
+    const json* colors = r.list(o, "colors", path, true);
+    if (r.ok() && colors->size() < 2) r.fail(path + ".colors", "needs two or more colours");
+    for (std::size_t i = 0; colors && r.ok() && i < colors->size(); ++i)
+    {
+      const std::string item = "colors[" + std::to_string(i) + "]";
+      r.color(json{{item, (*colors)[i]}}, item, path, std::nullopt);
+    }
+  };
+  k.checkIn = [](const MissionContent& m, const json& o, const std::string& path, FieldReader& r) {
+    const json& names = o["parts"];
+    for (std::size_t i = 0; r.ok() && i < names.size(); ++i) {
+      const std::string& n = names[i].get_ref<const std::string&>();
+      bool found = false;
+      for (const PartSpec& p : m.parts) found = found || p.name == n;
+      if (!found) r.fail(path + ".parts[" + std::to_string(i) + "]", "names no part of the area (\"" + n + "\")");
+    }
+  };
+  k.build = [](World&, Object& pieces, const MissionContent&, const json& o) {
+    Object* root = pieces.parent();
+    Object* env = root ? root->findChild("Environment") : nullptr;
+    if (!env) return;
+    FieldReader r;
+    std::vector<glm::vec4> colors;
+    for (const json& c : o["colors"]) colors.push_back(r.color(json{{"c", c}}, "c", "", std::nullopt));
+    for (const json& n : o["parts"]) {
+      Object* part = partNamed(*env, n.get<std::string>());
+      auto* renderer = part ? part->getComponentInChildren<MeshRenderer>(true) : nullptr;  // a template is inactive
+      if (!renderer) continue;
+      // The colour moves from the mesh to the material, which is what is picked.
+      renderer->mesh.color = glm::vec4(1.0f);
+      auto& rt = renderer->object().addComponent<RandomTextureChange>();
+      for (const glm::vec4& c : colors) {
+        gw::render::Material mat = renderer->material;
+        mat.baseColor = c;
+        rt.Matr.push_back(mat);
+      }
+    }
+  };
+  return k;
+}
+
+// Parts that stand from the mission's start (the fly-through included) and are gone `time`
+// seconds later: a fire that burns out, smoke that clears.
+ContentKind timedParts() {
+  ContentKind k;
+  k.check = [](const json& o, const std::string& path, FieldReader& r) {
+    const float t = r.number(o, "time", path, 20.0f);
+    if (r.ok() && t <= 0.0f) r.fail(path + ".time", "must be above 0");
+    const json* parts = r.list(o, "parts", path, true);
+    if (r.ok() && parts->empty()) r.fail(path + ".parts", "must list one or more parts");
+    for (std::size_t i = 0; parts && r.ok() && i < parts->size(); ++i) {
+      const std::string at = path + ".parts[" + std::to_string(i) + "]";
+      const PartSpec p = readPartSpec((*parts)[i], at, r);
+      // Nothing solid: the navigation mesh is baked with the area and would keep its hole.
+      if (r.ok() && p.solid && p.kind != "fire" && p.kind != "tree" && p.kind != "water") r.fail(at + ".solid", "must be false");
+    }
+  };
+  k.build = [](World& w, Object& pieces, const MissionContent& m, const json& o) {
+    FieldReader r;
+    Object& group = w.createObject("Timed Parts", &pieces);
+    for (const json& p : o["parts"]) buildPart(w, group, m, readPartSpec(p, "parts", r));
+    group.addComponent<DestroyObject>().time = r.number(o, "time", "", 20.0f);
+  };
+  return k;
+}
+
 }  // namespace
 
 std::map<std::string, ContentKind> setPieceKindsShipped() {
-  return {{"simpleZombies", simpleZombies()}, {"bomber", bomber()}, {"dogs", dogs()}, {"car", car()}, {"scream", scream()}};
+  return {{"simpleZombies", simpleZombies()}, {"bomber", bomber()},         {"dogs", dogs()},
+          {"car", car()},                     {"scream", scream()},         {"laughingZombie", laughingZombie()},
+          {"snowman", snowmanKind()},         {"fallingBody", fallingBody()}, {"randomLook", randomLook()},
+          {"timedParts", timedParts()}};
 }
 
 }  // namespace content

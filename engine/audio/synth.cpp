@@ -520,6 +520,28 @@ void painGrunt(Ctx& c, int variant) {
   addVoice(c, v);
 }
 
+void evilLaugh(Ctx& c) {
+  // "ha" after "ha", each a little lower and rougher, the last one dragged out.
+  const int n = 7;
+  for (int k = 0; k < n; ++k) {
+    VoiceSpec v;
+    v.at = 0.02f + 0.2f * float(k);
+    v.length = k == n - 1 ? 0.5f : 0.15f;
+    const float hz = 190.0f - 9.0f * float(k);
+    v.f0 = {{0.0f, hz * 1.12f}, {1.0f, hz * 0.92f}};
+    v.f1 = {{0.0f, 560.0f}, {0.4f, 760.0f}, {1.0f, 640.0f}};
+    v.f2 = 1250.0f;
+    v.f3 = 2550.0f;
+    v.fryHz = 28.0f;
+    v.fry = 0.25f + 0.05f * float(k);
+    v.breath = 0.45f;
+    v.attack = 0.012f;
+    v.release = k == n - 1 ? 0.3f : 0.06f;
+    v.tilt = 1100.0f;
+    addVoice(c, v);
+  }
+}
+
 void dogBark(Ctx& c) {
   for (float at : {0.0f, 0.36f}) {
     VoiceSpec v;
@@ -735,7 +757,7 @@ struct Recipe {
 constexpr float kMenuLoop = 8.0f, kMissionLoop = 4.0f;
 
 // thump Hz/decay, body Hz/decay, tail Hz/decay/gain, crack, drive, echo delay/gain, action Hz
-const std::array<Recipe, 35> kRecipes{{
+const std::array<Recipe, 36> kRecipes{{
     {"Sniper", 1.6f, 0.9f, 0, [](Ctx& c) {
        gunShot(c, {52, 0.09f, 2600, 0.05f, 2200, 0.42f, 0.9f, 1.0f, 2.2f, 0.23f, 0.35f, 2600});
      }},
@@ -771,6 +793,7 @@ const std::array<Recipe, 35> kRecipes{{
     {"ZombieBite", 0.5f, 0.75f, 0, zombieBite},
     {"Scream", 1.2f, 0.5f, 0, scream},
     {"DogBark", 0.6f, 0.7f, 0, dogBark},
+    {"EvilLaugh", 1.8f, 0.8f, 0, evilLaugh},
     {"CarCrash", 1.6f, 0.9f, 0, carCrash},
     {"CarEngine", 2.0f, 0.5f, 0.1f, carEngine},
     {"Explosion", 2.5f, 0.95f, 0, explosion},

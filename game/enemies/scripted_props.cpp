@@ -106,7 +106,12 @@ void snowman::bind(gw::Binder<snowman>& b) {
   b.op("reset", &snowman::reset);
 }
 
-void snowman::start() { anim = object().getComponentInChildren<gw::anim::AnimatorComponent>(); }
+void snowman::start() {
+  anim = object().getComponentInChildren<gw::anim::AnimatorComponent>();
+  // Left empty by a mission's content: the player, found by name.
+  if (!targetObj)
+    if (gw::Object* p = world().find(scene::kPlayer)) targetObj = p->ref();
+}
 
 void snowman::update() {
   isVisible = false;

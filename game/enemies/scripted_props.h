@@ -8,7 +8,7 @@
 // - DestroyObject: removes its object `time` s after the first frame and wakes `cityizon`.
 // - snowman: hides ("hidden") until seen within `seeDistance`, then stands up ("idle") and turns to
 //   its target; back to hiding when unseen beyond it; explodes when a car's "colSuspension"
-//   touches it while not hidden.
+//   touches it while not hidden. targetObj left empty is the player.
 #pragma once
 #include <string>
 #include <vector>

@@ -8,6 +8,7 @@
 #include "engine/nav/nav_components.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tween_service.h"
+#include "game/enemies/AI_For_Zombie.h"
 #include "kit/by_name.h"
 #include "state/scene_names.h"
 #include "state/PrefKeys.h"
@@ -204,12 +205,17 @@ gw::Routine EvilLaughing3level::PlayAudioSound(gw::Ref<gw::audio::AudioSource> s
 }
 
 void EvilLaughing3level::start() {
+  // Left empty by a mission's content: the player's view, which the punch throws about.
+  if (!Target)
+    if (gw::Object* c = world().find(scene::kMainCamera)) Target = c->ref();
   startRoutine("PlayAudioSound", PlayAudioSound(asEvilLaughing, 4.0f));
   startRoutine("PlayAudioSound", PlayAudioSound(asIWillKillYou, 10.0f));
 }
 
 void EvilLaughing3level::update() {
   if (!Target) return;
+  // One that can be shot down attacks no more once it is dead.
+  if (auto* z = object().getComponent<AI_For_Zombie>(); z && z->Is_zombie_kill) return;
   TargetDistance = distanceTo(Target, object());
   if (behavior == "SeeTarget" && TargetDistance <= 6.0f) {
     if (auto* a = object().getComponent<gw::anim::AnimatorComponent>()) a->Play("attack");

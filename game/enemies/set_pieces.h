@@ -7,6 +7,8 @@
 //   stops within 1 m of it, catching fire; its riders are removed 2 s after the stop.
 // - EvilLaughing3level: a laugh at 4 s and a threat at 10 s; within 6 m of its Target it attacks
 //   ("attack"), the Target is punched about x 1 s later and the group AllZombie goes 10 s later.
+//   Target left empty is the main camera; one that also carries AI_For_Zombie and was shot dead
+//   no longer attacks.
 // The scenes' sounds play whatever the sound setting.
 #pragma once
 #include <string>

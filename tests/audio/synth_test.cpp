@@ -21,7 +21,7 @@ TEST(SoundSet, HasTheExpectedNames) {
       "Sniper",      "M4",          "AK47",        "MP5",          "Shotgun",   "M1911",
       "FNP",         "Reload",      "DryFire",     "Footstep1",    "Footstep2", "Footstep3",
       "Footstep4",   "ZombieMoan1", "ZombieMoan2", "ZombieMoan3",  "ZombieBite", "Scream",
-      "DogBark",     "CarCrash",    "CarEngine",   "Explosion",    "BeepAlert", "BeepAlarm",
+      "DogBark",     "EvilLaugh",   "CarCrash",    "CarEngine",   "Explosion",    "BeepAlert", "BeepAlarm",
       "CountTick",   "Cash",        "HeadShot",    "PainGrunt1",   "PainGrunt2", "ButtonClick",
       "MusicMenu",   "MusicMission", "BeepShort",  "Whoosh",       "Pickup"};
   auto names = soundSetNames();

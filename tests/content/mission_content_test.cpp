@@ -95,6 +95,21 @@ TEST(MissionContent, ABrokenFileFailsWithOneLineNamingFileMissionAndField) {
        "\"objectives.hostage.RescueAfterKillEnemies\""},
       {R"("enemies")", R"("otherobject": {"props": [], "deleteOnSkip": ["Dog"]}, "enemies")", "\"otherobject.deleteOnSkip[0]\""},
       {R"("enemies")", R"("setPieces": [{"kind": "nothing like it"}], "enemies")", "\"setPieces[0].kind\""},
+      {R"("enemies")", R"("setPieces": [{"kind": "laughingZombie", "at": [1, 1], "pack": [[2, 2], [3]]}], "enemies")",
+       "\"setPieces[0].pack[1]\""},
+      {R"("enemies")", R"("setPieces": [{"kind": "snowman", "at": [1, 1], "seeDistance": 0}], "enemies")",
+       "\"setPieces[0].seeDistance\""},
+      {R"("enemies")", R"("setPieces": [{"kind": "fallingBody", "yaw": 3}], "enemies")", "\"setPieces[0].at\""},
+      {R"("enemies")", R"("setPieces": [{"kind": "randomLook", "parts": ["Shed"], "colors": [[1, 0, 0]]}], "enemies")",
+       "\"setPieces[0].colors\""},
+      {R"("enemies")",
+       R"("parts": [{"kind": "crate", "name": "Crate", "at": [1, 1]}],
+          "setPieces": [{"kind": "randomLook", "parts": ["Crate", "Shed"], "colors": [[1, 0, 0], [0, 1, 0]]}], "enemies")",
+       "\"setPieces[0].parts[1]\""},
+      {R"("enemies")", R"("setPieces": [{"kind": "timedParts", "parts": [{"kind": "crate", "at": [1, 1]}]}], "enemies")",
+       "\"setPieces[0].parts[0].solid\""},
+      {R"("enemies")", R"("setPieces": [{"kind": "timedParts", "time": -1, "parts": []}], "enemies")",
+       "\"setPieces[0].time\""},
   };
   ASSERT_TRUE(content::parseMission(good, "mission04.json").has_value());
   for (const Case& c : cases) {
