@@ -208,7 +208,9 @@ class Autoplay {
         // not the kit's auto-fire either (which fires by itself at a zombie under the crosshair,
         // with the gun's spread): the bot keeps that switch off for the frame, as a player would
         // take a finger off it.
-        holdFire = hostageInLineOfFire(world_, senses_, glm::length(intent.look) / scale);
+        // The same for a bomber, which a shot sets off.
+        const float turn = glm::length(intent.look) / scale;
+        holdFire = hostageInLineOfFire(world_, senses_, turn) || bomberInLineOfFire(world_, senses_, turn);
         if (holdFire) {
           intent.holds[static_cast<std::size_t>(kit::Action::Fire)] = false;
           intent.taps[static_cast<std::size_t>(kit::Action::Fire)] = false;
@@ -226,6 +228,7 @@ class Autoplay {
       if (platform) intent.apply(platform->actions);
       if (trace_ && (frames % 60 == 0 || holdFire != heldBefore_)) traceLine(frames, intent, holdFire);
       heldBefore_ = holdFire;
+      pilot_.fireHeld(holdFire);
       const bool autoFire = PlayerPref::AutoFire;
       if (holdFire) PlayerPref::AutoFire = false;
       step();
@@ -251,7 +254,7 @@ class Autoplay {
                   senses_.enemies.empty() ? -1.0f : senses_.enemies.front().distance, PlayerPref::KillEnemy,
                   intent.move.x, intent.move.y, intent.look.x, intent.look.y,
                   intent.holds[static_cast<std::size_t>(kit::Action::Fire)] ? 1 : 0,
-                  holdFire ? " held for the hostage" : "");
+                  holdFire ? " held for the hostage or a bomber" : "");
     logLine(buf);
   }
 

@@ -47,6 +47,35 @@ float shotConeDegrees(float turnDegrees) {
 
 bool liveHostage(const Component& h) { return !boolField(h, "isDead", false); }
 
+// Whether some part of a standing body at `feet`, from its feet to its head (close by, a body spans
+// a wide angle up and down), lies within `cone` radians of the view, with a margin of the body's
+// width as seen from the eye.
+bool bodyInCone(const Senses& s, glm::vec3 feet, float cone) {
+  for (float height : kBodyHeights) {
+    const glm::vec3 to = feet + glm::vec3(0.0f, height, 0.0f) - s.eye;
+    const float d = glm::length(to);
+    if (d < kBodyRadius + 0.2f) return true;
+    const float margin = cone + std::atan2(kBodyRadius, d);
+    if (glm::dot(to / d, s.forward) > std::cos(margin)) return true;
+  }
+  return false;
+}
+
+// Every Suicide in the scene, also those under a group not yet out (the waves before the
+// fly-through ends): a bomber that appears under the crosshair must not take that frame's shot.
+std::vector<Component*> everyBomber(const World& world) {
+  std::vector<Component*> out;
+  std::vector<Object*> stack(world.roots().begin(), world.roots().end());
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    if (o->isTemplate() || o->destroying()) continue;
+    if (Component* c = o->getComponentByTypeName("Suicide")) out.push_back(c);
+    for (Object* c : o->children()) stack.push_back(c);
+  }
+  return out;
+}
+
 }  // namespace
 
 bool skipsIntro(bool always, std::uint64_t missionSeed) { return always || ((missionSeed >> 17) & 1u) != 0; }
@@ -58,21 +87,20 @@ bool hostageInLineOfFire(World& world, const Senses& s, float turnDegrees) {
   auto hit = physics::raycast(world, s.eye, s.forward, kShotRange, kit::kPlayerBlockMask, false);
   const Object* o = hit ? hit->object.get() : nullptr;
   if (o && underHostage(*o)) return true;
-  // Shots spread and targets move: nothing within the gun's cone of any part of the hostage, from
-  // its feet to its head (close by, its body spans a wide angle up and down), with a margin of
-  // the body's width as seen from here.
+  // Shots spread and targets move: nothing within the gun's cone of any part of the hostage.
   const float cone = glm::radians(shotConeDegrees(turnDegrees));
-  for (Component* h : hostages) {
-    if (!liveHostage(*h)) continue;
-    const glm::vec3 feet = h->object().transform().position();
-    for (float height : kBodyHeights) {
-      const glm::vec3 to = feet + glm::vec3(0.0f, height, 0.0f) - s.eye;
-      const float d = glm::length(to);
-      if (d < kBodyRadius + 0.2f) return true;
-      const float margin = cone + std::atan2(kBodyRadius, d);
-      if (glm::dot(to / d, s.forward) > std::cos(margin)) return true;
-    }
-  }
+  for (Component* h : hostages)
+    if (liveHostage(*h) && bodyInCone(s, h->object().transform().position(), cone)) return true;
+  return false;
+}
+
+bool bomberInLineOfFire(const World& world, const Senses& s, float turnDegrees) {
+  if (!s.hasPlayer) return false;
+  // The same cone as for the hostage and a few degrees more: the kit's auto-fire shoots a bomber
+  // the moment it is under the crosshair, and the aim may be swinging towards one.
+  const float cone = glm::radians(shotConeDegrees(turnDegrees) + 3.0f);
+  for (Component* b : everyBomber(world))
+    if (!boolField(*b, "isDead", false) && bodyInCone(s, b->object().transform().position(), cone)) return true;
   return false;
 }
 

@@ -1,6 +1,6 @@
 // What the autoplay bot does about a mission's objectives beyond its kills: whether it skips the
 // intro (always with --skip-intro, else a coin tossed from the mission's seed, so a seed replays
-// the same choice), holding its fire while the hostage is in the line of fire, and the
+// the same choice), holding its fire while the hostage or a bomber is in the line of fire, and the
 // "objectives" part of its mission line:
 //   {"tasks": "done/total", "computers": "shot/total", "bombs": "defused/total",
 //    "areas": "cleared/total", "hostage": "waiting"|"freed"|"safe"|"lost", "intro": "skipped"|"watched"}
@@ -29,6 +29,10 @@ bool introRunning(const World& world);
 // it stands within the current gun's spread (as it is this frame, moving or in the air) and the
 // view's turn this frame (`turnDegrees`) of the aim.
 bool hostageInLineOfFire(World& world, const Senses& s, float turnDegrees);
+
+// True when a live suicide bomber, one still waiting with the waves included, stands within the
+// same cone of the view and a few degrees more: a shot bomber goes off and the mission fails.
+bool bomberInLineOfFire(const World& world, const Senses& s, float turnDegrees);
 
 // True when a zombie at grenade range stands close enough to the hostage for a blast at it to
 // reach the hostage.

@@ -225,7 +225,7 @@ void Pilot::driveFree(World& world, const Senses& s, float dt, float lookScale, 
     } else if (target->distance > kAdvanceDistance) {
       moving = walkTo(world, s, target->feet, &moveDir);
     } else {
-      moveDir = side * 0.35f;
+      moveDir = side * (fireHeld_ ? 1.0f : 0.35f);
       moving = true;
     }
     out.move = moveFor(moveDir, s.forward) * (glm::length(moveDir) > 0.0f ? std::min(1.0f, glm::length(moveDir)) : 0.0f);

@@ -71,6 +71,10 @@ class Pilot {
   // action degrees (1 / the look sensitivity).
   void drive(World& world, const Senses& s, float dt, float lookScale, Intent& out);
 
+  // The last frame's shot was held (someone who must not be hit stood in the line of fire): the
+  // next frames sidestep in full to open a clear line at the target.
+  void fireHeld(bool held) { fireHeld_ = held; }
+
   const PilotStats& stats() const { return stats_; }
 
  private:
@@ -112,6 +116,7 @@ class Pilot {
   float strafeSide_ = 1.0f;
   glm::vec3 roam_{0.0f};
   bool hasRoam_ = false;
+  bool fireHeld_ = false;
 };
 
 }  // namespace gw::app::autoplay
