@@ -65,6 +65,12 @@ TEST(MissionContent, EveryShippedMissionLoadsBuildsAndCanBePlayed) {
       for (const auto& o : *list) reachable(o.at + glm::vec3(0.0f, 0.0f, 1.5f), o.name);
     if (m->hostage) reachable(m->hostage->runTo, "the hostage's run target");
     if (m->finalZombie) reachable(m->finalZombie->at, "the final zombie");
+    // A zombie car drives its way on the mesh: from where it starts through P1 to P2.
+    for (const auto& piece : m->setPieces)
+      if (piece.kind == "car") {
+        content::FieldReader r;
+        for (const char* key : {"at", "P1", "P2"}) reachable(r.point(piece.data, key, "", std::nullopt), std::string("car ") + key);
+      }
 
     for (const std::string& line : gw::logSince(before))
       EXPECT_EQ(line.find("mission content"), std::string::npos) << line;
