@@ -118,8 +118,10 @@ class Autoplay {
       line["bought"] = {{"health", screens_.healthBought()}, {"bullets", screens_.bulletsBought()}};
       // What the bot did in the menu before this mission, and the medals saved after it.
       if (shop_) {
-        line["shop"] = {{"bought", shop_->bought}, {"claimed", shop_->claimed}, {"cashSpent", shop_->cashSpent},
-                        {"medalsWon", shop_->medalsWon}};
+        line["shop"] = {{"bought", shop_->bought},       {"claimed", shop_->claimed},
+                        {"cashSpent", shop_->cashSpent}, {"medalsWon", shop_->medalsWon},
+                        {"upgraded", shop_->upgraded},   {"grenades", shop_->grenades},
+                        {"grenadeLevel", shop_->grenadeLevel}, {"carry", shop_->carry}};
         shop_.reset();
       }
       line["medalsAfter"] = prefs().getInt("TotalMedal");
@@ -292,12 +294,13 @@ class Autoplay {
   }
 
   // From a result screen (or a mission given up) into the next mission's first frame. Every
-  // third mission goes home and back through the menu's list instead of the screen's button.
+  // third mission, and whenever the armory or the quest list has something for it, the bot goes
+  // home (and shops) and back through the menu's list instead of the screen's button.
   void leave(const MissionResult& r, int nextMission) {
     auto* platform = platform::platformOf(world_);
     const int loadsBefore = *loads_;
     bool pressed = false;
-    const bool viaMenu = nextMission % 3 == 0;
+    const bool viaMenu = nextMission % 3 == 0 || autoplay::worthShopping(prefs());
     const int target = followingMission(world_, r.screen);
     if (r.screen == Screen::Completed || r.screen == Screen::GameOver) {
       for (int f = 0; f < kResultGiveUpFrames && !pressed; ++f) {

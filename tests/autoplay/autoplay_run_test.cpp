@@ -12,6 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/autoplay_shop.h"
+#include "content/armory_data.h"
+
 using nlohmann::json;
 
 namespace {
@@ -170,26 +173,45 @@ TEST(AutoplayRun, MissionsOneToThreeCompleteWithEveryObjectiveDone) {
   }
 }
 
-// Between missions the bot goes home (every third result screen), claims the quests its missions
-// completed and buys the cheapest gun it can afford; its lines say so and the totals they give
-// follow the store from line to line.
+// After a result screen the bot goes home whenever a quest is ready or its rule has something to
+// buy: mission 1 completes the first quests, so it claims them before mission 2, then it
+// upgrades the guns in hand and buys by the armory's own prices. What each line says it spent is
+// what those prices add up to, and the totals follow the store from line to line.
 TEST(AutoplayRun, TheBotSpendsInTheMenuAndItsTotalsFollowTheStore) {
-  const BotRun run = autoplay("--missions 4 --seed 1 --profile " + freshProfile());
-  ASSERT_EQ(run.lines.size(), 5u);
+  const content::ArmoryCatalog& cat = content::armoryCatalog();
+  const BotRun run = autoplay("--missions 5 --seed 1 --profile " + freshProfile());
+  ASSERT_EQ(run.lines.size(), 6u);
   EXPECT_EQ(run.exitCode, 0);
-  ASSERT_TRUE(run.lines[2].contains("shop")) << run.lines[2].dump();
-  const json& shop = run.lines[2]["shop"];
-  EXPECT_GT(shop["claimed"].get<int>(), 0) << "mission 1 completes the first quests";
-  EXPECT_FALSE(shop["bought"].empty()) << shop.dump();
-  EXPECT_FALSE(run.lines[1].contains("shop")) << "the next-mission button leads past the menu";
-  for (std::size_t i = 1; i < 4; ++i) {
+  ASSERT_TRUE(run.lines[1].contains("shop")) << run.lines[1].dump();
+  EXPECT_GT(run.lines[1]["shop"]["claimed"].get<int>(), 0) << "mission 1 completes the first quests";
+  int upgrades = 0;
+  for (std::size_t i = 1; i < 5; ++i) {
     const json& before = run.lines[i - 1];
     const json& line = run.lines[i];
-    const int spent = line.contains("shop") ? line["shop"]["cashSpent"].get<int>() : 0;
-    EXPECT_EQ(line["cashBefore"].get<int>(), before["cashAfter"].get<int>() - spent) << line.dump();
-    if (line.contains("shop")) {
-      EXPECT_EQ(line["medalsAfter"].get<int>(), before["medalsAfter"].get<int>() + line["shop"]["medalsWon"].get<int>())
-          << line.dump();
+    if (!line.contains("shop")) {
+      EXPECT_EQ(line["cashBefore"], before["cashAfter"]) << line.dump();
+      continue;
     }
+    const json& shop = line["shop"];
+    EXPECT_EQ(line["cashBefore"].get<int>(), before["cashAfter"].get<int>() - shop["cashSpent"].get<int>()) << line.dump();
+    EXPECT_EQ(line["medalsAfter"].get<int>(), before["medalsAfter"].get<int>() + shop["medalsWon"].get<int>()) << line.dump();
+    // Cash: each upgrade at its level's price, each grenade, each cash gun.
+    int cash = shop["grenades"].get<int>() * cat.grenadePrice;
+    for (const json& u : shop["upgraded"]) {
+      const std::string s = u;
+      const int level = std::stoi(s.substr(s.rfind(' ') + 1));
+      ASSERT_GE(level, 2) << s;
+      cash += cat.upgradePrice[static_cast<std::size_t>(level - 1)];
+      ++upgrades;
+    }
+    for (const json& b : shop["bought"])
+      for (std::size_t g = 0; g < cat.GunName.size(); ++g)
+        if (cat.GunName[g] == b.get<std::string>() && cat.IsBuyedByDoller[g]) cash += cat.GunPrice[g];
+    EXPECT_EQ(shop["cashSpent"].get<int>(), cash) << line.dump();
+    if (cash > 0) {
+      EXPECT_GE(line["cashBefore"].get<int>(), gw::app::autoplay::kCashReserve) << "spent down to the reserve only";
+    }
+    EXPECT_EQ(shop["carry"], json({"SNIPER", "M4"})) << "no gun on sale beats the two it starts with";
   }
+  EXPECT_GT(upgrades, 0) << "the guns in hand were upgraded";
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -11,6 +13,8 @@
 #include "app/autoplay_pilot.h"
 #include "app/autoplay_screens.h"
 #include "app/autoplay_senses.h"
+#include "app/autoplay_shop.h"
+#include "content/armory_data.h"
 #include "engine/core/world.h"
 #include "engine/physics/components.h"
 #include "engine/physics/physics_service.h"
@@ -343,6 +347,93 @@ TEST_F(Panel, TouchesWhatIsOnTopOnly) {
   ui::makePanel(popup, "Cover", ui::fill());
   EXPECT_FALSE(touch(w, *next));
   EXPECT_EQ(pressed, "next ");
+}
+
+// The bot's armory rule over a small catalogue: the two best guns in hand, then the cheapest
+// affordable move, cash kept down to the reserve, no upgrade of a gun still at level 0, grenades
+// only while fewer than the bot keeps, nothing when nothing is affordable.
+TEST(ShopRule, CarriesTheBestAndBuysTheCheapestAffordableFirst) {
+  content::ArmoryCatalog cat;
+  cat.GunName = {"A", "B", "C", "D"};
+  cat.IsBuyedByDoller = {true, true, true, false};
+  cat.GunPrice = {0, 0, 90, 120};
+  cat.range = {50, 30, 20, 20};
+  cat.damage = {50, 30, 60, 20};
+  cat.accuracy = {50, 30, 10, 20};
+  cat.upgradePrice = {40, 45, 60, 100, 130};
+  cat.OtherItemPrice = {20, 30, 50, 80, 120};
+  cat.grenadePrice = 100;
+  auto start = [] {
+    Loadout l;
+    l.owned = {true, true, false, false};
+    l.level = {1, 1, 0, 0};
+    l.bars = {150, 90, 90, 60};
+    l.grenades = kGrenadesKept;
+    l.grenadeLevel = 4;
+    return l;
+  };
+  using K = Purchase::Kind;
+  struct Case {
+    const char* what;
+    std::function<void(Loadout&)> change;
+    std::optional<Purchase> expected;
+  };
+  const Case cases[] = {
+      {"nothing affordable above the reserve", [](Loadout& l) { l.cash = kCashReserve + 44; }, std::nullopt},
+      {"the primary's upgrade at exactly the reserve", [](Loadout& l) { l.cash = kCashReserve + 45; },
+       Purchase{K::Upgrade, 0, 45, true}},
+      {"a cheaper upgrade of the secondary first", [](Loadout& l) {
+         l.cash = 1000;
+         l.level = {3, 1, 0, 0};
+       }, Purchase{K::Upgrade, 1, 45, true}},
+      {"at equal prices the gun in hand's upgrade first", [](Loadout& l) {
+         l.cash = 1000;
+         l.level = {3, 3, 0, 0};
+         l.owned[2] = true;
+         l.grenades = kGrenadesKept - 1;
+       }, Purchase{K::Upgrade, 0, 100, true}},
+      {"nothing above level 4, no upgrade of a gun at level 0", [](Loadout& l) {
+         l.cash = 1000;
+         l.level = {4, 4, 0, 0};
+         l.owned[2] = true;
+       }, std::nullopt},
+      {"a gun cheaper than the next upgrade", [](Loadout& l) {
+         l.cash = 1000;
+         l.level = {3, 3, 0, 0};
+       }, Purchase{K::BuyGun, 2, 90, true}},
+      {"a medal gun from medals alone", [](Loadout& l) {
+         l.medals = 120;
+         l.level = {4, 4, 0, 0};
+       }, Purchase{K::BuyGun, 3, 120, false}},
+      {"a grenade while fewer are kept", [](Loadout& l) {
+         l.cash = 200;
+         l.level = {4, 4, 0, 0};
+         l.owned[2] = true;
+         l.grenades = kGrenadesKept - 1;
+       }, Purchase{K::Grenade, -1, 100, true}},
+      {"with no grenade saved, a grenade before a cheaper upgrade", [](Loadout& l) {
+         l.cash = 300;
+         l.grenades = 0;
+       }, Purchase{K::Grenade, -1, 100, true}},
+      {"the grenade's next level from medals", [](Loadout& l) {
+         l.medals = 50;
+         l.grenadeLevel = 2;
+       }, Purchase{K::UpgradeGrenade, -1, 50, false}},
+      {"a better owned gun goes in hand first", [](Loadout& l) {
+         l.cash = 1000;
+         l.owned[2] = true;
+         l.bars[2] = 100;
+       }, Purchase{K::Secondary, 2, 0, true}},
+      {"the best gun becomes the primary", [](Loadout& l) {
+         l.owned[3] = true;
+         l.bars[3] = 200;
+       }, Purchase{K::Primary, 3, 0, true}},
+  };
+  for (const Case& c : cases) {
+    Loadout l = start();
+    c.change(l);
+    EXPECT_EQ(nextPurchase(l, cat), c.expected) << c.what;
+  }
 }
 
 }  // namespace
