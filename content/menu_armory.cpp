@@ -121,7 +121,7 @@ Object& levelPicture(Object& parent, int level) {
 
 // Flat drawings of the two items, shown where the gun stands.
 Object& itemPicture(Object& parent, const char* name, bool grenade) {
-  Object& o = group(parent, name, centred({0.5f, 0.5f}, {0, 20}, {260, 260}));
+  Object& o = group(parent, name, centred({0.5f, 0.5f}, {0, 24}, {240, 240}));
   if (grenade) {
     Image& body = gw::ui::makeImage(o, "Body", centred({0.5f, 0.5f}, {0, 20}, {170, 200}), {0.22f, 0.30f, 0.16f, 1.0f});
     body.style = ImageStyle::Rounded;
@@ -151,7 +151,7 @@ Object& gunStand(World& w, Object& camera, const std::string& gunName, int g) {
   stand.transform().localPosition = {-0.8f, 0.12f, -2.4f};
   Object& plinth = w.createObject("Plinth", &stand);
   plinth.transform().localPosition = {0.0f, -0.34f, 0.0f};
-  plinth.addComponent<gw::render::MeshRenderer>(gw::render::MeshDesc::cylinder(0.3f, 0.08f, {0.2f, 0.2f, 0.22f, 1.0f}));
+  plinth.addComponent<gw::render::MeshRenderer>(gw::render::MeshDesc::cylinder(0.3f, 0.08f, {0.2f, 0.2f, 0.22f, 0.0f}));
   Object& rim = w.createObject("Rim", &stand);
   rim.transform().localPosition = {0.0f, -0.295f, 0.0f};
   gw::render::Material glow;
@@ -159,18 +159,20 @@ Object& gunStand(World& w, Object& camera, const std::string& gunName, int g) {
   glow.baseColor = {0.8f, 0.08f, 0.06f, 1.0f};
   glow.emissive = {0.8f, 0.06f, 0.05f};
   rim.addComponent<gw::render::MeshRenderer>(gw::render::MeshDesc::cylinder(0.31f, 0.01f, glm::vec4(1.0f)), glow);
-  Object& key = w.createObject("Key Light", &stand);
-  key.transform().localPosition = {0.5f, 0.7f, 0.9f};
-  auto& light = key.addComponent<gw::render::LightComponent>();
-  light.color = {1.0f, 0.9f, 0.75f};
-  light.intensity = 6.0f;
-  light.range = 5.0f;
-  Object& rimLight = w.createObject("Back Light", &stand);
-  rimLight.transform().localPosition = {-0.6f, 0.3f, -0.8f};
-  auto& back = rimLight.addComponent<gw::render::LightComponent>();
-  back.color = {1.0f, 0.3f, 0.2f};
-  back.intensity = 1.6f;
-  back.range = 3.0f;
+  // Three lamps close to the gun, strong enough to read through the armory's dimmed backdrop
+  // (the gun's dark metal takes about a tenth of the light it gets): a warm key above and to the
+  // right, a cool fill from the camera's side and a red rim from behind that draws its outline.
+  auto lamp = [&](const char* name, glm::vec3 at, glm::vec3 color, float intensity, float range) {
+    Object& o = w.createObject(name, &stand);
+    o.transform().localPosition = at;
+    auto& l = o.addComponent<gw::render::LightComponent>();
+    l.color = color;
+    l.intensity = intensity;
+    l.range = range;
+  };
+  lamp("Key Light", {0.45f, 0.6f, 0.7f}, {1.0f, 0.92f, 0.8f}, 7.0f, 3.0f);
+  lamp("Fill Light", {-0.6f, 0.15f, 0.9f}, {0.75f, 0.85f, 1.0f}, 3.0f, 2.6f);
+  lamp("Back Light", {-0.3f, 0.45f, -0.7f}, {1.0f, 0.35f, 0.25f}, 4.0f, 2.2f);
   Object& turn = w.createObject("Turntable", &stand);
   turn.addComponent<Turntable>();
   if (Object* model = kit::createGunModel(w, gunName, &turn)) {
@@ -179,6 +181,12 @@ Object& gunStand(World& w, Object& camera, const std::string& gunName, int g) {
     model->transform().localScale = glm::vec3(scale);
     // Turned about its middle: rifles reach from the stock at +0.2 to the muzzle near -1.
     model->transform().localPosition = {0.0f, 0.0f, (pistol ? 0.1f : 0.4f) * scale};
+    // The gun in hand glows by itself (its colours' alpha) so it reads in any dark; on the stand
+    // the lamps light it instead, which shows its facets and shape.
+    for (auto* mr : model->getComponentsInChildren<gw::render::MeshRenderer>(true)) {
+      mr->mesh.color.w = 0.0f;
+      mr->mesh.color2.w = 0.0f;
+    }
   }
   stand.setActive(false);
   return stand;
@@ -218,18 +226,19 @@ void buildArmory(World& w, Object& managerObj, MM_manager& manager, const MenuUi
   for (std::size_t g = 0; g < cat.kit.size(); ++g) W.Gun.push_back(gunStand(w, camera, cat.kit[g], int(g)).ref());
 
   // The gun's window (left): name, level, item pictures. The 3D stand shows through it.
-  Object& window = group(*area, "Window", gw::ui::at({0, 0}, {0, 0}, {520, 440}));
+  // Window, stats and tiles share the area's height (516 units at 16:9): 388 + a gap + 120.
+  Object& window = group(*area, "Window", gw::ui::at({0, 0}, {0, 0}, {520, 388}));
   W.TxtGunName = ref(label(window, "TxtGunName", "", gw::ui::at({0, 0}, {12, 4}, {500, 52}), 44.0f, hud::white, Align::Left));
   for (int l = 0; l <= 4; ++l) W.CUpdrage.push_back(levelPicture(window, l).ref());
   W.CGarnade = itemPicture(window, "CGarnade", true).ref();
   W.CArmor = itemPicture(window, "CArmor", false).ref();
 
   // The stats and buttons (right).
-  Object& stats = plate(*area, "Stats", gw::ui::at({1, 0}, {0, 0}, {520, 440}));
-  Object& sliders = group(stats, "CSliders", gw::ui::at({0, 0}, {0, 12}, {520, 196}));
+  Object& stats = plate(*area, "Stats", gw::ui::at({1, 0}, {0, 0}, {520, 388}));
+  Object& sliders = group(stats, "CSliders", gw::ui::at({0, 0}, {0, 6}, {520, 146}));
   W.CSliders = sliders.ref();
   auto statRow = [&](int i, const char* name, gw::Ref<gw::ui::Slider>& now, gw::Ref<gw::ui::Slider>& full) {
-    const float y = 14.0f + 60.0f * float(i);
+    const float y = 8.0f + 46.0f * float(i);
     label(sliders, std::string(name) + " Label", name, gw::ui::at({0, 0}, {22, y}, {170, 40}), 24.0f, hud::muted, Align::Left);
     full = ref(bar(sliders, std::string("slUpg") + name, gw::ui::at({0, 0}, {196, y + 8}, {300, 24}), {0.95f, 0.8f, 0.3f, 0.35f}));
     gw::ui::Slider& n = bar(sliders, std::string("sl") + name, gw::ui::at({0, 0}, {196, y + 8}, {300, 24}), hud::blood);
@@ -240,42 +249,43 @@ void buildArmory(World& w, Object& managerObj, MM_manager& manager, const MenuUi
   statRow(1, "DAMAGE", W.slDamage, W.slUpgDamage);
   statRow(2, "ACCURACY", W.slAccuracy, W.slUpgAccuracy);
 
-  Object& guns = group(stats, "BtnGuns", gw::ui::at({0, 0}, {0, 210}, {520, 230}));
+  Object& guns = group(stats, "BtnGuns", gw::ui::at({0, 0}, {0, 154}, {520, 150}));
   W.BtnGuns = guns.ref();
-  Button& buy = button(guns, "Buy", "BUY", gw::ui::at({0, 0}, {20, 6}, {300, 96}), kBlood, 30.0f);
+  Button& buy = button(guns, "Buy", "BUY", gw::ui::at({0, 0}, {20, 4}, {300, 84}), kBlood, 30.0f);
   buy.addBinding(managerObj, kManager, "Buy_Gun");
   if (auto* t = buy.object().findChild("Text")) gw::ui::place(*t, gw::ui::at({0, 0.5f}, {16, 0}, {120, 60}));
   W.Buy = buy.object().ref();
   W.txtCDollerBuy = ref(label(buy.object(), "txtCDollerBuy", "0", gw::ui::at({1, 0.5f}, {-16, 0}, {130, 60}), 34.0f, kGold, Align::Right));
   W.CDoller = label(buy.object(), "CDoller", "$", gw::ui::at({1, 0.5f}, {-150, 0}, {30, 60}), 34.0f, kGold).object().ref();
   W.CMedal = label(buy.object(), "CMedal", "*", gw::ui::at({1, 0.5f}, {-150, 0}, {30, 60}), 34.0f, kGold).object().ref();
-  Button& medalBuy = button(guns, "MedalBuy", "", gw::ui::at({1, 0}, {-20, 6}, {160, 96}), kAd, 20.0f);
+  // The medal alternative beside it, shown and hidden with it (an owned gun shows neither).
+  Button& medalBuy = button(buy.object(), "MedalBuy", "", gw::ui::at({0, 0}, {320, 0}, {160, 84}), kAd, 20.0f);
   medalBuy.addBinding(managerObj, kManager, "WeaponUpgrade(2)");
   label(medalBuy.object(), "Label", "MEDALS", gw::ui::at({0.5f, 0}, {0, 8}, {150, 30}), 20.0f, hud::muted);
-  W.TxtCMedalUpgrade = ref(label(medalBuy.object(), "TxtCMedalUpgrade", "50", gw::ui::at({0.5f, 1}, {0, -8}, {150, 50}), 34.0f, kGold));
+  W.TxtCMedalUpgrade = ref(label(medalBuy.object(), "TxtCMedalUpgrade", "50", gw::ui::at({0.5f, 1}, {0, -4}, {150, 46}), 32.0f, kGold));
   buy.object().setActive(false);
-  Button& up = button(guns, "upgrade", "UPGRADE", gw::ui::at({0, 0}, {20, 6}, {480, 96}), kBlood, 30.0f);
+  Button& up = button(guns, "upgrade", "UPGRADE", gw::ui::at({0, 0}, {20, 4}, {480, 84}), kBlood, 30.0f);
   up.addBinding(managerObj, kManager, "WeaponUpgrade(1)");
   if (auto* t = up.object().findChild("Text")) gw::ui::place(*t, gw::ui::at({0, 0.5f}, {20, 0}, {220, 60}));
   W.CTxtupgradePrice = ref(label(up.object(), "CTxtupgradePrice", "0", gw::ui::at({1, 0.5f}, {-20, 0}, {160, 60}), 34.0f, kGold, Align::Right));
   label(up.object(), "Sign", "$", gw::ui::at({1, 0.5f}, {-186, 0}, {30, 60}), 34.0f, kGold);
   W.upgrade = up.object().ref();
-  Button& prim = button(stats, "primary", "PRIMARY", gw::ui::at({0, 1}, {20, -16}, {230, 80}), kGlass, 26.0f);
+  Button& prim = button(stats, "primary", "PRIMARY", gw::ui::at({0, 1}, {20, -12}, {230, 68}), kGlass, 26.0f);
   prim.addBinding(managerObj, kManager, "Primary");
   W.primary = prim.object().ref();
-  Button& sec = button(stats, "secondary", "SECONDARY", gw::ui::at({1, 1}, {-20, -16}, {230, 80}), kGlass, 26.0f);
+  Button& sec = button(stats, "secondary", "SECONDARY", gw::ui::at({1, 1}, {-20, -12}, {230, 68}), kGlass, 26.0f);
   sec.addBinding(managerObj, kManager, "Secondary");
   W.secondary = sec.object().ref();
   for (Button* b : {&prim, &sec}) b->object().getComponent<Image>()->color = {0.5f, 0.06f, 0.06f, 0.95f};
 
-  Object& items = group(stats, "BtnOtherItem", gw::ui::at({0, 0}, {0, 210}, {520, 230}));
+  Object& items = group(stats, "BtnOtherItem", gw::ui::at({0, 0}, {0, 154}, {520, 200}));
   W.BtnOtherItem = items.ref();
-  Button& buyItem = button(items, "BuyItem", "BUY ONE", gw::ui::at({0, 0}, {20, 6}, {480, 96}), kBlood, 30.0f);
+  Button& buyItem = button(items, "BuyItem", "BUY ONE", gw::ui::at({0, 0}, {20, 4}, {480, 84}), kBlood, 30.0f);
   buyItem.addBinding(managerObj, kManager, "Buy_OtherItem");
   if (auto* t = buyItem.object().findChild("Text")) gw::ui::place(*t, gw::ui::at({0, 0.5f}, {20, 0}, {220, 60}));
   label(buyItem.object(), "Price", "$" + std::to_string(cat.grenadePrice), gw::ui::at({1, 0.5f}, {-20, 0}, {200, 60}), 34.0f, kGold,
         Align::Right);
-  Button& itemUp = button(items, "ItemUpgrade", "UPGRADE", gw::ui::at({0, 0}, {20, 116}, {480, 96}), kAd, 30.0f);
+  Button& itemUp = button(items, "ItemUpgrade", "UPGRADE", gw::ui::at({0, 0}, {20, 100}, {480, 84}), kAd, 30.0f);
   itemUp.addBinding(managerObj, kManager, "ItemUpgrade");
   if (auto* t = itemUp.object().findChild("Text")) gw::ui::place(*t, gw::ui::at({0, 0.5f}, {20, 0}, {220, 60}));
   label(itemUp.object(), "Sign", "*", gw::ui::at({1, 0.5f}, {-186, 0}, {30, 60}), 34.0f, kGold);
@@ -315,12 +325,13 @@ void buildArmory(World& w, Object& managerObj, MM_manager& manager, const MenuUi
   name(tile(7, "GRENADE", "openOtherItem(grenade)"), "GRENADE");
   name(tile(8, "ARMOR", "openOtherItem(armor)"), "ARMOR");
 
-  // The grenade and armor totals sit under the gun's window, clear of the title band.
+  // The grenade and armor totals sit beside the level, clear of the title band above and of the
+  // stand below (which reaches past the window's foot on a 4:3 screen).
   for (const auto* total : {&ui.shopGarnade, &ui.shopArmor})
     if (Text* t = total->get())
       if (Object* plateObj = t->object().parent()) {
         plateObj->setParent(&window, false);
-        gw::ui::place(*plateObj, gw::ui::at({0, 1}, {12.0f + (total == &ui.shopArmor ? 150.0f : 0.0f), -6}, {140, 50}));
+        gw::ui::place(*plateObj, gw::ui::at({1, 0}, {total == &ui.shopArmor ? -2.0f : -126.0f, 51}, {118, 44}));
       }
 
   // Confirmations and the lack-of-money panel, over everything.

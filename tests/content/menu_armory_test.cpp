@@ -4,6 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
 
 #include "engine/services/engine_services.h"
 #include "content/armory_data.h"
@@ -11,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform_service.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/scene_components.h"
 #include "game/menu/MM_manager.h"
 #include "state/PlayerPref.h"
 #include "state/PrefKeys.h"
@@ -88,6 +92,36 @@ TEST_F(Armory, OpeningShowsGunZeroWithBaseBarsAndItsTileAgainAddsTheGains) {
   EXPECT_EQ(value(W().slRange), float(W().range[0] + 7));
   EXPECT_EQ(value(W().slDamage), float(W().damage[0] + 4));
   EXPECT_EQ(value(W().slAccuracy), float(W().accuracy[0]));
+}
+
+// The gun on its stand is the kit's model lit by the stand's lamps: no part glows by itself (the
+// gun in hand does, which under the armory's dimmed backdrop read as a dark shape), and every part
+// is within a lamp's reach. An owned gun shows neither the buy button nor its medal alternative.
+TEST_F(Armory, EachStandsGunIsLitByItsLampsAndOwnedGunsOfferNoPurchase) {
+  ASSERT_EQ(W().Gun.size(), 7u);
+  for (std::size_t g = 0; g < W().Gun.size(); ++g) {
+    m().SelectGun(int(g));
+    frames(1);
+    gw::Object& stand = *W().Gun[g].get();
+    std::vector<glm::vec3> lamps;
+    for (auto* l : stand.getComponentsInChildren<gw::render::LightComponent>())
+      if (l->enabled && l->intensity > 0.0f) lamps.push_back(l->object().transform().position());
+    ASSERT_GE(lamps.size(), 2u) << g;
+    const auto parts = stand.getComponentsInChildren<gw::render::MeshRenderer>();
+    ASSERT_GE(parts.size(), 3u) << g;
+    for (auto* mr : parts) {
+      if (mr->material.unlit) continue;  // the plinth's glowing rim
+      EXPECT_EQ(mr->mesh.color.w, 0.0f) << g << " " << mr->object().name();
+      const glm::vec3 at = mr->object().transform().position();
+      bool reached = false;
+      for (const glm::vec3& l : lamps) reached = reached || glm::length(l - at) < 2.0f;
+      EXPECT_TRUE(reached) << g << " " << mr->object().name();
+    }
+    gw::Object* medalBuy = W().Buy->findChild("MedalBuy");
+    ASSERT_NE(medalBuy, nullptr);
+    const bool owned = store().getInt(PrefKeys::IsGunBuyed(int(g))) != 0;
+    EXPECT_EQ(medalBuy->activeSelf() && on(W().Buy), !owned) << g;
+  }
 }
 
 TEST_F(Armory, EveryUnownedGunOffersItsPriceAndFiftyMedals) {
