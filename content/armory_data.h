@@ -8,7 +8,7 @@
 //                 "range": 70, "damage": 75, "accuracy": 85,
 //                 "upgRange": 91, "upgDamage": 97, "upgAccuracy": 95 }, ... seven ... ],
 //     "upgradePrice": [5 whole numbers], "OtherItemPrice": [5 whole numbers],
-//     "grenadePrice": 100, "ArmorPrice": 100 }
+//     "grenadePrice": 60, "ArmorPrice": 80 }
 //
 // "kit" must name the kit's gun of that place; prices are whole numbers of 0 or more, bars 0 to
 // 100, and a full-upgrade bar is not below its base. A missing or mistyped field fails the load with

@@ -511,6 +511,10 @@ void MM_manager::openOtherItem(const std::string& type) {
     if (auto* t = price->getComponent<gw::ui::Text>()) t->text = std::to_string(at(W.OtherItemPrice, clampLevel(level)));
   showLevelPicture(level);
   setNumber(W.CTxtupgradePrice, at(W.upgradePrice, clampLevel(level)));
+  // The buy button's price is the shown item's.
+  if (gw::Object* label = child(W.BtnOtherItem, "BuyItem/Price"))
+    if (auto* t = label->getComponent<gw::ui::Text>())
+      t->text = "$" + std::to_string(type == "armor" ? W.ArmorPrice : W.grenadePrice);
   if (type == "grenade") {
     setText(W.TxtGunName, "GRENADE");
     show(W.CGarnade, true);

@@ -135,7 +135,7 @@ TEST(ArmoryEndToEnd, AGunBoughtAndUpgradedByClicksIsInHandNextMissionHittingHard
   EXPECT_EQ(g.prefInt("upgrade4"), 2);
   EXPECT_EQ(g.prefInt("Primary"), 4);
   const int cash = g.prefInt("TotalDoller");
-  EXPECT_EQ(cash, 1000 - 90 - 40 - 60);
+  EXPECT_EQ(cash, 1000 - 60 - 30 - 40);  // the gun, then upgrades from level 0 and 1
   g.advance(2.0);
   EXPECT_EQ(g.get(scene::kMenuManager, "MM_manager", "OBWeapon.TxtTotalDaller")["value"], std::to_string(cash));
 

@@ -310,6 +310,8 @@ TEST_F(Armory, ArmorIsAffordableWhateverTheGrenadeCostsAndCountsSurviveReopening
   EXPECT_FALSE(on(m().CurrentGun));
   EXPECT_TRUE(on(W().BtnOtherItem));
   EXPECT_FALSE(on(W().BtnGuns));
+  auto buyPrice = [&] { return W().BtnOtherItem->findChild("BuyItem/Price")->getComponent<gw::ui::Text>()->text; };
+  EXPECT_EQ(buyPrice(), "$100") << "the shown item's price";
   EXPECT_EQ(store().getInt(PrefKeys::upgradegrenade), 1) << "the first item page gives both items level 1";
   EXPECT_EQ(store().getInt(PrefKeys::upgradearmor), 1);
   m().Buy_OtherItem();
@@ -324,6 +326,7 @@ TEST_F(Armory, ArmorIsAffordableWhateverTheGrenadeCostsAndCountsSurviveReopening
   W().grenadePrice = 40;
   purse(100, 0);
   m().openOtherItem("grenade");
+  EXPECT_EQ(buyPrice(), "$40");
   m().Buy_OtherItem();
   m().YesBuyOtherItem();
   m().Buy_OtherItem();
