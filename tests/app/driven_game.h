@@ -1,8 +1,11 @@
 // A child `gravewick --headless --drive ...` (or the game in a window under a virtual display) with
 // pipes on both ends, for the end-to-end tests.
 #pragma once
-#include <unistd.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,13 +51,24 @@ class DrivenGame {
     if (pid_ > 0) waitpid(pid_, nullptr, 0);
   }
 
-  // One request line, one answer line (empty when the game has gone).
+  // One request line, one answer line (empty when the game has gone). A game that does not answer
+  // within kAnswerSeconds fails the test and is ended, so a hung child cannot hang the suite.
+  static constexpr int kAnswerSeconds = 120;
   std::string raw(const std::string& line) {
     std::fprintf(to_, "%s\n", line.c_str());
     std::fflush(to_);
     std::string answer;
     char buf[1 << 16];
-    while (std::fgets(buf, sizeof buf, from_)) {
+    for (;;) {
+      pollfd pfd{fileno(from_), POLLIN, 0};
+      // Bytes stdio already holds need no wait; otherwise wait for the pipe, bounded.
+      if (from_->_IO_read_ptr == from_->_IO_read_end && poll(&pfd, 1, kAnswerSeconds * 1000) <= 0) {
+        ADD_FAILURE() << "the game gave no answer to " << line.substr(0, 200) << " within " << kAnswerSeconds
+                      << " s; ending it";
+        if (pid_ > 0) kill(pid_, SIGKILL);
+        break;
+      }
+      if (!std::fgets(buf, sizeof buf, from_)) break;
       answer += buf;
       if (answer.back() == '\n') break;
     }

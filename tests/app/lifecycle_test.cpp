@@ -43,7 +43,8 @@ struct GameRun {
 // The executable with `args`, its two outputs collected (a bounded run: it must end by itself).
 GameRun runGame(const std::vector<std::string>& args) {
   const std::string dir = gw::testing::freshProfileDir("gravewick-cli");
-  std::string command = std::string(GRAVEWICK_EXE) + " --profile " + dir;
+  // Bounded: a run that does not end by itself is stopped by `timeout` (exit 124) and fails.
+  std::string command = "timeout -k 5 120 " + std::string(GRAVEWICK_EXE) + " --profile " + dir;
   for (const auto& a : args) command += " '" + a + "'";
   command += " 2>" + dir + "/err.txt";
   GameRun r;
@@ -53,6 +54,7 @@ GameRun runGame(const std::vector<std::string>& args) {
   while (std::fgets(buf, sizeof buf, p)) r.out += buf;
   const int status = pclose(p);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  EXPECT_NE(r.exitCode, 124) << command << ": did not end within 120 s";
   if (FILE* e = std::fopen((dir + "/err.txt").c_str(), "r")) {
     while (std::fgets(buf, sizeof buf, e)) r.err += buf;
     std::fclose(e);
@@ -145,7 +147,12 @@ TEST(StopSignals, SigtermDuringAutoplayPrintsTheSummaryLeavesAFreshBackupAndExit
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const auto signalled = fs::file_time_type::clock::now();
   ASSERT_EQ(kill(child, SIGTERM), 0);
-  while (std::fgets(buf, sizeof buf, from)) lines.push_back(json::parse(buf));
+  // Each further line within two minutes, or the test fails (a child that ignored the signal).
+  while (poll(&pfd, 1, 120'000) > 0 && std::fgets(buf, sizeof buf, from)) lines.push_back(json::parse(buf));
+  if (poll(&pfd, 1, 0) == 0) {
+    ADD_FAILURE() << "the bot was still running two minutes after the stop signal";
+    kill(child, SIGKILL);
+  }
   std::fclose(from);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

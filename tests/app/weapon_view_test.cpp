@@ -24,8 +24,7 @@ class WeaponView : public ::testing::Test {
  protected:
   void SetUp() override {
     gl = gw::testing::openGlTarget();
-    if (!gl.window) GTEST_SKIP() << gl.skip;
-    ASSERT_TRUE(gl.renderer) << gl.error;
+    ASSERT_TRUE(gl.window && gl.renderer) << gl.error;
     installEngineServices(world, true);
     scene = &render::installSceneRenderer(world);
     Object& ground = world.createObject("Ground");

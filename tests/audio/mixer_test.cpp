@@ -1,6 +1,7 @@
 #include "engine/audio/mixer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -314,7 +315,10 @@ TEST(MixerThreads, GameThreadAndAudioThreadShareTheMixer) {
     }
     (void)mixer.isPlaying(id);
   }
-  while (mixer.framesMixed() == 0) std::this_thread::yield();
+  // The audio thread mixes at least once; bounded so a stalled thread fails instead of hanging.
+  for (int i = 0; i < 10000 && mixer.framesMixed() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_GT(mixer.framesMixed(), 0u) << "the audio thread mixed nothing in about 10 s";
   done = true;
   audio.join();
   EXPECT_EQ(mixer.sourceCount(), 16u);

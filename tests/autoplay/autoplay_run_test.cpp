@@ -33,7 +33,9 @@ struct BotRun {
 // gravewick --headless --autoplay with `args`; standard output parsed line by line.
 BotRun autoplay(const std::string& args) {
   BotRun run;
-  const std::string command = std::string(GRAVEWICK_EXE) + " --headless --autoplay " + args + " 2>/dev/null";
+  // Bounded: a run that does not end by itself is stopped by `timeout` (exit 124) and fails.
+  const std::string command =
+      "timeout -k 5 240 " + std::string(GRAVEWICK_EXE) + " --headless --autoplay " + args + " 2>/dev/null";
   FILE* p = popen(command.c_str(), "r");
   if (!p) return run;
   char buf[1 << 14];
@@ -43,6 +45,7 @@ BotRun autoplay(const std::string& args) {
   }
   const int status = pclose(p);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  EXPECT_NE(run.exitCode, 124) << "autoplay " << args << ": did not end within 240 s";
   return run;
 }
 

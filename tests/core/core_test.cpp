@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "probe.h"
@@ -152,6 +155,43 @@ TEST(DelayedCalls, ARepeatingCallCanCancelItselfFromInside) {
   for (int i = 0; i < 60; ++i) w.step(kFrame);
   EXPECT_EQ(c.left, 0);
   EXPECT_FALSE(c.isInvoking("Tick"));
+}
+
+namespace {
+// Notes the scaled time of each of its repeating calls.
+struct Ticker : Behaviour {
+  GW_COMPONENT(Ticker, Behaviour)
+ public:
+  std::vector<double> at;
+  static void bind(Binder<Ticker>& b) { b.op("Tick", &Ticker::Tick); }
+  void Tick() { at.push_back(time().time); }
+};
+}  // namespace
+
+// A repeat keeps its own beat: the k-th call falls in the first frame at or after start + k * rate,
+// also when the rate is not a whole number of frames (a beat taken from the frame that ran the
+// call would drift later by up to a frame each time).
+TEST(DelayedCalls, ARepeatKeepsItsBeatWhenTheRateIsNotAWholeNumberOfFrames) {
+  for (float rate : {0.0237f, 0.0412f, 0.1234f}) {  // 1.42, 2.47 and 7.40 frames at 60 fps
+    SCOPED_TRACE(rate);
+    World w;
+    auto& t = w.createObject("t").addComponent<Ticker>();
+    w.step(kFrame);
+    const double start = w.time().time;
+    t.invokeRepeating("Tick", 0.0f, rate);
+    std::vector<double> frames;
+    for (int i = 0; i < 180; ++i) {
+      w.step(kFrame);
+      frames.push_back(w.time().time);
+    }
+    std::vector<double> expected;
+    for (int k = 0; start + k * double(rate) <= frames.back(); ++k) {
+      const double due = start + k * double(rate);
+      expected.push_back(*std::find_if(frames.begin(), frames.end(), [&](double f) { return f >= due - 1e-9; }));
+    }
+    ASSERT_EQ(t.at.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_DOUBLE_EQ(t.at[k], expected[k]) << "call " << k;
+  }
 }
 
 TEST(DelayedCalls, UnknownOperationIsLoggedNotCalled) {

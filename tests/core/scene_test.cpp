@@ -155,7 +155,8 @@ TEST(Scenes, AsyncLoadReportsProgressAndSwitchesAtItsEnd) {
   w.asyncLoadFrames = 4;
   auto op = w.loadSceneAsync("Level");
   std::vector<float> seen;
-  while (!op->done) {
+  for (int i = 0; !op->done; ++i) {
+    ASSERT_LT(i, 40) << "the load had not finished after 40 frames";
     EXPECT_EQ(w.activeScene(), "Menu");
     w.step(kFrame);
     seen.push_back(op->progress);

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "enemy_fixture.h"
 #include "kit/npc_spawner.h"
@@ -100,6 +102,74 @@ TEST_F(AiTest, ShotsAreHeardWithinListenRangeAndSearchedForSixSeconds) {
       EXPECT_FALSE(ai.heardPlayer) << "gave up 6 s after the last contact";
     }
     world.destroy(ai.object());
+    frame();
+  }
+}
+
+// A shot is not heard within 2.5 s of the player's last landing. Each case has a fresh world, the
+// landing time set against the shot, so the clock is never already past the rule.
+struct LandingCase {
+  const char* what;
+  float landedBeforeShot;  // seconds
+  float heardAfterShot;    // seconds, at the earliest; < 0: not heard while the shot can be (2 s)
+};
+void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.what; }
+class HeardAfterLanding : public EnemyTest, public ::testing::WithParamInterface<LandingCase> {};
+
+TEST_P(HeardAfterLanding, ShotsSoonAfterALandingGoUnheard) {
+  const LandingCase c = GetParam();
+  AI& ai = npc({0, 0, 0});
+  ai.listenRange = 30;
+  place(*player, {0, 0, 12});  // inside the sealed room: never seen, never reached
+  seconds(1.5f);               // past the first second, when nothing is sensed
+  walker->dropTime = now() - c.landedBeforeShot;
+  ASSERT_TRUE(gun->Fire());
+  const float fired = now();
+  while (!ai.heardPlayer && now() < fired + 1.95f) frame();
+  ASSERT_FLOAT_EQ(walker->dropTime, fired - c.landedBeforeShot) << "nothing else moved the landing time";
+  if (c.heardAfterShot < 0) {
+    EXPECT_FALSE(ai.heardPlayer) << "heard " << now() - fired << " s after the shot";
+  } else {
+    ASSERT_TRUE(ai.heardPlayer) << "not heard within 1.95 s of the shot";
+    // The watch listens every tenth of a second or so: heard at the first look past the rule.
+    EXPECT_GE(now() - fired, c.heardAfterShot - 1e-3f);
+    EXPECT_LT(now() - fired, c.heardAfterShot + 0.15f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Landings, HeardAfterLanding,
+    ::testing::Values(LandingCase{"just landed", 0.0f, -1.0f}, LandingCase{"landed 0.4 s before", 0.4f, -1.0f},
+                      LandingCase{"landed 0.8 s before", 0.8f, 1.7f}, LandingCase{"landed 2.4 s before", 2.4f, 0.1f},
+                      LandingCase{"landed 4 s before", 4.0f, 0.0f}),
+    [](const auto& info) {
+      std::string name = info.param.what;
+      std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
+      return name;
+    });
+
+// An NPC fighting another NPC does not turn to the player's shots; alone, the same NPC does.
+TEST_F(AiTest, AnNpcEngagedWithAnotherNpcDoesNotHearThePlayer) {
+  for (bool engaged : {true, false}) {
+    SCOPED_TRACE(engaged ? "engaged" : "alone");
+    AI& a = npc({-8, 0, -10}, 2);
+    a.listenRange = 30;
+    AI* b = engaged ? &npc({-8, 0, -5}, 3) : nullptr;  // in plain view, in front of a
+    place(*player, {0, 0, 12});                           // inside the sealed room, 23 m away
+    seconds(1.5f);
+    if (b) {
+      ASSERT_EQ(a.target.get(), &b->object());
+    }
+    walker->dropTime = -100.0f;
+    ASSERT_TRUE(gun->Fire());
+    const float fired = now();
+    while (!a.heardPlayer && now() < fired + 1.0f) frame();
+    EXPECT_EQ(a.heardPlayer, !engaged);
+    if (b) {
+      EXPECT_EQ(a.target.get(), &b->object()) << "still on the other npc";
+    }
+    world.destroy(a.object());
+    if (b) world.destroy(b->object());
     frame();
   }
 }

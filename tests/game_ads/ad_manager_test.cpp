@@ -185,7 +185,8 @@ TEST_F(AdsWorld, FailedInterstitialLoadsEachRaiseAndRetryWithAGrowingCappedDelay
   std::vector<double> raisedAt;
   AdManager::OnInterstitialEvent.add({&raisedAt, [&] { raisedAt.push_back(now()); }});
   AdManager& m = startManager(std::nullopt, false);
-  while (!m.interstitialAd->isLoaded() && now() < 500) frame();
+  ASSERT_TRUE(framesUntil([&] { return m.interstitialAd->isLoaded(); }, 500.0))
+      << "the interstitial was not loaded 500 s on, after " << raisedAt.size() << " failures";
   ASSERT_EQ(raisedAt.size(), static_cast<std::size_t>(kFailures));
   EXPECT_NEAR(now() - raisedAt.back(), 64.0, 3 * kDt);  // the retry after the last failure fills
   const double expected[] = {1, 2, 4, 8, 16, 32, 64, 64};

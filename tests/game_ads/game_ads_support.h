@@ -99,6 +99,16 @@ class AdsWorld : public ::testing::Test {
     for (int i = 0; i < n; ++i) frame();
   }
   double now() const { return world->time().unscaledTime; }
+  // Steps frames until `done` holds or `seconds` of unscaled time have passed; false at the bound.
+  template <class Done>
+  bool framesUntil(Done done, double seconds) {
+    const double until = now() + seconds;
+    while (!done()) {
+      if (now() >= until) return false;
+      frame();
+    }
+    return true;
+  }
 
   // The manager on its own object, past its first frame and with the SDK's start reported; with
   // `quiet`, one more frame delivers the app-open load to scene subscribers and is forgotten.

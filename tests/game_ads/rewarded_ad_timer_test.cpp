@@ -63,6 +63,7 @@ TEST_P(Countdown, ShowsFiveToZeroOneSecondApartThenAsksForTheAd) {
     frame();
     if (text() != shown.back().first) shown.emplace_back(text(), now() - opened);
   }
+  ASSERT_FALSE(panelOn()) << "the popup was still open 10 s after it opened";
   const double closedAfter = now() - opened;
   ASSERT_EQ(shown.size(), 6u);
   for (int i = 0; i < 6; ++i) {
@@ -94,9 +95,10 @@ TEST_F(Offer, AFailedLoadReportsAtOnceWhileTheCountdownGoesOn) {
   EXPECT_EQ(text(), "Unable to load ad, try again later");
   EXPECT_TRUE(closeOn());
 
-  while (text() != kWaiting + "4") frame();  // the countdown rewrites the message
+  ASSERT_TRUE(framesUntil([&] { return text() == kWaiting + "4"; }, 10.0))
+      << "the countdown never rewrote the message; it reads: " << text();
   EXPECT_TRUE(panelOn());
-  while (panelOn()) frame();
+  ASSERT_TRUE(framesUntil([&] { return !panelOn(); }, 10.0)) << "the popup was still open 10 s on";
   EXPECT_TRUE(logged("Zuvo: rewarded ad not avaiable"));
   frame();
   EXPECT_EQ(failures, 2);

@@ -70,25 +70,35 @@ TEST_F(StaticEvents, OwnedHandlersOfARaiseOffTheMainThreadRunInTheNextFrame) {
   EXPECT_EQ(seen, (std::vector<std::string>{"shown"}));
 }
 
+// Two threads subscribe at once while a third raises: an edit that replaced the list without
+// checking it was still the one it copied would lose the other thread's handlers. Both start on
+// one signal so their edits overlap (the thread sanitizer run in CI checks the same run for races).
 TEST_F(StaticEvents, SubscribingWhileAnotherThreadRaisesLosesNoHandler) {
   StaticEvent<> ev;
   std::atomic<int> calls{0};
-  std::atomic<bool> stop{false};
+  std::atomic<bool> stop{false}, go{false};
   const std::function<void()> none = [] {};
   std::thread raiser([&] {
     while (!stop) ev.raiseFromAnyThread(none);
   });
-  constexpr int kHandlers = 200;
+  constexpr int kHandlers = 2000;
   std::vector<int> ids(kHandlers);
-  std::thread other([&] {
-    for (int i = 0; i < kHandlers; i += 2) ev.add({&ids[i], [&] { ++calls; }});
-  });
-  for (int i = 1; i < kHandlers; i += 2) ev.add({&ids[i], [&] { ++calls; }});
+  auto subscribe = [&](int first) {
+    while (!go) std::this_thread::yield();  // released at once below: bounded
+    for (int i = first; i < kHandlers; i += 2) ev.add({&ids[i], [&] { ++calls; }});
+  };
+  std::thread other(subscribe, 0);
+  go = true;
+  subscribe(1);
   other.join();
+  EXPECT_EQ(ev.size(), static_cast<std::size_t>(kHandlers));
   for (int i = 0; i < kHandlers; i += 4) ev.remove({&ids[i], nullptr});
   stop = true;
   raiser.join();
   EXPECT_EQ(ev.size(), static_cast<std::size_t>(kHandlers - kHandlers / 4));
+  calls = 0;  // the raiser called them too
+  ev.raise();
+  EXPECT_EQ(calls.load(), kHandlers - kHandlers / 4) << "each handler left is called once";
 }
 
 }  // namespace

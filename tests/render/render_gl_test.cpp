@@ -16,8 +16,7 @@ using namespace gw;
 
 TEST(RenderWindow, DemoSceneRendersAPictureAndAPng) {
   gw::testing::GlTarget gl = gw::testing::openGlTarget();
-  if (!gl.window) GTEST_SKIP() << gl.skip;
-  ASSERT_TRUE(gl.renderer) << gl.error;
+  ASSERT_TRUE(gl.window && gl.renderer) << gl.error;
   auto& window = gl.window;
   auto& font = gl.font;
   auto& renderer = gl.renderer;

@@ -100,8 +100,7 @@ void buildHud(World& w) {
 
 TEST(UiGallery, EveryElementDrawsReadablyOverTheScene) {
   gw::testing::GlTarget gl = gw::testing::openGlTarget();
-  if (!gl.window) GTEST_SKIP() << gl.skip;
-  ASSERT_TRUE(gl.renderer) << gl.error;
+  ASSERT_TRUE(gl.window && gl.renderer) << gl.error;
   auto& window = gl.window;
   auto& font = gl.font;
   auto& renderer = gl.renderer;

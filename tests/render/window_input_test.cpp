@@ -45,10 +45,10 @@ SDL_Event windowEvent(Uint8 what) {
 }  // namespace
 
 TEST(WindowInput, DeviceEventsReachTheInputAndFocusLossLetsGo) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ASSERT_TRUE(std::getenv("DISPLAY")) << "no display: run it under tools/screenshot.sh";
   std::string error;
   auto window = Window::open({}, &error);
-  if (!window) GTEST_SKIP() << error;
+  ASSERT_TRUE(window) << error;
   InputState in;
   auto frame = [&] {
     in.beginFrame();
@@ -94,10 +94,10 @@ TEST(WindowInput, DeviceEventsReachTheInputAndFocusLossLetsGo) {
 }
 
 TEST(WindowInput, TheSystemsLifecycleEventsAreReported) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  ASSERT_TRUE(std::getenv("DISPLAY")) << "no display: run it under tools/screenshot.sh";
   std::string error;
   auto window = Window::open({}, &error);
-  if (!window) GTEST_SKIP() << error;
+  ASSERT_TRUE(window) << error;
   InputState in;
   window->pumpEvents(in);  // whatever the window manager sent on opening
   struct Case {
