@@ -83,7 +83,7 @@ gw::ui::Rect placed(const std::string& path, glm::ivec2 pixels) {
 class PlayerView : public ::testing::TestWithParam<glm::ivec2> {
  protected:
   void SetUp() override {
-    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0) << "no xvfb-run (tools/setup.sh installs it)";
+    ASSERT_EQ(std::system("command -v Xvfb >/dev/null 2>&1"), 0) << "no Xvfb (tools/setup.sh installs it)";
     size = GetParam();
     tag = std::to_string(size.x) + "x" + std::to_string(size.y);
     std::filesystem::create_directories(GW_ARTIFACT_DIR);

@@ -195,7 +195,7 @@ std::vector<std::string> expectSceneOnScreen(const ShotSpec& spec) {
 }  // namespace
 
 TEST(Screenshots, TheGameplaySceneShowsTheNightAndItsHud) {
-  ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0) << "no xvfb-run (tools/setup.sh installs it)";
+  ASSERT_EQ(std::system("command -v Xvfb >/dev/null 2>&1"), 0) << "no Xvfb (tools/setup.sh installs it)";
   ShotSpec spec;
   spec.scene = scene::kLevel;
   expectSceneOnScreen(spec);
@@ -204,7 +204,7 @@ TEST(Screenshots, TheGameplaySceneShowsTheNightAndItsHud) {
 // The menu's panels after the splash, as a returning player opens them, on a 16:9 and a 20:9
 // phone: every light label has ink where the layout puts it.
 TEST(Screenshots, TheMenuSceneShowsItsPanels) {
-  ASSERT_EQ(std::system("command -v xvfb-run >/dev/null 2>&1"), 0) << "no xvfb-run (tools/setup.sh installs it)";
+  ASSERT_EQ(std::system("command -v Xvfb >/dev/null 2>&1"), 0) << "no Xvfb (tools/setup.sh installs it)";
   struct Panel {
     const char* tag;
     std::vector<std::pair<const char*, const char*>> calls;  // component, operation
