@@ -31,11 +31,12 @@ for p in "${presets[@]}"; do
 done
 build() {  # PRESET [TARGET...]
   local p="$1"; shift
-  local targets=()
+  local targets=() start=$SECONDS
   [ $# -gt 0 ] && targets=(--target "$@")
   if ! cmake --build --preset "$p" -j "$jobs" "${targets[@]}" > "build/build-$p.log" 2>&1; then
     echo "build $p failed:"; tail -n 60 "build/build-$p.log"; return 1
   fi
+  echo "== built $p in $((SECONDS - start)) s"
 }
 tsan() {
   cmake --preset tsan "${extra[@]}" >/dev/null
