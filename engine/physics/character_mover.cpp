@@ -74,6 +74,12 @@ glm::vec3 depenetrate(const PhysicsWorld::Impl& w, const btCapsuleShape& shape, 
   struct Cb : btCollisionWorld::ContactResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       const Record* r = PhysicsWorld::Impl::recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      if (r && r->isGroup) {  // each member by itself, as if it were in the world alone
+        for (const Record* m : r->members)
+          if (!m->trigger && w->passes(*m, *f, self))
+            w->world->contactPairTest(probe, m->body.get(), *const_cast<Cb*>(this));
+        return false;
+      }
       return r && !r->trigger && w->passes(*r, *f, self);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
@@ -94,7 +100,7 @@ glm::vec3 depenetrate(const PhysicsWorld::Impl& w, const btCapsuleShape& shape, 
     const PhysicsWorld::Impl* w = nullptr;
     const QueryFilter* f = nullptr;
     const Record* self = nullptr;
-    const btCollisionObject* probe = nullptr;
+    btCollisionObject* probe = nullptr;
     std::unordered_map<const btCollisionObject*, std::pair<btVector3, float>> push;
   };
   for (int iter = 0; iter < 3; ++iter) {
@@ -122,6 +128,7 @@ MoveResult PhysicsWorld::moveCharacter(ColliderId id, glm::vec3 displacement, co
   Impl& w = *impl_;
   Record* r = w.get(id);
   if (!r) return {};
+  w.flushGroups();
   const Pose start = pose(id);
   if (r->shape.kind != ShapeKind::Capsule) {
     logLine("physics: moveCharacter needs a capsule collider");

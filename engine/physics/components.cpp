@@ -67,9 +67,17 @@ Pose Collider::poseWanted() const {
   return {p, r * axisRotation()};
 }
 
+std::uint64_t Collider::groupWanted(Motion motion) const {
+  // live_.body is current: motionWanted() just looked it up.
+  if (motion != Motion::Kinematic || !live_.body || !live_.body->compound) return 0;
+  const Object* parent = object().parent();
+  return parent ? componentKey(parent->handle()) : 0;
+}
+
 Collider::Built Collider::builtWanted() const {
   Built b;
   b.motion = motionWanted();
+  b.group = groupWanted(b.motion);
   b.shapeKey = shapeKey();
   b.scale = object().transform().lossyScale();
   if (b.motion == Motion::Dynamic) {
@@ -99,6 +107,7 @@ void Collider::rebuild(PhysicsService& service, const Built& want) {
   d.layer = object().layer();
   d.trigger = isTrigger;
   d.userId = componentKey(handle());
+  d.group = want.group;
   RigidBody* rb = want.motion == Motion::Dynamic ? object().getComponent<RigidBody>() : nullptr;
   if (rb) {
     d.mass = want.mass;
@@ -168,6 +177,7 @@ bool Collider::syncWith(PhysicsService& service) {
   Built want;
   if (still && live_.built.motion != Motion::Dynamic) {
     want.motion = motionWanted();
+    want.group = groupWanted(want.motion);
     want.shapeKey = shapeKey();
     want.scale = live_.still.scale;
     if (want.motion == Motion::Dynamic) want = builtWanted();
@@ -290,6 +300,7 @@ void RigidBody::bind(gw::Binder<RigidBody>& b) {
   b.field("angularDrag", &RigidBody::angularDrag);
   b.field("useGravity", &RigidBody::useGravity);
   b.field("isKinematic", &RigidBody::isKinematic);
+  b.field("compound", &RigidBody::compound);
 }
 
 Collider* RigidBody::bodyCollider() const {

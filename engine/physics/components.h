@@ -14,6 +14,9 @@
 //   CharacterController on one side. A RigidBody makes the first collider of its object a body:
 //   dynamic, or kinematic (posed from the object) when isKinematic. Other colliders on that object
 //   or below it follow the object as kinematic colliders.
+// - Kinematic bodies marked `compound` under one parent (a figure's hit zones) share one body in
+//   the physics world, one broadphase entry for all; each stays its own collider in queries and
+//   trigger events (see ColliderDesc::group).
 // - Changing the kind of motion, the shape or the body settings rebuilds the collider, which ends
 //   its overlaps (exit) and starts them again (enter) at the next step.
 // - A triangle mesh is always static.
@@ -79,6 +82,7 @@ class Collider : public gw::Behaviour {
 
   struct Built {  // what a rebuild is needed for
     Motion motion = Motion::Static;
+    std::uint64_t group = 0;
     std::array<float, 4> shapeKey{};
     glm::vec3 scale{1.0f};
     float mass = 1, damping = 0, angularDamping = 0, friction = 0, restitution = 0;
@@ -125,6 +129,7 @@ class Collider : public gw::Behaviour {
   };
 
   Built builtWanted() const;
+  std::uint64_t groupWanted(Motion motion) const;
   bool transformsUnchanged() const;
   void rememberTransforms(const Pose& pose, glm::vec3 scale) const;
   void rebuild(PhysicsService& service, const Built& want);
@@ -202,7 +207,8 @@ class RigidBody : public gw::Component {
   RigidBody() = default;
   RigidBody(const RigidBody& o)
       : Component(o), mass(o.mass), drag(o.drag), angularDrag(o.angularDrag), useGravity(o.useGravity),
-        isKinematic(o.isKinematic), continuous(o.continuous), friction(o.friction), bounciness(o.bounciness) {}
+        isKinematic(o.isKinematic), continuous(o.continuous), friction(o.friction), bounciness(o.bounciness),
+        compound(o.compound) {}
   static void bind(gw::Binder<RigidBody>& b);
 
   float mass = 1.0f;
@@ -213,6 +219,9 @@ class RigidBody : public gw::Component {
   bool continuous = false;    // swept collision, for small fast bodies
   float friction = 0.5f;
   float bounciness = 0.0f;
+  // Kinematic only: carried in one physics body with the other compound bodies under the same
+  // parent, so a figure's hit zones are one broadphase entry instead of one each.
+  bool compound = false;
 
   glm::vec3 velocity() const;
   void setVelocity(glm::vec3 v);

@@ -51,7 +51,7 @@ class Dispatcher final : public btCollisionDispatcher {
     const Record* ra = PhysicsWorld::Impl::recordOf(a);
     const Record* rb = PhysicsWorld::Impl::recordOf(b);
     if (!ra || !rb) return true;
-    return w_.collidePair(*ra, *rb);
+    return w_.collideAny(*ra, *rb);
   }
 
  private:
@@ -139,6 +139,8 @@ PhysicsWorld::Impl::Impl() {
 PhysicsWorld::Impl::~Impl() {
   for (Slot& s : slots)
     if (s.record) removeFromWorld(*s.record);
+  for (auto& [key, g] : groups)
+    if (g->inWorld) world->removeRigidBody(g->body.get());
 }
 
 Record* PhysicsWorld::Impl::get(ColliderId id) const {
@@ -159,6 +161,20 @@ bool PhysicsWorld::Impl::collidePair(const Record& a, const Record& b) const {
   return ignoredPairs.empty() || !ignoredPairs.count(pairKey(a.id.index, b.id.index));
 }
 
+bool PhysicsWorld::Impl::collideAny(const Record& a, const Record& b) const {
+  if (a.isGroup) {
+    for (const Record* m : a.members)
+      if (collideAny(*m, b)) return true;
+    return false;
+  }
+  if (b.isGroup) {
+    for (const Record* m : b.members)
+      if (collidePair(a, *m)) return true;
+    return false;
+  }
+  return collidePair(a, b);
+}
+
 bool PhysicsWorld::Impl::passes(const Record& r, const QueryFilter& f, const Record* self) const {
   if (!(f.layerMask & layerBit(r.layer))) return false;
   if (r.trigger && !f.hitTriggers) return false;
@@ -171,6 +187,11 @@ bool PhysicsWorld::Impl::passes(const Record& r, const QueryFilter& f, const Rec
 
 void PhysicsWorld::Impl::addToWorld(Record& r) {
   if (r.inWorld) return;
+  if (grouped(r)) {
+    joinGroup(r);
+    r.inWorld = true;
+    return;
+  }
   world->addRigidBody(r.body.get(), 1, -1);
   if (r.motion == Motion::Kinematic) r.body->setActivationState(DISABLE_DEACTIVATION);
   if (r.motion == Motion::Dynamic && !r.useGravity) r.body->setGravity(btVector3(0, 0, 0));
@@ -179,8 +200,103 @@ void PhysicsWorld::Impl::addToWorld(Record& r) {
 
 void PhysicsWorld::Impl::removeFromWorld(Record& r) {
   if (!r.inWorld) return;
-  world->removeRigidBody(r.body.get());
+  if (r.group) leaveGroup(r);
+  else world->removeRigidBody(r.body.get());
   r.inWorld = false;
+}
+
+void PhysicsWorld::Impl::joinGroup(Record& r) {
+  std::unique_ptr<Record>& slot = groups[{r.groupKey, r.layer}];
+  if (!slot) {
+    slot = std::make_unique<Record>();
+    Record& g = *slot;
+    g.isGroup = true;
+    g.motion = Motion::Kinematic;
+    g.layer = r.layer;
+    g.groupKey = r.groupKey;
+    g.btShape = std::make_unique<btCompoundShape>(false, 4);
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, g.btShape.get(), btVector3(0, 0, 0));
+    info.m_startWorldTransform = r.body->getWorldTransform();
+    info.m_friction = r.body->getFriction();
+    info.m_restitution = r.body->getRestitution();
+    g.body = std::make_unique<btRigidBody>(info);
+    g.body->setCollisionFlags(g.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    g.body->setUserPointer(&g);
+  }
+  Record& g = *slot;
+  auto& compound = static_cast<btCompoundShape&>(*g.btShape);
+  const btTransform frame = g.members.empty() ? r.body->getWorldTransform() : g.body->getWorldTransform();
+  compound.addChildShape(frame.inverseTimes(r.body->getWorldTransform()), r.btShape.get());
+  r.group = &g;
+  r.child = static_cast<int>(g.members.size());
+  g.members.push_back(&r);
+  if (g.members.size() == 1) {
+    g.body->setWorldTransform(frame);
+    g.body->setInterpolationWorldTransform(frame);
+    world->addRigidBody(g.body.get(), 1, -1);
+    g.body->setActivationState(DISABLE_DEACTIVATION);
+    g.inWorld = true;
+  } else {
+    // Cached contacts name children by index; a new child set starts them afresh.
+    cleanPairs(&g);
+    world->updateSingleAabb(g.body.get());
+  }
+  if (!g.groupDirty) {
+    g.groupDirty = true;
+    dirtyGroups.push_back(&g);
+  }
+}
+
+void PhysicsWorld::Impl::leaveGroup(Record& r) {
+  Record& g = *r.group;
+  auto& compound = static_cast<btCompoundShape&>(*g.btShape);
+  const std::size_t i = std::size_t(r.child);
+  // The compound moves its last child into the gap; the members follow.
+  compound.removeChildShapeByIndex(r.child);
+  g.members[i] = g.members.back();
+  g.members[i]->child = r.child;
+  g.members.pop_back();
+  r.group = nullptr;
+  r.child = -1;
+  if (g.members.empty()) {
+    world->removeRigidBody(g.body.get());
+    dirtyGroups.erase(std::remove(dirtyGroups.begin(), dirtyGroups.end(), &g), dirtyGroups.end());
+    groups.erase({g.groupKey, g.layer});
+    return;
+  }
+  compound.recalculateLocalAabb();
+  cleanPairs(&g);
+  if (!g.groupDirty) {
+    g.groupDirty = true;
+    dirtyGroups.push_back(&g);
+  }
+}
+
+void PhysicsWorld::Impl::flushGroups() {
+  if (dirtyGroups.empty()) return;
+  for (Record* g : dirtyGroups) {
+    g->groupDirty = false;
+    auto& compound = static_cast<btCompoundShape&>(*g->btShape);
+    // The body follows its first member; the others sit where their own poses put them in its
+    // frame. Children are refreshed only past a rounding's worth of change: queries test the
+    // members' own poses, only contacts with moving bodies use the children.
+    const btTransform frame = g->members.front()->body->getWorldTransform();
+    bool changed = false;
+    for (std::size_t i = 0; i < g->members.size(); ++i) {
+      const btTransform local = frame.inverseTimes(g->members[i]->body->getWorldTransform());
+      const btTransform& had = compound.getChildTransform(int(i));
+      bool same = (local.getOrigin() - had.getOrigin()).length2() < 1e-10f;
+      for (int row = 0; row < 3 && same; ++row)
+        same = (local.getBasis()[row] - had.getBasis()[row]).length2() < 1e-10f;
+      if (same) continue;
+      compound.updateChildTransform(int(i), local, false);
+      changed = true;
+    }
+    if (changed) compound.recalculateLocalAabb();
+    g->body->setWorldTransform(frame);
+    world->updateSingleAabb(g->body.get());
+  }
+  dirtyGroups.clear();
 }
 
 void PhysicsWorld::Impl::cleanPairs(const Record* onlyWith) {
@@ -194,7 +310,7 @@ void PhysicsWorld::Impl::cleanPairs(const Record* onlyWith) {
   for (int i = 0; i < pairs.size(); ++i) {
     const Record* a = recordOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
     const Record* b = recordOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
-    if (a && b && !collidePair(*a, *b)) cache->cleanOverlappingPair(pairs[i], dispatcher.get());
+    if (a && b && !collideAny(*a, *b)) cache->cleanOverlappingPair(pairs[i], dispatcher.get());
   }
 }
 
@@ -205,7 +321,21 @@ void PhysicsWorld::Impl::scanTriggers() {
     const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
     const Record* a = recordOf(m->getBody0());
     const Record* b = recordOf(m->getBody1());
-    if (!a || !b || !(a->trigger || b->trigger)) continue;
+    if (!a || !b) continue;
+    if (a->isGroup || b->isGroup) {
+      // A group's contact points name the member (child) they touch.
+      for (int c = 0; c < m->getNumContacts(); ++c) {
+        const btManifoldPoint& p = m->getContactPoint(c);
+        if (p.getDistance() > 0.0f) continue;
+        const Record* ma = memberOf(a, p.m_index0);
+        const Record* mb = memberOf(b, p.m_index1);
+        if (!ma || !mb || !(ma->trigger || mb->trigger) || !collidePair(*ma, *mb)) continue;
+        if (ma->trigger) now.insert((std::uint64_t{ma->id.index} << 32) | mb->id.index);
+        if (mb->trigger) now.insert((std::uint64_t{mb->id.index} << 32) | ma->id.index);
+      }
+      continue;
+    }
+    if (!(a->trigger || b->trigger)) continue;
     bool touching = false;
     for (int c = 0; c < m->getNumContacts() && !touching; ++c)
       touching = m->getContactPoint(c).getDistance() <= 0.0f;
@@ -250,8 +380,15 @@ struct Filtered : Base {
       : Base(std::forward<A>(a)...), w(w), f(f), self(self) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const Record* r = PhysicsWorld::Impl::recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (r && r->isGroup) {
+      for (const Record* m : r->members)
+        if (w.passes(*m, f, self)) visitMember(*m);
+      return false;
+    }
     return r && w.passes(*r, f, self);
   }
+  // A group's members are tested one by one, each as if it were in the world by itself.
+  virtual void visitMember(const Record&) const {}
   const PhysicsWorld::Impl& w;
   const QueryFilter& f;
   const Record* self;
@@ -345,9 +482,18 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const Record* r = PhysicsWorld::Impl::recordOf(obj);
+    if (r && r->isGroup) {
+      for (const Record* m : r->members)
+        if (w.passes(*m, f, self)) test(m, m->body->getWorldTransform());
+      return false;
+    }
     if (!r || !w.passes(*r, f, self)) return false;
     if (r->shape.kind == ShapeKind::Mesh) return true;
-    const btTransform& t = obj->getWorldTransform();
+    test(r, obj->getWorldTransform());
+    return false;
+  }
+
+  void test(const Record* r, const btTransform& t) const {
     const glm::vec3 o = toGlm(t.invXform(toBt(origin)));
     const glm::vec3 d = toGlm(t.getBasis().transpose() * toBt(dir));
     const float maxT = length * m_closestHitFraction;
@@ -361,7 +507,6 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
       case ShapeKind::Mesh: break;
     }
     if (h) record(r, h->t / length, toGlm(t.getBasis() * toBt(h->normal)));
-    return false;
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool normalInWorldSpace) override {
@@ -418,8 +563,13 @@ std::optional<SweepHit> PhysicsWorld::Impl::sweep(const btConvexShape& shape, co
   const float len = glm::length(direction);
   if (!(len > 0) || !(maxDistance > 0) || !finite(direction)) return std::nullopt;
   const glm::vec3 dir = direction / len;
+  const_cast<Impl*>(this)->flushGroups();
   struct Cb : Filtered<btCollisionWorld::ClosestConvexResultCallback> {
     using Filtered::Filtered;
+    void visitMember(const Record& m) const override {
+      btCollisionWorld::objectQuerySingle(cast, from, to, m.body.get(), m.btShape.get(), m.body->getWorldTransform(),
+                                          *const_cast<Cb*>(this), 0);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& hit, bool normalInWorldSpace) override {
       btVector3 n = normalInWorldSpace ? hit.m_hitNormalLocal
                                        : hit.m_hitCollisionObject->getWorldTransform().getBasis() *
@@ -429,10 +579,15 @@ std::optional<SweepHit> PhysicsWorld::Impl::sweep(const btConvexShape& shape, co
       return ClosestConvexResultCallback::addSingleResult(hit, true);
     }
     btVector3 dir;
+    const btConvexShape* cast = nullptr;
+    btTransform from, to;
   };
   const btTransform to(from.getBasis(), from.getOrigin() + toBt(dir * maxDistance));
   Cb cb(*this, filter, get(filter.self), from.getOrigin(), to.getOrigin());
   cb.dir = toBt(dir);
+  cb.cast = &shape;
+  cb.from = from;
+  cb.to = to;
   world->convexSweepTest(&shape, from, to, cb, 0);
   if (!cb.hasHit()) return std::nullopt;
   SweepHit h;
@@ -470,6 +625,7 @@ ColliderId PhysicsWorld::create(const ColliderDesc& d) {
   r->enabled = d.enabled;
   r->useGravity = d.useGravity;
   r->userId = d.userId;
+  r->groupKey = d.group;
   r->btShape = makeShape(*r);
   if (!r->btShape) {
     logLine(std::string("physics: invalid ") + kindName(d.shape.kind) + " shape; not created");
@@ -537,6 +693,9 @@ void PhysicsWorld::destroy(ColliderId id) {
 
 bool PhysicsWorld::valid(ColliderId id) const { return impl_->get(id) != nullptr; }
 std::size_t PhysicsWorld::colliderCount() const { return impl_->live; }
+std::size_t PhysicsWorld::bodyCount() const {
+  return static_cast<std::size_t>(impl_->world->getNumCollisionObjects());
+}
 
 Pose PhysicsWorld::pose(ColliderId id) const {
   const Record* r = impl_->get(id);
@@ -557,7 +716,14 @@ void PhysicsWorld::setPose(ColliderId id, const Pose& p) {
   // A kinematic body keeps its previous transform so the step derives its velocity from the move.
   if (r->motion != Motion::Kinematic) r->body->setInterpolationWorldTransform(t);
   if (r->motion == Motion::Dynamic) r->body->activate(true);
-  if (r->inWorld) impl_->world->updateSingleAabb(r->body.get());
+  if (Record* g = r->group) {
+    if (!g->groupDirty) {
+      g->groupDirty = true;
+      impl_->dirtyGroups.push_back(g);
+    }
+  } else if (r->inWorld) {
+    impl_->world->updateSingleAabb(r->body.get());
+  }
 }
 
 void PhysicsWorld::setEnabled(ColliderId id, bool on) {
@@ -601,6 +767,12 @@ void PhysicsWorld::setLayer(ColliderId id, int layer) {
   if (!r || r->layer == layer) return;
   if (layer < 0 || layer >= kLayerCount) {
     logLine("physics: ignored layer " + std::to_string(layer) + " outside 0..31");
+    return;
+  }
+  if (r->group) {  // into the group of its new layer
+    impl_->removeFromWorld(*r);
+    r->layer = layer;
+    impl_->addToWorld(*r);
     return;
   }
   r->layer = layer;
@@ -714,6 +886,7 @@ int PhysicsWorld::step(float dt) {
   const double eps = 1e-7;
   int n = 0;
   while (w.accumulator + eps >= w.fixedStep && n < w.maxSubsteps) {
+    w.flushGroups();
     w.world->stepSimulation(static_cast<btScalar>(w.fixedStep), 0);
     w.scanTriggers();
     w.accumulator -= w.fixedStep;
@@ -737,9 +910,12 @@ void PhysicsWorld::ignoreCollision(ColliderId a, ColliderId b, bool ignore) {
   }
   if (!w.ignoredPairs.insert(key).second) return;
   if (ra->inWorld && rb->inWorld) {
+    btRigidBody* ba = ra->group ? ra->group->body.get() : ra->body.get();
+    btRigidBody* bb = rb->group ? rb->group->body.get() : rb->body.get();
     btOverlappingPairCache* cache = w.broadphase->getOverlappingPairCache();
-    if (btBroadphasePair* p = cache->findPair(ra->body->getBroadphaseHandle(), rb->body->getBroadphaseHandle()))
-      cache->cleanOverlappingPair(*p, w.dispatcher.get());
+    if (ba != bb)
+      if (btBroadphasePair* p = cache->findPair(ba->getBroadphaseHandle(), bb->getBroadphaseHandle()))
+        cache->cleanOverlappingPair(*p, w.dispatcher.get());
   }
 }
 bool PhysicsWorld::ignoringCollision(ColliderId a, ColliderId b) const {
@@ -772,6 +948,7 @@ std::optional<RayHit> PhysicsWorld::rayCast(glm::vec3 origin, glm::vec3 directio
   const float len = glm::length(direction);
   if (!(len > 0) || !(maxDistance > 0) || !finite(direction) || !finite(origin)) return std::nullopt;
   const glm::vec3 dir = direction / len;
+  impl_->flushGroups();
   RayCollector cb(*impl_, filter, origin, dir, maxDistance, false);
   impl_->world->rayTest(toBt(origin), toBt(origin + dir * maxDistance), cb);
   if (!cb.best.record) return std::nullopt;
@@ -784,6 +961,7 @@ std::vector<RayHit> PhysicsWorld::rayCastAll(glm::vec3 origin, glm::vec3 directi
   const float len = glm::length(direction);
   if (!(len > 0) || !(maxDistance > 0) || !finite(direction) || !finite(origin)) return out;
   const glm::vec3 dir = direction / len;
+  impl_->flushGroups();
   RayCollector cb(*impl_, filter, origin, dir, maxDistance, true);
   impl_->world->rayTest(toBt(origin), toBt(origin + dir * maxDistance), cb);
   out.reserve(cb.hits.size());
@@ -826,16 +1004,24 @@ struct OverlapHits : btCollisionWorld::ContactResultCallback {
     if (const Record* r = PhysicsWorld::Impl::recordOf(other)) found.insert(r->id.index);
     return 0;
   }
-  const btCollisionObject* query = nullptr;
+  btCollisionObject* query = nullptr;
   std::set<std::uint32_t> found;
+};
+
+struct OverlapCb : Filtered<OverlapHits> {
+  using Filtered::Filtered;
+  void visitMember(const Record& m) const override {
+    w.world->contactPairTest(query, m.body.get(), *const_cast<OverlapCb*>(this));
+  }
 };
 
 std::vector<ColliderId> overlap(const PhysicsWorld::Impl& w, btCollisionShape& shape, const btTransform& t,
                                 const QueryFilter& filter) {
+  const_cast<PhysicsWorld::Impl&>(w).flushGroups();
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   probe.setWorldTransform(t);
-  Filtered<OverlapHits> cb(w, filter, w.get(filter.self));
+  OverlapCb cb(w, filter, w.get(filter.self));
   cb.query = &probe;
   w.world->contactTest(&probe, cb);
   std::vector<ColliderId> out;

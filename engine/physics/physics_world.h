@@ -69,6 +69,12 @@ struct ColliderDesc {
   bool trigger = false;
   bool enabled = true;
   std::uint64_t userId = 0;
+  // Kinematic colliders (not triggers, not meshes) with the same nonzero group and layer are
+  // carried by one body in the world: one broadphase entry instead of one each (a figure's hit
+  // zones). Each stays a collider of its own: rays, sweeps, overlaps and trigger events name it,
+  // test its own shape at its own pose and apply its own filters. Moving bodies touch the group
+  // as one body, wherever any of its colliders may be touched.
+  std::uint64_t group = 0;
   // Dynamic bodies only.
   float mass = 1.0f;
   float friction = 0.5f;
@@ -133,6 +139,8 @@ class PhysicsWorld {
   void destroy(ColliderId id);
   bool valid(ColliderId id) const;
   std::size_t colliderCount() const;
+  // Bodies the broadphase holds: a group of colliders counts once, a disabled collider not at all.
+  std::size_t bodyCount() const;
 
   Pose pose(ColliderId id) const;
   // Teleports a static or dynamic collider; a kinematic one is swept there on the next step, so

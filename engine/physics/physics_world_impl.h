@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -32,7 +33,17 @@ struct Record {
   std::unique_ptr<btTriangleIndexVertexArray> meshData;  // views shape.vertices / shape.indices
   std::unique_ptr<btCollisionShape> btShape;
   std::unique_ptr<btRigidBody> body;
-  bool inWorld = false;
+  bool inWorld = false;  // a member: carried by its group's body
+  // Members of a group (ColliderDesc::group): the key, and while carried, the group and the
+  // member's child index in the group's compound shape. A member's own body is never in the
+  // Bullet world; its transform is the member's exact pose, and queries test it directly.
+  std::uint64_t groupKey = 0;
+  Record* group = nullptr;
+  int child = -1;
+  // A group: the body in the Bullet world whose compound shape carries the members, by child index.
+  bool isGroup = false;
+  bool groupDirty = false;  // a member moved: the body and child transforms are refreshed lazily
+  std::vector<Record*> members;
 };
 
 struct Slot {
@@ -65,6 +76,21 @@ struct PhysicsWorld::Impl {
 
   void addToWorld(Record& r);
   void removeFromWorld(Record& r);
+  // Groups: whether a record joins one, joining and leaving, and bringing the groups' bodies and
+  // child transforms up to date with their members' poses (before a step and any query).
+  static bool grouped(const Record& r) {
+    return r.groupKey != 0 && !r.trigger && r.motion == Motion::Kinematic && r.shape.kind != ShapeKind::Mesh;
+  }
+  void joinGroup(Record& r);
+  void leaveGroup(Record& r);
+  void flushGroups();
+  // collidePair for records that may be groups: a group collides with what any member may touch.
+  bool collideAny(const Record& a, const Record& b) const;
+  // The member behind a contact or query result on a group's body (child index), else `r`.
+  static const Record* memberOf(const Record* r, int child) {
+    if (!r || !r->isGroup) return r;
+    return child >= 0 && std::size_t(child) < r->members.size() ? r->members[std::size_t(child)] : nullptr;
+  }
   // Drops cached contacts of pairs that may no longer collide, so stale contact points neither
   // push bodies nor keep triggers occupied.
   void cleanPairs(const Record* onlyWith);
@@ -89,6 +115,9 @@ struct PhysicsWorld::Impl {
   std::vector<Slot> slots;
   std::vector<std::uint32_t> freeSlots;
   std::size_t live = 0;
+
+  std::map<std::pair<std::uint64_t, int>, std::unique_ptr<Record>> groups;  // by key and layer
+  std::vector<Record*> dirtyGroups;
 
   std::unordered_set<std::uint64_t> ignoredPairs;
   std::uint32_t layerMatrix[kLayerCount];

@@ -53,6 +53,7 @@ void addZone(gw::World& w, gw::Object& root, const char* name, const char* area,
   auto& body = z.addComponent<gw::physics::RigidBody>();
   body.isKinematic = true;
   body.useGravity = false;
+  body.compound = true;  // the figure's zones are one body in the physics world
   auto& zone = z.addComponent<kit::LocationDamage>();
   zone.ShotArea = area;
   zone.damageMultiplier = multiplier;

@@ -2,6 +2,7 @@
 #include "kit/minimap_marker.h"
 #include "kit/character_damage.h"
 #include "kit/location_damage.h"
+#include "kit/shot.h"
 #include "state/scene_names.h"
 
 namespace {
@@ -154,3 +155,42 @@ TEST(FacingtoCaneraText, DefaultDecimalForm) {
 }
 
 }  // namespace
+
+// The zones are one physics body per figure; a shot along a ray still reaches the zone it meets
+// and that zone's multiplier, and a lethal head shot is counted as one.
+TEST_F(DamageTest, AShotOnEachZoneReachesThatZone) {
+  auto* physics = world.service<gw::physics::PhysicsService>();
+  frame();
+  const std::size_t bodies = physics->world().bodyCount();
+  struct Case {
+    float x, y;
+    const char* area;
+    float hitPointsLeft;  // after a 10-point shot
+  };
+  const Case cases[] = {{-4, 1.63f, "HeadShot", 70}, {0, 1.16f, "BodyShot", 90}, {4, 0.43f, "LegShot", 94}};
+  std::vector<AI*> npcs;
+  for (const Case& c : cases) npcs.push_back(&npc({c.x, 0, -10}));
+  frame();
+  EXPECT_EQ(physics->world().bodyCount(), bodies + 3) << "one body per figure";
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.area);
+    const glm::vec3 from(c.x, c.y, -5), dir(0, 0, -1);
+    auto hit = kit::castShot(world, from, dir, 20);
+    ASSERT_TRUE(hit);
+    gw::Object* o = hit->object.get();
+    ASSERT_TRUE(o);
+    ASSERT_TRUE(o->getComponent<kit::LocationDamage>());
+    EXPECT_EQ(o->getComponent<kit::LocationDamage>()->ShotArea, c.area);
+    EXPECT_EQ(o->parent(), &npcs[i]->object());
+    kit::dispatchPlayerShot(*o, {10.0f, dir, from, player->ref()});
+    EXPECT_FLOAT_EQ(cd(*npcs[i]).hitPoints, c.hitPointsLeft);
+  }
+  EXPECT_TRUE(manager->areas.empty());
+  const glm::vec3 from(-4, 1.63f, -5), dir(0, 0, -1);
+  auto head = kit::castShot(world, from, dir, 20);
+  ASSERT_TRUE(head && head->object.get());
+  kit::dispatchPlayerShot(*head->object.get(), {40.0f, dir, from, player->ref()});
+  EXPECT_EQ(manager->areas, std::vector<std::string>{"HeadShot"});
+  EXPECT_EQ(manager->kills, 1);
+}
