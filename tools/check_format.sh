@@ -11,7 +11,7 @@ dirs=("$@")
 status=0
 while IFS= read -r -d '' f; do
   if ! "$fmt" --style=file --dry-run --Werror "$f" >/dev/null 2>&1; then
-    echo "not formatted: $f"
+    echo "not formatted: $f (clang-format -i $f)"
     status=1
   fi
 done < <(git ls-files -z -- "${dirs[@]/%//*.h}" "${dirs[@]/%//*.cpp}")
