@@ -21,9 +21,10 @@ for a in "$@"; do
   esac
 done
 # The tests whose threads only the thread sanitizer can judge (the ads SDK's callback thread,
-# events raised from any thread, the audio thread's mixing): a short run of these binaries alone.
-tsan_targets=(ads_tests game_ads_tests audio_tests)
-tsan_filter='^(ads_tests|game_ads_tests|audio_tests):'
+# events raised from any thread, the audio thread's mixing, the profile's checkpointer): a short
+# run of these binaries alone.
+tsan_targets=(ads_tests game_ads_tests audio_tests prefs_test)
+tsan_filter='^(ads_tests|game_ads_tests|audio_tests|prefs_test):'
 extra=()
 [ $lean -eq 1 ] && extra=(-DGW_CCACHE_ENABLE=OFF -DGW_DEBUG_INFO=1)
 for p in "${presets[@]}"; do
