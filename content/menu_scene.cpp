@@ -21,6 +21,7 @@
 #include "game/menu/StartAnimaiotn.h"
 #include "game/menu/StartAnimaton.h"
 #include "game/mission/AllMissionInfo.h"
+#include "state/DisplaySettings.h"
 #include "state/scene_names.h"
 
 namespace content {
@@ -220,6 +221,7 @@ void buildZombieMenu(World& w) {
   Object& musicObj = w.createObject("Menu Music");
   auto& music = musicObj.addComponent<gw::audio::AudioSource>();
   music.clip = "MusicMenu";
+  music.bus = DisplaySettings::kMusicBus;  // the player's music level
   music.loop = true;
   music.volume = 0.5f;
   music.playOnAwake = false;

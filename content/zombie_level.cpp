@@ -15,6 +15,7 @@
 #include "game/mission/GP_manager.h"
 #include "game/mission/LevelZombieInfo.h"
 #include "game/mission/HudFeedback.h"
+#include "state/DisplaySettings.h"
 #include "state/PlayerPref.h"
 #include "kit/fps_player.h"
 #include "kit/npc_registry.h"
@@ -179,6 +180,7 @@ void buildZombieLevel(World& w) {
   Object& musicObj = w.createObject("Music", &manager);
   auto& music = musicObj.addComponent<gw::audio::AudioSource>();
   music.clip = "MusicMission";
+  music.bus = DisplaySettings::kMusicBus;  // the player's music level
   music.loop = true;
   music.volume = 0.45f;
   music.mute = gw::prefs().getInt("music", 1) == 0;

@@ -32,6 +32,15 @@ inline constexpr std::string_view GameType = "Game Type";
 // The head zone's hit count, the one Total(area) key read by name.
 inline constexpr std::string_view TotalHeadShot = "Total HeadShot";
 
+// Seeing and hearing (the "opt_" prefix keeps them apart from the game's own keys): integers
+// 0/1 for the switches, floats for the volumes (0..1) and the HUD's scale (0.75..1.5).
+inline constexpr std::string_view opt_colour_safe = "opt_colour_safe";
+inline constexpr std::string_view opt_captions = "opt_captions";
+inline constexpr std::string_view opt_volume_master = "opt_volume_master";
+inline constexpr std::string_view opt_volume_effects = "opt_volume_effects";
+inline constexpr std::string_view opt_volume_music = "opt_volume_music";
+inline constexpr std::string_view opt_hud_scale = "opt_hud_scale";
+
 // Shop gun n (0-based): owned flag, upgrade level and the bars shown after upgrades.
 std::string IsGunBuyed(int n);
 std::string upgrade(int n);

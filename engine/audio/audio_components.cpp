@@ -68,6 +68,23 @@ void AudioService::listenerDisabled(AudioListener& listener) {
   std::erase(listeners_, ref);
 }
 
+int AudioService::addPlayObserver(PlayObserver observer) {
+  observers_.emplace_back(nextObserver_, std::move(observer));
+  return nextObserver_++;
+}
+
+void AudioService::removePlayObserver(int id) {
+  std::erase_if(observers_, [id](const auto& o) { return o.first == id; });
+}
+
+void AudioService::notifyPlay(AudioSource& source, std::string_view clip, bool loop) {
+  if (observers_.empty()) return;
+  // A copy: an observer may change the list while it is told.
+  const auto observers = observers_;
+  for (const auto& [id, fn] : observers)
+    if (fn) fn(source, clip, loop);
+}
+
 void AudioService::step(float realDt) {
   for (std::size_t i = 0; i < sources_.size();) {
     AudioSource* s = sources_[i].source.get();
@@ -131,6 +148,7 @@ void AudioSource::sync(AudioService& service) {
   s.bypassListenerEffects = bypassListenerEffects;
   s.bypassReverbZones = bypassReverbZones;
   s.ignoreListenerPause = ignoreListenerPause;
+  s.bus = bus;
   s.minDistance = minDistance;
   s.maxDistance = maxDistance;
   s.position = object().transform().position();
@@ -149,16 +167,26 @@ AudioService* AudioSource::ready(const char* what) {
 }
 
 void AudioSource::Play() {
-  if (AudioService* s = ready("play")) s->mixer().play(voice_.id);
+  if (AudioService* s = ready("play")) {
+    s->mixer().play(voice_.id);
+    s->notifyPlay(*this, clip, loop);
+  }
 }
 
 void AudioSource::PlayOneShot(std::string_view clipName, float volumeScale) {
-  if (AudioService* s = ready("play")) s->mixer().playOnce(voice_.id, s->clip(clipName), volumeScale);
+  if (AudioService* s = ready("play")) {
+    s->mixer().playOnce(voice_.id, s->clip(clipName), volumeScale);
+    s->notifyPlay(*this, clipName, false);
+  }
 }
 
 void AudioSource::PlayOneShot(ClipRef c, float volumeScale) {
   if (!c) return;
-  if (AudioService* s = ready("play")) s->mixer().playOnce(voice_.id, std::move(c), volumeScale);
+  if (AudioService* s = ready("play")) {
+    const std::string name = c->name;
+    s->mixer().playOnce(voice_.id, std::move(c), volumeScale);
+    s->notifyPlay(*this, name, false);
+  }
 }
 
 // Without a voice there is nothing playing to pause or stop; the mixer ignores an empty id.
@@ -226,6 +254,7 @@ void AudioSource::bind(Binder<AudioSource>& b) {
   b.field("bypassListenerEffects", &AudioSource::bypassListenerEffects);
   b.field("bypassReverbZones", &AudioSource::bypassReverbZones);
   b.field("ignoreListenerPause", &AudioSource::ignoreListenerPause);
+  b.field("bus", &AudioSource::bus);
   b.field("minDistance", &AudioSource::minDistance);
   b.field("maxDistance", &AudioSource::maxDistance);
   b.field("playOnAwake", &AudioSource::playOnAwake);

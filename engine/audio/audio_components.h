@@ -19,6 +19,8 @@
 // - Roll-off is linear from minDistance (full volume) to maxDistance (silent); Doppler is off.
 // - The listener is the most recently enabled AudioListener; without one the mixer hears from
 //   where the last one stood (the origin at first).
+// - Every Play() and PlayOneShot() that starts a sound is told to the service's play observers
+//   (the source, the clip's name, whether it loops), after the sound has started.
 #pragma once
 #include <memory>
 #include <set>
@@ -51,6 +53,7 @@ class AudioSource : public Behaviour {
   bool bypassListenerEffects = false;
   bool bypassReverbZones = false;
   bool ignoreListenerPause = false;
+  int bus = 0;  // the mixer bus whose volume scales it
   float minDistance = 1.0f;
   float maxDistance = 500.0f;
   bool playOnAwake = true;  // starts `clip` each time the source is enabled

@@ -1,6 +1,7 @@
 // The audio engine service: the World's mixer, its output and the clip library, and the Late
 // system that feeds the mixer from the scene's sources and listener (rules in audio_components.h).
 #pragma once
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -43,6 +44,13 @@ class AudioService : public Service {
   // positions and the listener pose to the mixer, then advances a null output by realDt.
   void step(float realDt);
 
+  // Told of every sound a source starts (rules in audio_components.h). The id removes it; an
+  // observer may add or remove observers while it is told.
+  using PlayObserver = std::function<void(AudioSource& source, std::string_view clip, bool loop)>;
+  int addPlayObserver(PlayObserver observer);
+  void removePlayObserver(int id);
+  void notifyPlay(AudioSource& source, std::string_view clip, bool loop);
+
   // Component bookkeeping.
   SourceId attach(AudioSource& source);
   void detach(AudioSource& source);
@@ -61,6 +69,8 @@ class AudioService : public Service {
   ClipLibrary library_;
   std::vector<Entry> sources_;
   std::vector<Ref<AudioListener>> listeners_;  // enabled ones, most recent last
+  std::vector<std::pair<int, PlayObserver>> observers_;
+  int nextObserver_ = 1;
 };
 
 // Creates the service and its Late system once; later calls answer the existing one.

@@ -278,6 +278,18 @@ float Mixer::masterVolume() const {
   return masterVolume_;
 }
 
+void Mixer::setBusVolume(int bus, float volume) {
+  if (bus < 0 || bus >= kBuses) return;
+  std::lock_guard lock(mutex_);
+  busVolume_[bus] = clampOr(volume, 0.0f, 1.0f);
+}
+
+float Mixer::busVolume(int bus) const {
+  if (bus < 0 || bus >= kBuses) return 0.0f;
+  std::lock_guard lock(mutex_);
+  return busVolume_[bus];
+}
+
 void Mixer::setPaused(bool paused) {
   std::lock_guard lock(mutex_);
   paused_ = paused;
@@ -297,7 +309,8 @@ bool Mixer::advances(const Slot& slot) const {
 Mixer::Gains Mixer::gainsFor(const SourceSettings& s, float scale) const {
   Gains g;
   if (s.mute) return g;
-  const float volume = s.volume * scale * masterVolume_;
+  const float bus = s.bus >= 0 && s.bus < kBuses ? busVolume_[s.bus] : 0.0f;
+  const float volume = s.volume * scale * masterVolume_ * bus;
   const float blend = s.spatialBlend;
   float attenuation = 0.0f, panLeft = 1.0f, panRight = 1.0f;
   if (blend > 0.0f) {

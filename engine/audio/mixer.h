@@ -15,6 +15,8 @@
 // - playOnce() starts a fire-and-forget voice of any clip on the source; several overlap. It
 //   follows the source's position, volume, pitch, blend and distances, scaled by its own factor,
 //   and is paused, resumed and stopped with the source.
+// - Bus volumes (0..1, each 1 at first) scale the sources on that bus, under the master volume:
+//   the player's own effects and music levels, kept apart from the pause's silence.
 // - Master volume (0..1) scales the whole mix; 0 silences everything while playback still
 //   advances, so a sound keeps its place in time.
 // - The global pause (setPaused) freezes every source that does not ignore it, one-shots
@@ -57,6 +59,7 @@ struct SourceSettings {
   bool bypassListenerEffects = false;  // stored
   bool bypassReverbZones = false;      // stored
   bool ignoreListenerPause = false;
+  int bus = 0;                 // which bus volume scales it (0..kBuses-1; others read as 0)
   float minDistance = 1.0f;    // full volume inside, metres (>= 0)
   float maxDistance = 500.0f;  // silent beyond, metres (> minDistance)
   glm::vec3 position{0.0f};
@@ -122,6 +125,9 @@ class Mixer {
   Listener listener() const;
   void setMasterVolume(float volume);  // clamped to 0..1
   float masterVolume() const;
+  static constexpr int kBuses = 4;
+  void setBusVolume(int bus, float volume);  // clamped to 0..1; an unknown bus does nothing
+  float busVolume(int bus) const;            // 0 for an unknown bus
   void setPaused(bool paused);
   bool isPaused() const;
 
@@ -184,6 +190,7 @@ class Mixer {
   std::size_t liveCount_ = 0;
   Listener listener_;
   float masterVolume_ = 1.0f;
+  float busVolume_[kBuses] = {1.0f, 1.0f, 1.0f, 1.0f};
   bool paused_ = false;
   std::atomic<std::uint64_t> framesMixed_{0};
 };

@@ -23,6 +23,7 @@ void Canvas::bind(Binder<Canvas>& b) {
   b.field("enabled", &Canvas::enabled);
   b.field("inputEnabled", &Canvas::inputEnabled);
   b.field("keepInSafeArea", &Canvas::keepInSafeArea);
+  b.field("scale", &Canvas::scale);
   b.op("SetInputEnabled", &Canvas::SetInputEnabled);
 }
 
@@ -51,6 +52,16 @@ Rect canvasRect(const Canvas& canvas, glm::vec2 screen) {
   return ui && !ui->safeArea.empty() ? insetBy(ui->safeArea, screen) : full;
 }
 
+float canvasScale(const Canvas& canvas) {
+  return canvas.scale == canvas.scale ? std::clamp(canvas.scale, 0.5f, 2.0f) : 1.0f;
+}
+
+Rect canvasLayoutRect(const Canvas& canvas, glm::vec2 screen) {
+  const Rect r = canvasRect(canvas, screen);
+  const float k = canvasScale(canvas);
+  return {r.x, r.y, r.w / k, r.h / k};
+}
+
 Canvas* canvasOf(const Object& o) { return o.getComponentInParent<Canvas>(); }
 
 Rect childRect(const Object& child, const Rect& parent) {
@@ -62,6 +73,16 @@ Rect childRect(const Object& child, const Rect& parent) {
   return r;
 }
 
+namespace {
+
+// The rectangle before the canvas's scale: what the children's anchors work in.
+Rect unscaledRect(const Object& o, const Object& top, glm::vec2 screen) {
+  if (&o == &top) return canvasLayoutRect(*top.getComponent<Canvas>(), screen);
+  return childRect(o, unscaledRect(*o.parent(), top, screen));
+}
+
+}  // namespace
+
 Rect layoutRect(const Object& o, glm::vec2 screen) {
   const Rect full{0.0f, 0.0f, screen.x, screen.y};
   // The outermost canvas fills the screen; everything below it is placed in its parent.
@@ -69,9 +90,12 @@ Rect layoutRect(const Object& o, glm::vec2 screen) {
   for (const Object* p = &o; p; p = p->parent())
     if (p->getComponent<Canvas>()) top = p;
   if (!top) return full;
-  if (top == &o) return canvasRect(*top->getComponent<Canvas>(), screen);
-  const Rect parent = layoutRect(*o.parent(), screen);
-  return childRect(o, parent);
+  const Canvas& canvas = *top->getComponent<Canvas>();
+  if (top == &o) return canvasRect(canvas, screen);
+  const Rect r = unscaledRect(o, *top, screen);
+  const Rect origin = canvasRect(canvas, screen);
+  const float k = canvasScale(canvas);
+  return {origin.x + (r.x - origin.x) * k, origin.y + (r.y - origin.y) * k, r.w * k, r.h * k};
 }
 
 }  // namespace gw::ui

@@ -42,6 +42,10 @@ class Canvas : public Component {
   // Lay this canvas out inside the display's safe area (UiService::safeArea) instead of the whole
   // screen: for controls and readouts a thumb or an eye must reach, not for full-screen pictures.
   bool keepInSafeArea = false;
+  // Draws and hit-tests the canvas's layout this many times larger (0.5..2): its children are laid
+  // out in the canvas rectangle shrunk by the scale from its top-left corner, then scaled back,
+  // so what is anchored to an edge stays at that edge and sizes, texts and gaps grow together.
+  float scale = 1.0f;
 
   void SetInputEnabled(bool on) { inputEnabled = on; }
   static void bind(Binder<Canvas>& b);
@@ -69,6 +73,10 @@ class UiRect : public Component {
 // The rectangle a root canvas lays its children out in on a screen of `screen` reference units:
 // the screen, or its safe part when the canvas keeps to it.
 Rect canvasRect(const Canvas& canvas, glm::vec2 screen);
+// The rectangle a root canvas's children are laid out in (canvasRect shrunk by its scale), and
+// the canvas's scale clamped to its range.
+Rect canvasLayoutRect(const Canvas& canvas, glm::vec2 screen);
+float canvasScale(const Canvas& canvas);
 // The screen less a safe-area inset.
 Rect insetBy(const SafeArea& safe, glm::vec2 screen);
 

@@ -112,7 +112,11 @@ std::vector<Canvas*> rootCanvases(const World& world) {
 void walkCanvas(Canvas& canvas, glm::vec2 screen, bool forInput, const std::function<void(const Visual&)>& fn) {
   if (!canvas.enabled || !canvas.object().activeInHierarchy()) return;
   Walker w{screen, forInput, fn};
-  w.visit(canvas.object(), canvasRect(canvas, screen), Affine{}, 1.0f, glm::vec3(1.0f), true);
+  // The layout is made in the shrunk rectangle and scaled back about its top-left corner.
+  const Rect r = canvasRect(canvas, screen);
+  const float k = canvasScale(canvas);
+  const Affine scaled{k, glm::vec2(r.x, r.y) * (1.0f - k)};
+  w.visit(canvas.object(), canvasLayoutRect(canvas, screen), scaled, 1.0f, glm::vec3(1.0f), true);
 }
 
 }  // namespace gw::ui

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -64,6 +65,29 @@ TEST_F(AudioComponents, MasterVolumeZeroSilencesWhilePlaybackGoesOn) {
   AudioListener::setVolume(world, 1.0f);
   frames(1);
   EXPECT_GT(peak(), 0.1f);
+}
+
+// Captions listen here: each started sound once, with its clip and whether it loops; a refused
+// play is not told, and a removed observer hears nothing more.
+TEST_F(AudioComponents, PlayObserversHearEveryStartedSound) {
+  std::vector<std::string> heard;
+  const int id = audio.addPlayObserver([&](AudioSource& s, std::string_view clip, bool loop) {
+    heard.push_back(s.object().name() + ":" + std::string(clip) + (loop ? ":loop" : ""));
+  });
+  source.clip = "DogBark";
+  source.loop = true;
+  source.Play();
+  source.PlayOneShot("Reload");
+  source.PlayOneShot(audio.clip("Cash"));
+  emitter.setActive(false);
+  source.Play();  // refused: the source is off
+  emitter.setActive(true);  // plays on awake
+  frames(1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"Emitter:DogBark:loop", "Emitter:Reload", "Emitter:Cash",
+                                              "Emitter:DogBark:loop"}));
+  audio.removePlayObserver(id);
+  source.Play();
+  EXPECT_EQ(heard.size(), 4u);
 }
 
 TEST_F(AudioComponents, SourceFollowsItsObjectAndIsHeardByTheListener) {

@@ -129,6 +129,38 @@ TEST_F(MixerTest, MasterVolumeZeroSilencesEverythingButTimeGoesOn) {
   EXPECT_FLOAT_EQ(mixLast().first, 0.25f * 2.0f + 0.5f * 0.5f * 0.9f);
 }
 
+// The player's effects and music levels: each bus scales only its own sources, under the
+// master volume; an unknown bus is refused and a source on one is silent.
+TEST_F(MixerTest, BusVolumesScaleOnlyTheirOwnSources) {
+  SourceId effects = mixer.createSource({.clip = constantClip(2.0, 0.2f), .loop = true});
+  SourceId music = mixer.createSource({.clip = constantClip(2.0, 0.2f), .loop = true, .bus = 1});
+  mixer.play(effects);
+  const float alone = mixLast().first;
+  ASSERT_GT(alone, 0.0f);
+  mixer.play(music);
+  EXPECT_FLOAT_EQ(mixLast().first, 2.0f * alone);
+  struct Case {
+    float effects, music, master, expected;  // in units of one source at full volume
+  };
+  for (Case c : {Case{1, 0.5f, 1, 1.5f}, Case{0, 1, 1, 1}, Case{0.25f, 0, 1, 0.25f}, Case{1, 1, 0.5f, 1},
+                 Case{0.5f, 0.5f, 0.5f, 0.5f}}) {
+    SCOPED_TRACE(testing::Message() << c.effects << " " << c.music << " " << c.master);
+    mixer.setBusVolume(0, c.effects);
+    mixer.setBusVolume(1, c.music);
+    mixer.setMasterVolume(c.master);
+    EXPECT_NEAR(mixLast().first, c.expected * alone, 1e-6f);
+  }
+  mixer.setBusVolume(9, 0.3f);
+  EXPECT_FLOAT_EQ(mixer.busVolume(9), 0.0f);
+  mixer.setBusVolume(1, 7.0f);
+  EXPECT_FLOAT_EQ(mixer.busVolume(1), 1.0f) << "clamped";
+  SourceId stray = mixer.createSource({.clip = constantClip(2.0, 0.2f), .loop = true, .bus = 9});
+  mixer.play(stray);
+  mixer.setBusVolume(0, 1);
+  mixer.setMasterVolume(1);
+  EXPECT_NEAR(mixLast().first, 2.0f * alone, 1e-6f) << "a source on no bus is silent";
+}
+
 TEST_F(MixerTest, DistanceRollsOffLinearlyBetweenMinAndMax) {
   // Straight ahead, so no panning: each ear hears value * attenuation.
   struct Case {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/builders.h"
+#include "engine/ui/ui_service.h"
+#include "engine/ui/visual.h"
+#include "engine/ui/widgets.h"
 
 using namespace gw;
 using namespace gw::ui;
@@ -52,5 +55,35 @@ TEST(Layout, AnchorsAcrossAspects) {
     // A stretched bar follows the screen's width.
     expectRect(layoutRect(bar, s), {20, 0, s.x - 40, 30}, c.name);
     expectRect(layoutRect(canvas, s), {0, 0, s.x, s.y}, c.name);
+  }
+}
+
+// A scaled canvas (the HUD's size setting): what is pinned to an edge stays at that edge, sizes
+// grow with the scale, and drawing, hit-testing and layoutRect agree on where an element is.
+TEST(Layout, AScaledCanvasKeepsEdgesAndAgreesForDrawingAndTouch) {
+  struct Case {
+    float scale, expectedScale;
+  };
+  for (Case c : {Case{1.0f, 1.0f}, Case{1.5f, 1.5f}, Case{0.75f, 0.75f}, Case{9.0f, 2.0f}}) {
+    SCOPED_TRACE(c.scale);
+    World w;
+    UiService& ui = installUi(w);
+    ui.setWindowSize({1280, 720});
+    Object& canvas = makeCanvas(w, "Canvas");
+    canvas.getComponent<Canvas>()->scale = c.scale;
+    Button& right = makeButton(canvas, "Right", "R", at({1, 0}, {-20, 20}, {100, 50}));
+    Button& left = makeButton(canvas, "Left", "L", at({0, 1}, {20, -20}, {100, 50}));
+    const float k = c.expectedScale;
+    expectRect(layoutRect(right.object(), {1280, 720}), {1280 - 120 * k, 20 * k, 100 * k, 50 * k}, "top right");
+    expectRect(layoutRect(left.object(), {1280, 720}), {20 * k, 720 - 70 * k, 100 * k, 50 * k}, "bottom left");
+    for (Button* b : {&right, &left}) {
+      Rect drawn{};
+      walkCanvas(*canvas.getComponent<Canvas>(), {1280, 720}, false, [&](const Visual& v) {
+        if (v.object == &b->object()) drawn = v.rect;
+      });
+      expectRect(drawn, layoutRect(b->object(), {1280, 720}), "drawn where laid out");
+      const Rect r = layoutRect(b->object(), {1280, 720});
+      EXPECT_EQ(ui.hitTest(w, {r.x + r.w * 0.9f, r.y + r.h * 0.9f}), b) << "the grown part takes a touch";
+    }
   }
 }
