@@ -4,11 +4,13 @@
 #include <cmath>
 #include <sstream>
 
+#include "content/caption_data.h"
 #include "content/settings_pages.h"
 #include "content/touch_controls.h"
 #include "engine/prefs/prefs.h"
 #include "content/ui_parts.h"
 #include "engine/ui/builders.h"
+#include "game/mission/Captions.h"
 #include "state/PlayerPref.h"
 
 namespace content {
@@ -152,6 +154,7 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
   beat.followHealth = true;
   warn.setActive(false);
   ui.healthanimation = warn.ref();
+  ui.lowHealthGlow = gw::Ref<Image>(&vignette);
 
   Object& fps = group(canvas, "FPSMenu");
   ui.fpsMenu = fps.ref();
@@ -181,6 +184,19 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
   arc.object().setActive(false);
   ui.damageArc = arc.object().ref();
 
+  // Captions, below the crosshair: a plate per line, newest at the top, hidden while empty.
+  Object& captions = group(canvas, "Captions");
+  auto& cap = captions.addComponent<Captions>();
+  cap.rules = captionRules();
+  for (int i = 0; i < 3; ++i) {
+    Object& line = plate(captions, "Caption " + std::to_string(i + 1), centred({0.5f, 0.5f}, {0, 128.0f + 46.0f * float(i)}, {640, 40}));
+    line.getComponent<Image>()->color = {0.02f, 0.02f, 0.03f, 0.78f};
+    cap.lines.push_back(ref(label(line, "Text", "", gw::ui::fill(2.0f), 24.0f)));
+    line.setActive(false);
+  }
+  ui.captions = captions.ref();
+  ui.captionLines = cap.lines;
+
   // Top left: health and armor.
   Object& vitals = plate(fps, "Vitals", gw::ui::at({0, 0}, {16, 16}, {400, 96}));
   ui.txtHealth = ref(label(vitals, "TxtHealth", "HP", gw::ui::at({0, 0}, {12, 10}, {52, 34}), 26.0f, hud::blood));
@@ -194,11 +210,13 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
   Image& simple = gw::ui::makeImage(bar, "bar_simple", gw::ui::fill(3.0f), {0.80f, 0.08f, 0.07f, 1});
   simple.fillMethod = gw::ui::FillMethod::Horizontal;
   round(simple, 5.0f);
+  ui.healthFill = gw::Ref<Image>(&simple);
   Image& glow = gw::ui::makeImage(bar, "bar_glow", gw::ui::fill(3.0f), {1.0f, 0.22f, 0.14f, 1});
   glow.fillMethod = gw::ui::FillMethod::Horizontal;
   glow.setFloat("_InnerColorPower", 1.6f);
   round(glow, 5.0f);
   glow.object().setActive(false);
+  ui.healthGlow = gw::Ref<Image>(&glow);
   ui.powerbar = bar.ref();
 
   label(vitals, "Armor Label", "ARMOR", gw::ui::at({0, 0}, {12, 56}, {80, 30}), 18.0f, hud::muted, Align::Left);
@@ -344,6 +362,7 @@ void buildItemPanel(World& w, Object& manager, LevelUi& ui) {
   auto left = [](int slot) { return gw::ui::at({0, 0}, {16, 178 + 62 * float(slot)}, {236, 54}); };
   auto middle = [](float y, float width) { return centred({0.5f, 0.5f}, {0, y}, {width, 56}); };
   ui.healthEquiped = banner(canvas, "healthEquiped", "+20 HEALTH", left(0), {0.55f, 1.0f, 0.55f, 1}, 24.0f);
+  ui.healthGainText = ref(*ui.healthEquiped.get()->object().findChild("Text")->getComponent<Text>());
   ui.healthFull = banner(canvas, "healthFull", "HEALTH FULL", left(0), hud::white, 24.0f);
   ui.magazineFull = banner(canvas, "MagazineFull", "MAGAZINE FULL", left(1), hud::white, 24.0f);
   ui.ammoEquiped = banner(canvas, "AmmoEquiped", "+10 BULLETS", left(1), hud::white, 24.0f);

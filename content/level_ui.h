@@ -12,6 +12,7 @@
 // those must already sit on it; the popup object "RewardedAd" with its RewardedAdTimer is made here.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_components.h"
 #include "engine/core/world.h"
@@ -38,6 +39,12 @@ struct LevelUi {
   // shield's seconds and the result screens' figures.
   gw::ObjectRef hitMarker, headMarker, killMarker, damageArc;
   TextRef txtHealthValue, txtShield, txtCompleteFigures, txtOverFigures;
+  // What the cue palette recolours besides the markers and the arc.
+  gw::Ref<gw::ui::Image> healthFill, healthGlow, lowHealthGlow;
+  TextRef healthGainText;
+  // The captions' lines, newest first, under the crosshair.
+  std::vector<TextRef> captionLines;
+  gw::ObjectRef captions;
 
   // Scope.
   gw::ObjectRef zoomImage, mainMenu, jump, garnade, gun, moveInput;

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui_rect.h"
 #include "state/DisplaySettings.h"
+#include "state/scene_names.h"
 
 namespace content {
 
@@ -93,7 +94,7 @@ void buildDisplayPage(SettingsPageContext& ctx) {
   gw::Object& page = ctx.page;
   gw::Object& canvas = ctx.panelRoot.parent() ? *ctx.panelRoot.parent() : ctx.panelRoot;
   auto& options = canvas.addComponent<DisplayOptions>();
-  if (ctx.panel == SettingsPanel::Mission) options.scaledCanvases = {"HUD Canvas"};
+  if (ctx.panel == SettingsPanel::Mission) options.scaledCanvases = {scene::kMenuMain};
   gw::Ref<DisplayOptions> self(&options);
   const float column = ctx.size.x / 2.0f;
 

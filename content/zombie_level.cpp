@@ -215,6 +215,10 @@ void buildZombieLevel(World& w) {
   feedback.TxtOverFigures = ui.txtOverFigures;
   feedback.armorFill = ui.imgArmor;
   feedback.grenadeButton = ui.garnade;
+  feedback.healthFill = ui.healthFill;
+  feedback.healthGlow = ui.healthGlow;
+  feedback.lowHealthGlow = ui.lowHealthGlow;
+  feedback.healthGain = ui.healthGainText;
   // The mission's time limit and extra tasks come from the tables (a mission playing in another's
   // area has none of its objectives, so none of its extra tasks either).
   gp.GPMissionInfo.TotalExtraItemTime = tables.timeLimitAt(mission - 1);

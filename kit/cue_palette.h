@@ -9,6 +9,8 @@
 
 #include <glm/vec4.hpp>
 
+#include "state/DisplaySettings.h"
+
 namespace kit {
 
 struct CuePalette {
@@ -25,7 +27,7 @@ inline constexpr CuePalette kStandardCues{
     {1.0f, 1.0f, 1.0f, 1.0f},   {1.0f, 0.0f, 0.0f, 1.0f},
     {0.80f, 0.08f, 0.07f, 1.0f}, {1.0f, 0.22f, 0.14f, 1.0f}, {0.9f, 0.02f, 0.0f, 0.6f}, {0.55f, 1.0f, 0.55f, 1.0f},
     {1.0f, 0.05f, 0.02f, 0.9f}, {1.0f, 0.0f, 0.0f, 1.0f},
-    {0.78f, 0.06f, 0.05f, 1.0f},
+    {1.0f, 0.07f, 0.05f, 1.0f},
     {0.85f, 0.1f, 0.1f, 1.0f},  {0.2f, 0.85f, 0.3f, 1.0f}};
 
 // Sky blue for the player's own state, orange and yellow for danger and hits, white for plain.
@@ -38,5 +40,11 @@ inline constexpr CuePalette kColourSafeCues{
     {0.90f, 0.62f, 0.0f, 1.0f},  {0.34f, 0.71f, 0.91f, 1.0f}};
 
 inline const CuePalette& cuePalette(bool colourSafe) { return colourSafe ? kColourSafeCues : kStandardCues; }
+// The set the player chose (the session's setting).
+inline const CuePalette& cues() { return cuePalette(DisplaySettings::session().colourSafe); }
+// A minimap marker's colour in the chosen set: enemies and objectives apart.
+inline glm::vec4 markerColour(std::string_view icon) {
+  return icon == "enemy" ? cues().enemyMarker : cues().objectiveMarker;
+}
 
 }  // namespace kit

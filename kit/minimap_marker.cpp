@@ -1,5 +1,7 @@
 #include "kit/minimap_marker.h"
 
+#include "kit/cue_palette.h"
+
 namespace kit {
 
 void MinimapMarker::destroyMarker() {
@@ -21,7 +23,9 @@ std::vector<MinimapBlip> minimapBlips(const gw::World& world) {
   std::vector<MinimapBlip> out;
   for (auto* m : world.findObjectsOfType<MinimapMarker>())
     if (m->visible && !m->destroyed() && m->enabled())
-      out.push_back({m->object().transform().position(), m->color, m->icon});
+      // Colour-safe: enemies and objectives in the palette's two far-apart hues, whatever the marker's own.
+      out.push_back({m->object().transform().position(),
+                     DisplaySettings::session().colourSafe ? markerColour(m->icon) : m->color, m->icon});
   return out;
 }
 

@@ -6,6 +6,8 @@
 #include <glm/mat3x3.hpp>
 
 #include "engine/core/world.h"
+#include "engine/render/scene_components.h"
+#include "kit/cue_palette.h"
 #include "state/scene_names.h"
 
 
@@ -37,6 +39,8 @@ void FacingtoCanera::start() {
 }
 
 void FacingtoCanera::update() {
+  // The bar's colour follows the cue palette the player chose.
+  if (auto* bar = object().getComponent<gw::render::MeshRenderer>()) bar->tint = kit::cues().enemyBar;
   const gw::Object* cam = mainCamera.get();
   gw::Transform& t = object().transform();
   t.localScale = {1.0f, 1.0f, power};

@@ -8,6 +8,7 @@
 #include "engine/render/scene_components.h"
 #include "game/enemies/AI.h"
 #include "game/enemies/FacingtoCanera.h"
+#include "kit/cue_palette.h"
 #include "kit/character_damage.h"
 #include "kit/location_damage.h"
 #include "kit/npc_attack.h"
@@ -66,9 +67,10 @@ void addHealthBar(gw::World& w, gw::Object& root, float hitPoints) {
   gw::Object& red = w.createObject("redbar", &bar);
   gw::render::Material m;
   m.unlit = true;
-  m.baseColor = {0.78f, 0.06f, 0.05f, 1.0f};
-  m.emissive = {0.35f, 0.0f, 0.0f};
-  red.addComponent<gw::render::MeshRenderer>(gw::render::MeshDesc::box({0.07f, 0.012f, 0.7f}), m);
+  // White under a tint: the bar takes its colour from the cue palette (FacingtoCanera).
+  m.baseColor = {1.0f, 1.0f, 1.0f, 1.0f};
+  red.addComponent<gw::render::MeshRenderer>(gw::render::MeshDesc::box({0.07f, 0.012f, 0.7f}, {1.0f, 1.0f, 1.0f, 1.0f}), m)
+      .tint = kit::cues().enemyBar;
   gw::Object& text = w.createObject("Text", &bar);
   text.transform().localPosition = {0.0f, 0.12f, 0.0f};
   auto& label = text.addComponent<gw::render::WorldText>();

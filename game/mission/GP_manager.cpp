@@ -17,6 +17,7 @@
 #include "game/mission/AllMissionInfo.h"
 #include "game/mission/ExtraItemADs.h"
 #include "game/mission/GP_animation.h"
+#include "kit/cue_palette.h"
 #include "kit/actions.h"
 #include "kit/camera_control.h"
 #include "kit/fps_player.h"
@@ -227,7 +228,7 @@ void GP_manager::update() {
     minutes = std::floor(tempt / 60.0f);
     seconds = std::fmod(tempt, 60.0f);
     if (tempt <= 10.0f)
-      if (auto* t = GPMain.TxtTime.get()) t->color = {1.0f, 0.0f, 0.0f, 1.0f};
+      if (auto* t = GPMain.TxtTime.get()) t->color = kit::cues().lowTime;
     if (tempt <= 0.0f) TimeoverAtCamera();
   } else {
     minutes = std::floor(timer / 60.0f);
@@ -615,12 +616,12 @@ void GP_manager::ValueChangeCheck() {
 
 void GP_manager::CrossHairColer_red() {
   if (gw::Object* o = GPMain.crossHair1.get())
-    if (auto* img = o->getComponent<gw::ui::Image>()) img->color = {1.0f, 0.0f, 0.0f, 1.0f};
+    if (auto* img = o->getComponent<gw::ui::Image>()) img->color = kit::cues().crosshairOnEnemy;
 }
 
 void GP_manager::CrossHairColer_white() {
   if (gw::Object* o = GPMain.crossHair1.get())
-    if (auto* img = o->getComponent<gw::ui::Image>()) img->color = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (auto* img = o->getComponent<gw::ui::Image>()) img->color = kit::cues().crosshair;
 }
 
 // Grenade and armor ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui_rect.h"
 #include "game/mission/GP_manager.h"
+#include "kit/cue_palette.h"
 #include "kit/player_weapons.h"
 #include "kit/weapon_behavior.h"
 #include "state/PlayerPref.h"
@@ -34,6 +35,10 @@ void HudFeedback::bind(gw::Binder<HudFeedback>& b) {
   b.field("TxtOverFigures", &HudFeedback::TxtOverFigures);
   b.field("armorFill", &HudFeedback::armorFill);
   b.field("grenadeButton", &HudFeedback::grenadeButton);
+  b.field("healthFill", &HudFeedback::healthFill);
+  b.field("healthGlow", &HudFeedback::healthGlow);
+  b.field("lowHealthGlow", &HudFeedback::lowHealthGlow);
+  b.field("healthGain", &HudFeedback::healthGain);
   b.field("markerSeconds", &HudFeedback::markerSeconds);
   b.field("arcSeconds", &HudFeedback::arcSeconds);
   b.field("shieldSeconds", &HudFeedback::shieldSeconds);
@@ -101,8 +106,31 @@ void HudFeedback::placeArc(float degrees) {
   rect->sizeDelta = {140.0f + 360.0f * along, 140.0f + 300.0f * (1.0f - along)};
 }
 
+void HudFeedback::applyPalette(bool colourSafe) {
+  palette_ = colourSafe ? 1 : 0;
+  const kit::CuePalette& p = kit::cuePalette(colourSafe);
+  // Colours change, each element keeps its own alpha (the arc fades by it).
+  auto tint = [](gw::ui::Image* img, glm::vec4 c) {
+    if (img) img->color = {c.x, c.y, c.z, img->color.w};
+  };
+  auto imageOf = [](const gw::ObjectRef& o) { return o ? o->getComponent<gw::ui::Image>() : nullptr; };
+  tint(imageOf(hitMarker), p.hitMarker);
+  tint(imageOf(headMarker), p.headMarker);
+  tint(imageOf(killMarker), p.killMarker);
+  tint(imageOf(damageArc), p.damageArc);
+  tint(healthFill.get(), p.health);
+  tint(healthGlow.get(), p.healthGlow);
+  tint(lowHealthGlow.get(), p.lowHealth);
+  if (auto* t = healthGain.get()) t->color = p.healthGain;
+  if (auto* manager = object().getComponent<GP_manager>()) {
+    if (red_) manager->CrossHairColer_red();
+    else manager->CrossHairColer_white();
+  }
+}
+
 void HudFeedback::update() {
   const double now = time().unscaledTime;
+  if (const bool safe = DisplaySettings::session().colourSafe; palette_ != int(safe)) applyPalette(safe);
   if (markerUntil_ >= 0.0 && now > markerUntil_) {
     show(hitMarker, false);
     show(headMarker, false);

@@ -1,5 +1,6 @@
 // What the head-up display tells the player beyond the counters: a hit marker at the crosshair
-// (white for a hit, red for a head shot, larger and red for a kill) with a short sound, the
+// (white for a hit, red for a head shot, larger and red for a kill; the colour-safe palette's
+// yellow and orange when the player chose it) with a short sound, the
 // crosshair turning red over an enemy in range, a red arc at the screen's edge pointing to the
 // attacker for a second after each blow, the health as a number, the shield's seconds while it
 // holds, and the mission's figures (kills, head shots, accuracy, time) on the result screens.
@@ -43,6 +44,11 @@ class HudFeedback : public gw::Behaviour {
   gw::Ref<gw::ui::Text> TxtCompleteFigures, TxtOverFigures;  // the result screens' figures
   gw::Ref<gw::ui::Image> armorFill;                  // the shield's bar, whose fill is its time left
   gw::ObjectRef grenadeButton;                       // dimmed while no grenade is left
+  // Recoloured with the chosen cue palette (kit/cue_palette.h) at the start and on every change:
+  // the markers and the arc above, the health bar's fill and glow, the low-health glow and the
+  // health pick-up's banner text.
+  gw::Ref<gw::ui::Image> healthFill, healthGlow, lowHealthGlow;
+  gw::Ref<gw::ui::Text> healthGain;
   float markerSeconds = 0.25f;                       // real seconds a marker shows
   float arcSeconds = 1.0f;                           // real seconds an arc shows
   float shieldSeconds = 15.0f;                       // the full shield, as GP_manager counts it
@@ -63,6 +69,8 @@ class HudFeedback : public gw::Behaviour {
 
  private:
   void placeArc(float degrees);
+  void applyPalette(bool colourSafe);
+  int palette_ = -1;  // the palette applied: -1 none yet, 0 standard, 1 colour-safe
   double markerUntil_ = -1.0, arcUntil_ = -1.0;
   bool red_ = false;
   bool figuresShown_ = false;
