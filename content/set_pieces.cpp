@@ -276,14 +276,14 @@ ContentKind car() {
     body.transform().setLocalEulerAngles({0.0f, 90.0f, 0.0f});  // the model's length along the way it drives
     body.addComponent<MeshRenderer>(MeshDesc::vehicle(r.color(o, "color", "", glm::vec4(0.35f, 0.12f, 0.10f, 1.0f))));
     auto& obstacle = carObj.addComponent<gw::nav::NavMeshObstacle>();
-    obstacle.size = {1.9f, 1.5f, 4.2f};
+    obstacle.size = {4.2f, 1.5f, 1.9f};  // the body's length lies along x (turned above)
     obstacle.center = {0.0f, 0.75f, 0.0f};
     obstacle.setEnabled(false);  // on once it has stopped
     // What a standing snowman in its way bursts on.
     Object& suspension = w.createObject("colSuspension", &carObj);
     suspension.transform().localPosition = {0.0f, 0.5f, 0.0f};
     auto& sc = suspension.addComponent<gw::physics::BoxCollider>();
-    sc.size = {1.9f, 0.8f, 4.3f};
+    sc.size = {4.3f, 0.8f, 1.9f};
     sc.isTrigger = true;
     auto& srb = suspension.addComponent<gw::physics::RigidBody>();
     srb.isKinematic = true;

@@ -65,12 +65,15 @@ TEST(MissionContent, EveryShippedMissionLoadsBuildsAndCanBePlayed) {
       for (const auto& o : *list) reachable(o.at + glm::vec3(0.0f, 0.0f, 1.5f), o.name);
     if (m->hostage) reachable(m->hostage->runTo, "the hostage's run target");
     if (m->finalZombie) reachable(m->finalZombie->at, "the final zombie");
-    // A zombie car drives its way on the mesh: from where it starts through P1 to P2.
-    for (const auto& piece : m->setPieces)
-      if (piece.kind == "car") {
-        content::FieldReader r;
+    // A zombie car drives its way on the mesh: from where it starts through P1 to P2; biting
+    // zombies walk from their points to the player.
+    for (const auto& piece : m->setPieces) {
+      content::FieldReader r;
+      if (piece.kind == "car")
         for (const char* key : {"at", "P1", "P2"}) reachable(r.point(piece.data, key, "", std::nullopt), std::string("car ") + key);
-      }
+      if (piece.kind == "simpleZombies")
+        for (const auto& p : piece.data["points"]) reachable(r.point(nlohmann::json{{"p", p}}, "p", "", std::nullopt), "biting zombies' point");
+    }
 
     for (const std::string& line : gw::logSince(before))
       EXPECT_EQ(line.find("mission content"), std::string::npos) << line;
