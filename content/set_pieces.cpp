@@ -1,5 +1,7 @@
 #include "content/set_pieces.h"
 
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/mission_build.h"
@@ -8,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_components.h"
 #include "engine/physics/components.h"
+#include "engine/render/effects_service.h"
 #include "engine/render/scene_components.h"
 #include "game/enemies/AI_For_Zombie.h"
 #include "game/enemies/Suicide.h"
@@ -22,6 +25,23 @@ using gw::World;
 using gw::render::MeshDesc;
 using gw::render::MeshRenderer;
 using nlohmann::json;
+
+void Flames::bind(gw::Binder<Flames>& b) {
+  b.field("size", &Flames::size);
+  b.field("perSecond", &Flames::perSecond);
+}
+
+void Flames::update() {
+  const float dt = time().deltaTime;
+  if (dt <= 0.0f) return;
+  clock_ += dt;
+  const glm::vec3 at = object().transform().position();
+  for (due_ += perSecond * dt; due_ >= 1.0f; due_ -= 1.0f) gw::render::spawnFlames(world(), at, size);
+  if (auto* l = object().getComponent<gw::render::LightComponent>()) {
+    if (baseIntensity_ < 0.0f) baseIntensity_ = l->intensity;
+    l->intensity = baseIntensity_ * (0.85f + 0.1f * std::sin(clock_ * 23.0f) + 0.08f * std::sin(clock_ * 37.0f + 1.3f));
+  }
+}
 
 namespace {
 
@@ -177,12 +197,20 @@ ContentKind bomber() {
     // The vest: charges strapped round the chest, a blinking red lamp.
     Object& vest = w.createObject("Vest", &b);
     vest.transform().localPosition = {0.0f, 1.18f, 0.0f};
-    vest.addComponent<MeshRenderer>(MeshDesc::box({0.5f, 0.42f, 0.3f}, {0.24f, 0.26f, 0.16f, 1.0f}));
-    for (int i = 0; i < 4; ++i) {
-      Object& stick = w.createObject("Charge", &vest);
-      stick.transform().localPosition = {-0.18f + 0.12f * float(i), 0.0f, -0.17f};
-      stick.addComponent<MeshRenderer>(MeshDesc::cylinder(0.045f, 0.34f, {0.72f, 0.16f, 0.10f, 1.0f}));
-    }
+    vest.addComponent<MeshRenderer>(MeshDesc::box({0.5f, 0.42f, 0.3f}, {0.40f, 0.38f, 0.24f, 1.0f}));
+    // Red sticks of charge front and back, lit a little so they read at night.
+    gw::render::Material charge;
+    charge.emissive = {0.25f, 0.03f, 0.02f};
+    for (int side = 0; side < 2; ++side)
+      for (int i = 0; i < 4; ++i) {
+        Object& stick = w.createObject("Charge", &vest);
+        stick.transform().localPosition = {-0.18f + 0.12f * float(i), 0.0f, side == 0 ? -0.18f : 0.18f};
+        stick.addComponent<MeshRenderer>(MeshDesc::cylinder(0.05f, 0.36f, {0.85f, 0.12f, 0.08f, 1.0f}), charge);
+      }
+    // Wires from the charges to the lamp.
+    Object& wire = w.createObject("Wire", &vest);
+    wire.transform().localPosition = {0.0f, 0.2f, -0.2f};
+    wire.addComponent<MeshRenderer>(MeshDesc::box({0.4f, 0.02f, 0.02f}, {0.9f, 0.8f, 0.1f, 1.0f}));
     Object& lamp = w.createObject("Lamp", &vest);
     lamp.transform().localPosition = {0.0f, 0.14f, -0.19f};
     gw::render::Material glow;
@@ -273,17 +301,19 @@ ContentKind car() {
     agent.acceleration = 10.0f;
     agent.radius = 1.0f;
     Object& body = w.createObject("Body", &carObj);
-    body.transform().setLocalEulerAngles({0.0f, 90.0f, 0.0f});  // the model's length along the way it drives
+    // The model is long along z with its headlights at +z; the agent drives the object along its
+    // forward (-z): turned half round, the bonnet leads.
+    body.transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
     body.addComponent<MeshRenderer>(MeshDesc::vehicle(r.color(o, "color", "", glm::vec4(0.35f, 0.12f, 0.10f, 1.0f))));
     auto& obstacle = carObj.addComponent<gw::nav::NavMeshObstacle>();
-    obstacle.size = {4.2f, 1.5f, 1.9f};  // the body's length lies along x (turned above)
+    obstacle.size = {1.9f, 1.5f, 4.2f};
     obstacle.center = {0.0f, 0.75f, 0.0f};
     obstacle.setEnabled(false);  // on once it has stopped
     // What a standing snowman in its way bursts on.
     Object& suspension = w.createObject("colSuspension", &carObj);
     suspension.transform().localPosition = {0.0f, 0.5f, 0.0f};
     auto& sc = suspension.addComponent<gw::physics::BoxCollider>();
-    sc.size = {4.3f, 0.8f, 1.9f};
+    sc.size = {1.9f, 0.8f, 4.3f};
     sc.isTrigger = true;
     auto& srb = suspension.addComponent<gw::physics::RigidBody>();
     srb.isKinematic = true;
@@ -301,12 +331,18 @@ ContentKind car() {
       cm.Zombie.push_back(holder.ref());
     }
     Object& fire = w.createObject("Fire", &carObj);
-    fire.transform().localPosition = {0.0f, 1.2f, 1.4f};
-    gw::render::Material flame;
-    flame.unlit = true;
-    flame.baseColor = {1.0f, 0.5f, 0.15f, 1.0f};
-    flame.emissive = {1.0f, 0.45f, 0.1f};
-    fire.addComponent<MeshRenderer>(MeshDesc::sphere(0.55f), flame);
+    fire.transform().localPosition = {0.0f, 1.1f, -1.2f};  // over the bonnet
+    // Embers on the bonnet under the flames.
+    gw::render::Material ember;
+    ember.unlit = true;
+    ember.baseColor = {0.95f, 0.32f, 0.08f, 1.0f};
+    ember.emissive = {0.8f, 0.25f, 0.05f};
+    Object& embers = w.createObject("Embers", &fire);
+    embers.transform().localScale = {1.0f, 0.35f, 1.0f};
+    embers.addComponent<MeshRenderer>(MeshDesc::sphere(0.4f), ember);
+    auto& flames = fire.addComponent<Flames>();
+    flames.size = 1.8f;
+    flames.perSecond = 70.0f;
     auto& fl = fire.addComponent<gw::render::LightComponent>();
     fl.color = {1.0f, 0.45f, 0.15f};
     fl.intensity = 3.0f;

@@ -8,8 +8,29 @@
 #include <string>
 
 #include "content/mission_content.h"
+#include "engine/core/behaviour.h"
 
 namespace content {
+
+// A fire that keeps burning while its object is active: tongues of flame and smoke from the
+// effects service at `perSecond`, `size` metres across, and its object's light flickering
+// about the intensity it was given.
+class Flames : public gw::Behaviour {
+  GW_COMPONENT(Flames, gw::Behaviour)
+
+ public:
+  float size = 1.0f;
+  float perSecond = 40.0f;
+  static void bind(gw::Binder<Flames>& b);
+
+ protected:
+  void update() override;
+
+ private:
+  float due_ = 0.0f;
+  float baseIntensity_ = -1.0f;
+  float clock_ = 0.0f;
+};
 
 std::map<std::string, ContentKind> setPieceKindsShipped();
 

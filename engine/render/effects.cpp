@@ -133,6 +133,34 @@ void EffectSystem::explosion(glm::vec3 pos, float radius) {
   flashes_.push_back({pos + glm::vec3(0, 0.5f, 0), {1.0f, 0.55f, 0.2f}, 6.0f, radius * 5.0f, 0.0f, 0.5f});
 }
 
+void EffectSystem::flames(glm::vec3 pos, float size) {
+  Particle p;
+  const glm::vec3 r = randomDirection();
+  p.position = pos + glm::vec3(r.x, 0.0f, r.z) * size * 0.3f;
+  p.velocity = glm::vec3(r.x * 0.2f, 1.0f + random01(), r.z * 0.2f) * size;
+  p.life = 0.45f + 0.3f * random01();
+  p.size0 = size * (0.3f + 0.15f * random01());
+  p.size1 = size * 0.08f;  // narrowing to a tip as it rises
+  p.color0 = {1.0f, 0.72f, 0.28f, 0.9f};
+  p.color1 = {0.9f, 0.16f, 0.03f, 0.0f};
+  p.drag = 1.0f;
+  add(p);
+  if (random01() < 0.25f) {
+    Particle s;
+    s.position = pos + glm::vec3(0.0f, size * 0.6f, 0.0f);
+    s.velocity = glm::vec3(r.x * 0.3f, 0.9f, r.z * 0.3f) * size;
+    s.life = 1.6f + random01();
+    s.size0 = size * 0.3f;
+    s.size1 = size * 1.1f;
+    s.color0 = {0.1f, 0.09f, 0.09f, 0.55f};
+    s.color1 = {0.07f, 0.07f, 0.08f, 0.0f};
+    s.gravity = -0.2f;
+    s.drag = 0.6f;
+    s.blend = BlendMode::Alpha;
+    add(s);
+  }
+}
+
 void EffectSystem::update(float dt) {
   if (dt <= 0.0f) return;
   for (Particle& p : particles_) {

@@ -22,6 +22,9 @@ class EffectSystem {
   void sparks(glm::vec3 position, glm::vec3 normal, int count = 10);
   void blood(glm::vec3 position, glm::vec3 direction, int count = 14);
   void explosion(glm::vec3 position, float radius = 3.0f);
+  // One tongue of flame rising from `position` (and now and then a wisp of smoke), `size` metres
+  // across: a fire that keeps burning asks for a few each frame.
+  void flames(glm::vec3 position, float size = 1.0f);
 
   // Advances every effect by `dt` seconds (scaled time: a paused game freezes its sparks).
   void update(float dt);

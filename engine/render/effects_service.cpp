@@ -40,6 +40,10 @@ void spawnBloodPuff(World& world, glm::vec3 position, glm::vec3 direction) {
   ++fx.counts.bloodPuffs;
 }
 
+void spawnFlames(World& world, glm::vec3 position, float size) {
+  effectsOf(world).system.flames(position, size > 0.0f ? size : 1.0f);
+}
+
 void spawnExplosion(World& world, glm::vec3 position, float radius) {
   EffectService& fx = effectsOf(world);
   fx.system.explosion(position, radius > 0.0f ? radius : 3.0f);

@@ -45,6 +45,8 @@ void spawnTracer(World& world, glm::vec3 from, glm::vec3 to);
 void spawnHitSpark(World& world, glm::vec3 position, glm::vec3 normal);
 // A red puff where a bullet hits flesh; `direction` is the bullet's travel.
 void spawnBloodPuff(World& world, glm::vec3 position, glm::vec3 direction);
+// One tongue of a fire that keeps burning (see EffectSystem::flames); ask a few times a frame.
+void spawnFlames(World& world, glm::vec3 position, float size = 1.0f);
 // A fireball, smoke, sparks and a strong orange light; `radius` in metres scales it all.
 void spawnExplosion(World& world, glm::vec3 position, float radius = 3.0f);
 
