@@ -26,7 +26,7 @@ class ScrapYard : public ::testing::Test {
   void SetUp() override {
     g.ask({{"op", "prefs"}, {"key", "TutotialComplete"}, {"setInt", 1}});
     g.frames(3);
-    g.call("MenuManager", "Loading", "LoadLevel", json::array({3}));
+    g.call(scene::kMenuManager, "Loading", "LoadLevel", json::array({3}));
     for (int i = 0; i < 60 && g.ask({{"op", "scene"}})["scene"] != scene::kLevel; ++i) g.frames(5);
     ASSERT_EQ(g.ask({{"op", "scene"}})["scene"], scene::kLevel);
     for (int i = 0; i < 80 && !g.active("Intro Canvas/Skip Button"); ++i) g.advance(0.25);
