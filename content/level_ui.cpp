@@ -189,7 +189,7 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
   auto& cap = captions.addComponent<Captions>();
   cap.rules = captionRules();
   for (int i = 0; i < 3; ++i) {
-    Object& line = plate(captions, "Caption " + std::to_string(i + 1), centred({0.5f, 0.5f}, {0, 128.0f + 46.0f * float(i)}, {640, 40}));
+    Object& line = plate(captions, "Caption " + std::to_string(i + 1), centred({0.5f, 0.5f}, {0, 120.0f + 44.0f * float(i)}, {520, 40}));
     line.getComponent<Image>()->color = {0.02f, 0.02f, 0.03f, 0.78f};
     cap.lines.push_back(ref(label(line, "Text", "", gw::ui::fill(2.0f), 24.0f)));
     line.setActive(false);

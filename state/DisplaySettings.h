@@ -11,7 +11,7 @@
 
 struct DisplaySettings {
   static constexpr float kHudScaleMin = 0.75f;
-  static constexpr float kHudScaleMax = 1.5f;
+  static constexpr float kHudScaleMax = 1.2f;  // larger, the top readouts meet on a 4:3 screen
   // The mixer buses the volumes drive: every source is an effect unless it sits on the music bus.
   static constexpr int kEffectsBus = 0;
   static constexpr int kMusicBus = 1;

@@ -33,7 +33,7 @@ inline constexpr std::string_view GameType = "Game Type";
 inline constexpr std::string_view TotalHeadShot = "Total HeadShot";
 
 // Seeing and hearing (the "opt_" prefix keeps them apart from the game's own keys): integers
-// 0/1 for the switches, floats for the volumes (0..1) and the HUD's scale (0.75..1.5).
+// 0/1 for the switches, floats for the volumes (0..1) and the HUD's scale (0.75..1.2).
 inline constexpr std::string_view opt_colour_safe = "opt_colour_safe";
 inline constexpr std::string_view opt_captions = "opt_captions";
 inline constexpr std::string_view opt_volume_master = "opt_volume_master";

@@ -27,10 +27,12 @@
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_service.h"
 #include "engine/ui/visual.h"
 #include "engine/ui/widgets.h"
 #include "engine/render/scene_components.h"
 #include "engine/render/scene_renderer.h"
+#include "state/PlayerPref.h"
 #include "state/scene_names.h"
 
 using namespace gw;
@@ -85,6 +87,7 @@ struct ShotSpec {
   std::string tag;                    // names the PNG
   std::vector<std::string> prelude;   // driver requests, as --do
   std::function<void(World&)> prepare;  // the same, done on the in-process world
+  std::string within;                   // when set, only the texts under this path count (a dimmed scene behind)
 };
 
 // Runs the executable under the virtual display; the PNG lands in the artifacts folder.
@@ -131,6 +134,7 @@ std::vector<TextSpot> lightTexts(const ShotSpec& spec, glm::vec2 screen) {
   if (!w.loadSceneNow(spec.scene)) return out;
   if (spec.prepare) spec.prepare(w);
   for (int i = 0; i < 30; ++i) w.step(1.0f / 60.0f);  // entrances finish, as in the screenshot
+  const Object* within = spec.within.empty() ? nullptr : w.findPath(spec.within);
   for (ui::Canvas* c : ui::rootCanvases(w))
     ui::walkCanvas(*c, screen, true, [&](const ui::Visual& v) {
       const auto* t = v.object->getComponent<ui::Text>();
@@ -140,6 +144,7 @@ std::vector<TextSpot> lightTexts(const ShotSpec& spec, glm::vec2 screen) {
       for (const Object* up = v.object->parent(); up; up = up->parent())
         if (const Object* lock = up->findChild("Lock"); lock && lock != v.object->parent() && lock->activeSelf()) return;
       if (v.rect.x < 0 || v.rect.y < 0 || v.rect.x + v.rect.w > screen.x || v.rect.y + v.rect.h > screen.y) return;
+      if (within && !v.object->isDescendantOf(*within)) return;
       out.push_back({t->text, v.rect});
     });
   return out;
@@ -164,7 +169,7 @@ std::size_t distinctColours(const Shot& s) {
 }
 
 // Every light text the layout puts on screen has ink where it says; returns the texts found.
-std::vector<std::string> expectSceneOnScreen(const ShotSpec& spec) {
+std::vector<std::string> expectSceneOnScreen(const ShotSpec& spec, std::optional<Shot>* keep = nullptr) {
   const glm::vec2 screen = ui::referenceSize(spec.size);
   const float scale = float(spec.size.y) / screen.y;
   const std::vector<TextSpot> texts = lightTexts(spec, screen);
@@ -189,6 +194,7 @@ std::vector<std::string> expectSceneOnScreen(const ShotSpec& spec) {
   }
   // Nearly every text is on the picture (one may sit over a bright lamp or the moon).
   EXPECT_GE(inked, int(texts.size()) - 1) << "texts without ink:" << missing;
+  if (keep) *keep = shot;
   return found;
 }
 
@@ -309,4 +315,141 @@ TEST(Play, FocusLossPausesARunningMissionThroughThePauseButtonsPath) {
   menu.step(1.0f / 60.0f);
   EXPECT_FALSE(app::missionRunning(menu)) << "menus keep the mouse free";
   EXPECT_FALSE(app::pauseRunningMission(menu));
+}
+
+namespace {
+
+// A driver request as a --do line, and the same call made on an in-process world.
+std::string callLine(const std::string& path, const std::string& component, const std::string& op,
+                     const std::string& args = "") {
+  return R"({"op":"call","path":")" + path + R"(","component":")" + component + R"(","operation":")" + op + "\"" +
+         (args.empty() ? "" : R"(,"args":[)" + args + "]") + "}";
+}
+void callIn(World& w, const std::string& path, const std::string& component, const std::string& op, Arg arg = Arg{}) {
+  Component* c = w.findPath(path)->getComponentByTypeName(component);
+  c->type().findOp(op)->call(c, arg);
+}
+
+}  // namespace
+
+// Both settings pages (General, Display & Sound) at 16:9, 20:9 and 4:3, with their labels in ink:
+// the menu's panel, then the mission's (one test each, to keep each run short).
+static void expectSettingsPagesOnScreen(bool inMenu) {
+  struct Page {
+    const char* tag;
+    std::string scene;
+    std::string root;  // the panel's root, carrying SettingsPages
+    const char* page;
+    std::vector<std::string> mustShow;
+  };
+  const Page pages[] = {
+      {"-settings-general", scene::kMenu, "Menu Canvas/Setting", "General",
+       {"GENERAL", "DISPLAY & SOUND", "SOUND", "MUSIC", "LOW GRAPHICS", "AUTO FIRE"}},
+      {"-settings-display", scene::kMenu, "Menu Canvas/Setting", "Display",
+       {"DISPLAY & SOUND", "COLOUR-SAFE CUES", "CAPTIONS", "100%"}},
+      {"-settings-general", scene::kLevel, "Screens Canvas/Settings", "General", {"SETTINGS", "SOUND", "MUSIC", "BACK"}},
+      {"-settings-display", scene::kLevel, "Screens Canvas/Settings", "Display",
+       {"DISPLAY & SOUND", "COLOUR-SAFE CUES", "CAPTIONS", "100%"}},
+  };
+  const std::string noSplash = std::string(R"({"op":"set","path":")") + scene::kMenuManager +
+                               R"(","component":"MM_manager","field":"isSplashScreen","value":false})";
+  for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(1024, 768)}) {
+    for (const Page& p : pages) {
+      if ((p.scene == scene::kMenu) != inMenu) continue;
+      SCOPED_TRACE(p.scene + p.tag + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
+      const bool menu = p.scene == scene::kMenu;
+      ShotSpec spec;
+      spec.scene = p.scene;
+      spec.size = size;
+      spec.tag = std::string(p.tag) + "-" + std::to_string(size.x);
+      spec.within = p.root;
+      if (menu) spec.prelude.push_back(noSplash);
+      spec.prelude.push_back(menu ? R"({"op":"frames","n":2})" : R"({"op":"frames","n":1})");
+      spec.prelude.push_back(menu ? callLine(scene::kMenuManager, "MM_Animation", "MenuToSetting")
+                                  : std::string(R"({"op":"click","path":")") + scene::kMenuMain +
+                                        R"(/FPSMenu/Settings Button"})");
+      spec.prelude.push_back(callLine(p.root, "SettingsPages", "ShowPageNamed", std::string("\"") + p.page + "\""));
+      spec.prepare = [&p, menu](World& w) {
+        gw::installPrefs(gw::Prefs::openInMemory());
+        if (menu) {
+          w.findPath(scene::kMenuManager)->getComponentByTypeName("MM_manager")->type().findField("isSplashScreen")->set(
+              nullptr, Value::ofBool(false));
+          w.step(1.0f / 60.0f);
+          w.step(1.0f / 60.0f);
+          callIn(w, scene::kMenuManager, "MM_Animation", "MenuToSetting");
+        } else {
+          w.step(1.0f / 60.0f);
+          ui::clickObject(*w.findPath(std::string(scene::kMenuMain) + "/FPSMenu/Settings Button"));
+        }
+        callIn(w, p.root, "SettingsPages", "ShowPageNamed", Arg{std::string(p.page)});
+      };
+      const std::vector<std::string> found = expectSceneOnScreen(spec);
+      for (const std::string& text : p.mustShow)
+        EXPECT_NE(std::find(found.begin(), found.end(), text), found.end()) << "\"" << text << "\" on screen";
+    }
+  }
+}
+
+TEST(Screenshots, TheMenusSettingsPagesShowTheirLabels) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  expectSettingsPagesOnScreen(true);
+}
+
+TEST(Screenshots, TheMissionsSettingsPagesShowTheirLabels) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  expectSettingsPagesOnScreen(false);
+}
+
+// A mission with colour-safe cues and captions on: a scream's caption with its direction under
+// the crosshair, and the health bar in the colour-safe sky blue instead of red.
+TEST(Screenshots, TheColourSafeHudShowsACaptionWithItsDirection) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  // The manager's own source made positional (it stands at the origin, ahead of the player) cries
+  // out as a zombie would.
+  const std::vector<std::string> requests = {
+      R"({"op":"prefs","key":"opt_colour_safe","setInt":1})", R"({"op":"prefs","key":"opt_captions","setInt":1})",
+      // A replayed mission's short intro, skipped, so the field is in view.
+      R"({"op":"session","field":"IsComeFromMenu","set":false})", R"({"op":"frames","n":2})",
+      callLine(scene::kMissionManager, "LevelZombieInfo", "skipFlyCamera"), R"({"op":"frames","n":2})",
+      std::string(R"({"op":"set","path":")") + scene::kMissionManager +
+          R"(","component":"AudioSource","field":"spatialBlend","value":1.0})",
+      callLine(scene::kMissionManager, "AudioSource", "PlayOneShot", "\"Scream\"")};
+  for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(1024, 768)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    ShotSpec spec;
+    spec.scene = scene::kLevel;
+    spec.size = size;
+    spec.tag = "-colour-safe-captions-" + std::to_string(size.x);
+    spec.prelude = requests;
+    Rect bar{};
+    spec.prepare = [&bar, size](World& w) {
+      gw::installPrefs(gw::Prefs::openInMemory());
+      gw::prefs().setInt("opt_colour_safe", 1);
+      gw::prefs().setInt("opt_captions", 1);
+      PlayerPref::IsComeFromMenu = false;
+      for (int i = 0; i < 2; ++i) w.step(1.0f / 60.0f);
+      callIn(w, scene::kMissionManager, "LevelZombieInfo", "skipFlyCamera");
+      for (int i = 0; i < 2; ++i) w.step(1.0f / 60.0f);
+      Object* manager = w.find(scene::kMissionManager);
+      manager->getComponentByTypeName("AudioSource")->type().findField("spatialBlend")->set(
+          manager->getComponentByTypeName("AudioSource"), Value::ofFloat(1.0f));
+      callIn(w, scene::kMissionManager, "AudioSource", "PlayOneShot", Arg{std::string("Scream")});
+      bar = ui::layoutRect(*w.findPath(std::string(scene::kMenuMain) + "/FPSMenu/Vitals/powerbar/bar_simple"),
+                           ui::referenceSize(size));
+    };
+    std::optional<Shot> shot;
+    const std::vector<std::string> found = expectSceneOnScreen(spec, &shot);
+    std::string caption;
+    for (const std::string& t : found)
+      if (t.find("ZOMBIE SCREAMS") != std::string::npos) caption = t;
+    EXPECT_NE(caption, "") << "the scream's caption is on screen";
+    EXPECT_TRUE(caption.find("AHEAD") != std::string::npos || caption.find("LEFT") != std::string::npos ||
+                caption.find("RIGHT") != std::string::npos || caption.find("BEHIND") != std::string::npos)
+        << caption << " says where";
+    // The health bar's middle: sky blue, not the standard red.
+    ASSERT_TRUE(shot);
+    const float scale = float(size.y) / ui::referenceSize(size).y;
+    const unsigned char* px = shot->at(int((bar.x + bar.w * 0.5f) * scale), int((bar.y + bar.h * 0.5f) * scale));
+    EXPECT_GT(int(px[2]), int(px[0]) + 60) << "blue over red: " << int(px[0]) << "," << int(px[1]) << "," << int(px[2]);
+  }
 }

@@ -133,7 +133,7 @@ TEST_P(SettingsPanels, DisplaySettingsAreSavedRestoredAndApplied) {
   const Slide slides[] = {{"MasterVolume", 0.8f, PrefKeys::opt_volume_master},
                           {"EffectsVolume", 0.5f, PrefKeys::opt_volume_effects},
                           {"MusicVolume", 0.25f, PrefKeys::opt_volume_music},
-                          {"HudScale", 1.25f, PrefKeys::opt_hud_scale}};
+                          {"HudScale", 1.15f, PrefKeys::opt_hud_scale}};
   {
     OpenPanel panel(GetParam(), false);
     ASSERT_NE(panel.root, nullptr);
@@ -158,7 +158,7 @@ TEST_P(SettingsPanels, DisplaySettingsAreSavedRestoredAndApplied) {
     EXPECT_FLOAT_EQ(mixer.busVolume(DisplaySettings::kEffectsBus), 0.8f * 0.5f) << "applied at once";
     EXPECT_FLOAT_EQ(mixer.busVolume(DisplaySettings::kMusicBus), 0.8f * 0.25f);
     if (mission) {
-      EXPECT_FLOAT_EQ(panel.world.findPath(scene::kMenuMain)->getComponent<gw::ui::Canvas>()->scale, 1.25f);
+      EXPECT_FLOAT_EQ(panel.world.findPath(scene::kMenuMain)->getComponent<gw::ui::Canvas>()->scale, 1.15f);
     }
   }
   DisplaySettings::session() = {};  // a new process
@@ -174,7 +174,7 @@ TEST_P(SettingsPanels, DisplaySettingsAreSavedRestoredAndApplied) {
     EXPECT_FLOAT_EQ(mixer.busVolume(DisplaySettings::kEffectsBus), 0.4f) << "applied at the scene's start";
     EXPECT_FLOAT_EQ(mixer.busVolume(DisplaySettings::kMusicBus), 0.2f);
     if (mission) {
-      EXPECT_FLOAT_EQ(panel.world.findPath(scene::kMenuMain)->getComponent<gw::ui::Canvas>()->scale, 1.25f);
+      EXPECT_FLOAT_EQ(panel.world.findPath(scene::kMenuMain)->getComponent<gw::ui::Canvas>()->scale, 1.15f);
     }
     // The game's own five keep their keys and meaning.
     EXPECT_EQ(gw::prefs().getInt(PrefKeys::sound, 1), 1);
