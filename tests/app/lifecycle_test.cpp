@@ -131,8 +131,10 @@ TEST(StopSignals, SigtermDuringAutoplayPrintsTheSummaryLeavesAFreshBackupAndExit
     dup2(out[1], 1);
     close(out[0]);
     if (FILE* devnull = std::fopen("/dev/null", "w")) dup2(fileno(devnull), 2);
-    execl(GRAVEWICK_EXE, GRAVEWICK_EXE, "--headless", "--autoplay", "--missions", "50", "--profile", dir.c_str(),
-          static_cast<char*>(nullptr));
+    // Missions cut short at 15 simulated seconds: a line comes soon even in a sanitizer build on a
+    // busy machine, and the stop still lands in the middle of a mission.
+    execl(GRAVEWICK_EXE, GRAVEWICK_EXE, "--headless", "--autoplay", "--missions", "50", "--mission-minutes", "0.25",
+          "--skip-intro", "--profile", dir.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(out[1]);
