@@ -4,8 +4,11 @@
 #include "content/menu_scene.h"
 #include "content/zombie_level.h"
 #include "engine/core/world.h"
+#include "game/enemies/enemy_types.h"
+#include "game/mission/mission_types.h"
 #include "kit/actions.h"
 #include "kit/bindings.h"
+#include "kit/game_contract.h"
 #include "state/ControlSettings.h"
 
 namespace content {
@@ -14,6 +17,11 @@ std::vector<std::string> sceneNames() { return {scene::kMenu, scene::kLevel}; }
 
 void registerScenes(gw::World& world) {
   kit::installActions(world);  // the driver and the on-screen controls find actions by these names
+  // The kit reaches some game types by name: make their records, then check the names at every
+  // scene build.
+  enemies::registerTypes();
+  mission::registerTypes();
+  kit::contract::installContractCheck(world);
   // The control settings and bindings are read afresh at each scene start.
   auto withSettings = [](void (*build)(gw::World&)) {
     return [build](gw::World& w) {

@@ -15,8 +15,11 @@ void* selfOf(gw::Component* c) {
 }
 }  // namespace
 
-bool callByName(const gw::Object& obj, std::string_view typeName, std::string_view op,
-                const gw::Arg& arg) {
+bool callByName(const gw::Object& obj, const contract::Op& op, const gw::Arg& arg) {
+  return callByName(obj, op.type, op.name, arg);
+}
+
+bool callByName(const gw::Object& obj, std::string_view typeName, std::string_view op, const gw::Arg& arg) {
   gw::Component* c = obj.getComponentByTypeName(typeName);
   if (!c) return false;
   const gw::OpInfo* info = c->type().findOp(op);
@@ -28,11 +31,10 @@ bool callByName(const gw::Object& obj, std::string_view typeName, std::string_vi
   return true;
 }
 
-bool setFieldByName(const gw::Object& obj, std::string_view typeName, std::string_view field,
-                    const gw::Value& value) {
-  gw::Component* c = obj.getComponentByTypeName(typeName);
+bool setFieldByName(const gw::Object& obj, const contract::Field& field, const gw::Value& value) {
+  gw::Component* c = obj.getComponentByTypeName(field.type);
   if (!c) return false;
-  const gw::FieldInfo* f = c->type().findField(field);
+  const gw::FieldInfo* f = c->type().findField(field.name);
   if (!f || !f->set) return false;
   return f->set(selfOf(c), value);
 }

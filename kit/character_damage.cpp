@@ -19,8 +19,6 @@
 namespace kit {
 
 namespace {
-constexpr const char* kBarType = "FacingtoCanera";
-
 // Put back the time scale when the slow motion's real time is up.
 class SlowMotionTimer : public gw::Behaviour {
   GW_COMPONENT(SlowMotionTimer, gw::Behaviour)
@@ -115,7 +113,7 @@ gw::Component* CharacterDamage::healthBar() const {
   gw::Object* bar = object().findChild("powerbar");
   if (!bar) return nullptr;
   gw::Object* red = bar->findChild("redbar");
-  return red ? red->getComponentByTypeName(kBarType) : nullptr;
+  return red ? red->getComponentByTypeName(contract::kHealthBar) : nullptr;
 }
 
 void CharacterDamage::onEnable() {
@@ -127,13 +125,13 @@ void CharacterDamage::onEnable() {
   initialHitPoints = hitPoints;
   collectBodies();
   if (gw::Component* bar = healthBar()) {
-    setFieldByName(bar->object(), kBarType, "TotalPoint", gw::Value::ofFloat(hitPoints));
-    callByName(bar->object(), kBarType, "powerbarset", gw::Arg(hitPoints));
+    setFieldByName(bar->object(), contract::kHealthBarTotal, gw::Value::ofFloat(hitPoints));
+    callByName(bar->object(), contract::kHealthBarSet, gw::Arg(hitPoints));
   }
 }
 
 void CharacterDamage::setpowerbar() {
-  if (gw::Component* bar = healthBar()) callByName(bar->object(), kBarType, "powerbarset", gw::Arg(hitPoints));
+  if (gw::Component* bar = healthBar()) callByName(bar->object(), contract::kHealthBarSet, gw::Arg(hitPoints));
 }
 
 void CharacterDamage::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 attackerPos,
@@ -202,7 +200,7 @@ void CharacterDamage::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 a
     mission_.call(&MissionHooks::KillEnemy);
   }
   setpowerbar();
-  if (gw::Object* h = Hostage.get()) callByName(*h, "Hostage", "Rescue_hostage");
+  if (gw::Object* h = Hostage.get()) callByName(*h, contract::kRescueHostage);
 }
 
 void CharacterDamage::ragdollDeath() {

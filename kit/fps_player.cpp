@@ -8,6 +8,7 @@
 #include "kit/by_name.h"
 #include "kit/camera_control.h"
 #include "kit/input_control.h"
+#include "kit/npc_agent.h"
 #include "kit/pickups.h"
 #include "kit/player_layers.h"
 #include "kit/player_weapons.h"
@@ -63,7 +64,10 @@ bool FPSPlayer::UseObject() {
   if (!o) return false;
   if (auto* pickup = o->getComponentInParent<Pickup>()) return pickup->PickUpItem(object());
   for (gw::Object* p = o; p; p = p->parent())
-    if (callByName(*p, "AI", "CommandNPC")) return true;
+    if (NpcAgent* agent = npcAgentOf(*p)) {
+      agent->npcCommanded();
+      return true;
+    }
   return false;
 }
 

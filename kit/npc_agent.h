@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/handle.h"
+#include "engine/core/object.h"
 
 namespace kit {
 
@@ -36,8 +37,12 @@ class NpcAgent {
                           float /*hpBefore*/, float /*initialHp*/) {}
   // Death: the controller stops its agent and routines.
   virtual void npcDied() {}
-  // The spawner's order right after SpawnNPC.
+  // The spawner made this NPC: it marks itself spawned and wakes (the game's SpawnNPC).
+  virtual void npcSpawned() {}
+  // The spawner's order right after npcSpawned.
   virtual void GoToPosition(glm::vec3 /*position*/, bool /*runToPos*/) {}
+  // The player used this NPC (pressed use while looking at it): the game's CommandNPC.
+  virtual void npcCommanded() {}
 
   // What the attack component strikes at: true while the target is the player, the player's lean
   // point or an NPC whose controller is enabled. `from` is the controller's eye, `aim` the point.
@@ -51,6 +56,13 @@ class NpcAgent {
   // Plays a state on the animator of the NPC's model (the death animation); false without one.
   virtual bool npcPlayAnimation(std::string_view /*state*/) { return false; }
 };
+
+// The controller among the object's own components; null when it has none.
+inline NpcAgent* npcAgentOf(const gw::Object& o) {
+  for (auto& c : o.components())
+    if (auto* agent = dynamic_cast<NpcAgent*>(c.get())) return agent;
+  return nullptr;
+}
 
 // Factions: 1 the player's side; 2 and 3 hostile to the player and to each other.
 constexpr bool hostileFactions(int a, int b) { return a != b && a >= 1 && a <= 3 && b >= 1 && b <= 3; }

@@ -47,11 +47,10 @@ gw::Object* NPCSpawner::SpawnNPC() {
   // Its damage component hands it back to us when it dies.
   if (auto* cd = npc.getComponentInChildren<CharacterDamage>(true)) cd->spawner = object().ref();
 
-  setFieldByName(npc, "AI", "spawned", gw::Value::ofBool(true));
-  callByName(npc, "AI", "SpawnNPC");
-  gw::Object* player = world().find(scene::kPlayer);
-  if (auto* agent = dynamic_cast<NpcAgent*>(npc.getComponentByTypeName("AI")); agent && player)
-    agent->GoToPosition(player->transform().position(), true);
+  if (NpcAgent* agent = npcAgentOf(npc)) {
+    agent->npcSpawned();
+    if (gw::Object* player = world().find(scene::kPlayer)) agent->GoToPosition(player->transform().position(), true);
+  }
   return &npc;
 }
 

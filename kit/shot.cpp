@@ -15,7 +15,7 @@ namespace {
 gw::Object& rootOf(gw::Object& o) {
   gw::Object* r = &o;
   for (gw::Object* p = &o; p; p = p->parent())
-    if (p->getComponentByTypeName("Hostage")) return *p;
+    if (p->getComponentByTypeName(contract::kHostage)) return *p;
   while (r->parent()) r = r->parent();
   return *r;
 }
@@ -28,13 +28,13 @@ void dispatchPlayerShot(gw::Object& hit, const Shot& shot) {
       cd->ApplyDamage(shot.damage, shot.direction, shot.origin, shot.shooter, true, false);
     if (auto* ld = hit.getComponent<LocationDamage>())
       ld->ApplyDamage(shot.damage, shot.direction, shot.origin, shot.shooter, true, false);
-    callByName(rootOf(hit), "Hostage", "Die");
+    callByName(rootOf(hit), contract::kHostageShot);
     const gw::Arg dmg = shot.damage;
-    callByName(hit, "AI_For_Zombie", "ApplyDemange", dmg);
-    callByName(hit, "HeadShoot", "HeadShotf", dmg);
-    callByName(hit, "ComputerDestroy", "FireAtComputer");
+    callByName(hit, contract::kZombieDamage, dmg);
+    callByName(hit, contract::kHeadShot, dmg);
+    callByName(hit, contract::kComputerShot);
   } else if (hit.layer() == L::kSuicideBomber) {
-    callByName(hit, "Suicide", "Attack");
+    callByName(hit, contract::kBomberShot);
   }
 }
 
@@ -45,7 +45,7 @@ void dispatchBlast(gw::Object& hit, const Shot& blast) {
   } else if (hit.layer() == L::kNpcBody) {
     if (auto* cd = hit.getComponent<CharacterDamage>())
       cd->ApplyDamage(blast.damage, blast.direction, blast.origin, blast.shooter, true, true);
-    callByName(hit, "Sample", "applyDamage", gw::Arg(blast.damage));
+    callByName(hit, contract::kBlastDamage, gw::Arg(blast.damage));
   }
 }
 

@@ -3,8 +3,33 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 
 namespace gw {
+
+namespace {
+struct Registry {
+  std::mutex mutex;  // records are made lazily, on whichever thread first uses the type
+  std::map<std::string, const TypeInfo*, std::less<>> byName;
+};
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+}  // namespace
+
+void detail::registerType(const TypeInfo& type) {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  r.byName.emplace(type.name, &type);
+}
+
+const TypeInfo* findType(std::string_view name) {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  auto it = r.byName.find(name);
+  return it == r.byName.end() ? nullptr : it->second;
+}
 
 ParsedCall parseCall(std::string_view text) {
   ParsedCall c;

@@ -281,7 +281,15 @@ class Binder {
   TypeInfo& info_;
 };
 
+// The reflection registry: every type record made so far, by name. A record is made the first
+// time its type is used (a component added, a record read); a layer that others reach by name
+// makes its records up front (its registerTypes()), so a name can be checked before anything of
+// that type exists. Null for a name no record has.
+const TypeInfo* findType(std::string_view name);
+
 namespace detail {
+void registerType(const TypeInfo& type);
+
 template <class T>
 concept HasBind = requires(Binder<T>& b) { T::bind(b); };
 
@@ -295,6 +303,7 @@ TypeInfo* makeType(const char* name, const TypeInfo* base) {
     Binder<T> b(*t);
     T::bind(b);
   }
+  registerType(*t);
   return t;
 }
 }  // namespace detail

@@ -198,6 +198,11 @@ class AI : public gw::Behaviour, public kit::NpcAgent {
   void npcDamaged(gw::ObjectRef attacker, bool fromPlayer, bool explosion, float hpBefore,
                   float initialHp) override;
   void npcDied() override;
+  void npcSpawned() override {
+    spawned = true;
+    SpawnNPC();
+  }
+  void npcCommanded() override { CommandNPC(); }
   bool npcStrikeLine(glm::vec3& from, glm::vec3& aim, gw::ObjectRef& target) const override;
   bool npcPlayerIsBehind() const override { return playerIsBehind; }
   void npcStopVoice() override;

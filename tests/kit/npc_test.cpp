@@ -9,7 +9,7 @@
 
 namespace {
 
-// A stand-in NPC controller: the kit reaches it by type name "AI" and through NpcAgent.
+// A stand-in NPC controller: the kit reaches it through NpcAgent.
 struct AI : gw::Behaviour, kit::NpcAgent {
   GW_COMPONENT(AI, gw::Behaviour)
  public:
@@ -23,11 +23,10 @@ struct AI : gw::Behaviour, kit::NpcAgent {
   std::vector<glm::vec3> goTo;
   std::optional<kit::TargetChoice> target;
 
-  static void bind(gw::Binder<AI>& b) {
-    b.field("spawned", &AI::spawned);
-    b.op("SpawnNPC", &AI::SpawnNPC);
+  void npcSpawned() override {
+    spawned = true;
+    ++spawnCalls;
   }
-  void SpawnNPC() { ++spawnCalls; }
   int npcFaction() const override { return factionNum; }
   float npcEyeHeight() const override { return eyeHeight; }
   bool npcHuntsPlayer() const override { return huntPlayer; }

@@ -5,6 +5,7 @@
 #include "engine/platform/platform_service.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/scene_components.h"
+#include "kit/npc_agent.h"
 #include "kit/actions.h"
 #include "kit/camera_control.h"
 #include "kit/grenade.h"
@@ -503,11 +504,13 @@ TEST_F(LevelTest, AShotIsHeardForTwoSeconds) {
 }
 
 // An NPC's controller as far as the use key is concerned.
-struct AI : gw::Behaviour {
+struct AI : gw::Behaviour, kit::NpcAgent {
   GW_COMPONENT(AI, gw::Behaviour)
  public:
-  static void bind(gw::Binder<AI>& b) { b.op("CommandNPC", &AI::CommandNPC); }
-  void CommandNPC() { ++orders; }
+  int npcFaction() const override { return 2; }
+  float npcEyeHeight() const override { return 1.5f; }
+  void takeTarget(const kit::TargetChoice&) override {}
+  void npcCommanded() override { ++orders; }
   int orders = 0;
 };
 
