@@ -2,7 +2,6 @@
 
 #include <cfloat>
 #include <climits>
-#include <variant>
 
 #include "app/driver.h"
 #include "engine/prefs/prefs.h"
@@ -14,52 +13,48 @@ using nlohmann::json;
 
 namespace {
 
-using FieldPtr = std::variant<int*, float*, bool*, std::string*>;
-
-// Every plain field of the session record, by its own name.
-const std::map<std::string, FieldPtr>& sessionFields() {
-  static const std::map<std::string, FieldPtr> fields = {
-#define F(name) {#name, &PlayerPref::name}
-      F(Fov), F(Score), F(Health), F(Remaining_Bullet), F(Range_AutoFire), F(TotalEnemy), F(KillEnemy),
-      F(BulletLeft), F(Ammo), F(LevelNo), F(TotalDoller), F(TotalMedal), F(TotalGrenade), F(TotalArmor),
-      F(MissionNo), F(TotalEnemyKills), F(HeadShoot), F(TotalHeadShoot), F(TotalQuest), F(primarygun),
-      F(secondarygun), F(CurrentGunIndex), F(CurrentWeapon), F(RewardedBonus), F(DefuseBombTime),
-      F(ExtraTask_achivement), F(TotalExtraTask), F(Total_Enemy_Instantitale), F(TotalTimePlayed),
-      F(Sensitivity), F(is_apply_chang), F(Use_AutoFire), F(AutoFire), F(IsGameOver), F(IsGamePause),
-      F(IsSoundOn), F(IsMusicOn), F(IsQualityLow), F(IsZoom), F(IsPickArmor), F(IsStartArmor),
-      F(IsComeFromMenu), F(IsReplayGame), F(isGarnadeThrough), F(isMinesTextShow), F(isExtraItemPick),
-      F(isSkipCamera), F(CurrentWeaponName), F(RewardedBonusType), F(MissionTask), F(MissionName),
-#undef F
-  };
-  return fields;
-}
-
-json readField(const FieldPtr& f) {
-  return std::visit([](auto* p) { return json(*p); }, f);
+json readField(const gw::Value& v) {
+  switch (v.kind) {
+    case gw::Value::Kind::Int: return json(v.i);
+    case gw::Value::Kind::Float: return json(v.f);
+    case gw::Value::Kind::Bool: return json(v.b);
+    case gw::Value::Kind::String: return json(v.s);
+    default: return json();
+  }
 }
 
 // Mission numbers index the mission tables and name data files and saved keys: beyond this they
 // are no mission, only arithmetic at its limits.
 constexpr long long kLastMissionNumber = 100000;
 
-bool writeField(const std::string& name, const FieldPtr& f, const json& v) {
-  if (auto* p = std::get_if<int*>(&f)) {
-    const bool mission = name == "MissionNo" || name == "LevelNo";
-    auto i = mission ? wholeIn(v, 0, kLastMissionNumber) : wholeIn(v, INT_MIN, INT_MAX);
-    if (!i) return false;
-    **p = static_cast<int>(*i);
-  } else if (auto* p = std::get_if<float*>(&f)) {
-    auto x = finiteIn(v, -FLT_MAX, FLT_MAX);
-    if (!x) return false;
-    **p = static_cast<float>(*x);
-  } else if (auto* p = std::get_if<bool*>(&f)) {
-    if (!v.is_boolean()) return false;
-    **p = v.get<bool>();
-  } else if (auto* p = std::get_if<std::string*>(&f)) {
-    if (!v.is_string()) return false;
-    **p = v.get<std::string>();
+// The request's value as the field's kind takes it, refused (false) when it does not fit.
+bool writeField(const std::string& name, const gw::FieldInfo& f, const json& v) {
+  gw::Value value;
+  switch (f.get(nullptr).kind) {
+    case gw::Value::Kind::Int: {
+      const bool mission = name == "MissionNo" || name == "LevelNo";
+      auto i = mission ? wholeIn(v, 0, kLastMissionNumber) : wholeIn(v, INT_MIN, INT_MAX);
+      if (!i) return false;
+      value = gw::Value::ofInt(*i);
+      break;
+    }
+    case gw::Value::Kind::Float: {
+      auto x = finiteIn(v, -FLT_MAX, FLT_MAX);
+      if (!x) return false;
+      value = gw::Value::ofFloat(static_cast<float>(*x));
+      break;
+    }
+    case gw::Value::Kind::Bool:
+      if (!v.is_boolean()) return false;
+      value = gw::Value::ofBool(v.get<bool>());
+      break;
+    case gw::Value::Kind::String:
+      if (!v.is_string()) return false;
+      value = gw::Value::ofString(v.get<std::string>());
+      break;
+    default: return false;
   }
-  return true;
+  return f.set(nullptr, value);  // false for a read-only field
 }
 
 }  // namespace
@@ -68,10 +63,10 @@ void addProfileOps(Driver& driver) {
   driver.addOp("session", [](const json& r) {
     if (!r.contains("field") || !r["field"].is_string()) return driverError("field must be a string");
     std::string name = r["field"].get<std::string>();
-    auto it = sessionFields().find(name);
-    if (it == sessionFields().end()) return driverError("no session field " + name);
-    if (r.contains("set") && !writeField(name, it->second, r["set"])) return driverError("value does not fit " + name);
-    return json{{"ok", true}, {"field", name}, {"value", readField(it->second)}};
+    const gw::FieldInfo* f = PlayerPref::staticType().findField(name);
+    if (!f) return driverError("no session field " + name);
+    if (r.contains("set") && !writeField(name, *f, r["set"])) return driverError("value does not fit " + name);
+    return json{{"ok", true}, {"field", name}, {"value", readField(f->get(nullptr))}};
   });
   driver.addOp("prefs", [](const json& r) {
     if (!r.contains("key") || !r["key"].is_string()) return driverError("key must be a string");

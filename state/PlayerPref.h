@@ -1,14 +1,20 @@
 // Session state: the one process-wide record every scene shares. Static fields only, initialised
 // when the process starts and never reset by a scene load; saved copies are reloaded at scene starts.
+// Its plain fields are bound once, by their own names, through the reflection system
+// (PlayerPref::staticType()): the driver's session op and the tests read that one list.
 #pragma once
 #include <string>
 #include <string_view>
 
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 #include "state/scene_names.h"
 
 class PlayerPref {
- public:
+  GW_RECORD(PlayerPref)
+  // Every plain field (the scene handles Menu_Loading and CurrentGun are not bound).
+  static void bind(gw::Binder<PlayerPref>& b);
+
   PlayerPref() = delete;
 
   static inline int Fov = 1;

@@ -276,6 +276,24 @@ class Binder {
       f.remap = [m](void* s, const HandleMap& map) { detail::remapValue(static_cast<T*>(s)->*m, map); };
     info_.fields[name] = std::move(f);
   }
+  // A static member (a process-wide record's field): `self` is ignored and may be null. A const
+  // member is read-only. References and records are not bound this way.
+  template <class M>
+  void field(const std::string& name, M* m) {
+    static_assert(!detail::holdsRefs<std::remove_const_t<M>>(), "static references are not bound");
+    FieldInfo f;
+    if constexpr (std::is_const_v<M>) {
+      f.get = [m](void*) {
+        std::remove_const_t<M> copy = *m;
+        return detail::toValue(copy);
+      };
+      f.set = [](void*, const Value&) { return false; };
+    } else {
+      f.get = [m](void*) { return detail::toValue(*m); };
+      f.set = [m](void*, const Value& v) { return detail::fromValue(*m, v); };
+    }
+    info_.fields[name] = std::move(f);
+  }
 
  private:
   TypeInfo& info_;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
-#include <variant>
 
 #include "state/PlayerPref.h"
 #include "state/PrefKeys.h"
@@ -9,77 +9,102 @@
 namespace {
 
 // These read the values of process start, so nothing in this binary may write PlayerPref first.
+// The fields are read through PlayerPref's one binding, so the table also checks that binding:
+// every bound field has a row here, every row names a bound field of that kind.
 TEST(PlayerPref, StartsWithTheValuesOfProcessStart) {
-  using Value = std::variant<int, float, bool, std::string>;
-  struct Case {
-    const char* field;
-    Value actual;
-    Value expected;
+  const std::map<std::string, gw::Value> expected = {
+      {"Fov", gw::Value::ofInt(1)},
+      {"Score", gw::Value::ofInt(0)},
+      {"Health", gw::Value::ofInt(0)},
+      {"Remaining_Bullet", gw::Value::ofInt(0)},
+      {"Range_AutoFire", gw::Value::ofInt(500)},
+      {"TotalEnemy", gw::Value::ofInt(10)},
+      {"KillEnemy", gw::Value::ofInt(0)},
+      {"BulletLeft", gw::Value::ofInt(0)},
+      {"Ammo", gw::Value::ofInt(0)},
+      {"LevelNo", gw::Value::ofInt(0)},
+      {"TotalDoller", gw::Value::ofInt(0)},
+      {"TotalMedal", gw::Value::ofInt(0)},
+      {"TotalGrenade", gw::Value::ofInt(0)},
+      {"TotalArmor", gw::Value::ofInt(0)},
+      {"MissionNo", gw::Value::ofInt(1)},
+      {"TotalEnemyKills", gw::Value::ofInt(0)},
+      {"HeadShoot", gw::Value::ofInt(0)},
+      {"TotalHeadShoot", gw::Value::ofInt(0)},
+      {"TotalQuest", gw::Value::ofInt(0)},
+      {"primarygun", gw::Value::ofInt(0)},
+      {"secondarygun", gw::Value::ofInt(2)},
+      {"CurrentGunIndex", gw::Value::ofInt(0)},
+      {"CurrentWeapon", gw::Value::ofInt(-1)},
+      {"RewardedBonus", gw::Value::ofInt(0)},
+      {"DefuseBombTime", gw::Value::ofInt(0)},
+      {"ExtraTask_achivement", gw::Value::ofInt(0)},
+      {"TotalExtraTask", gw::Value::ofInt(0)},
+      {"Total_Enemy_Instantitale", gw::Value::ofInt(0)},
+      {"TotalTimePlayed", gw::Value::ofFloat(0.0f)},
+      {"Sensitivity", gw::Value::ofFloat(0.0f)},
+      {"is_apply_chang", gw::Value::ofBool(true)},
+      {"Use_AutoFire", gw::Value::ofBool(true)},
+      {"AutoFire", gw::Value::ofBool(true)},
+      {"IsGameOver", gw::Value::ofBool(false)},
+      {"IsGamePause", gw::Value::ofBool(false)},
+      {"IsSoundOn", gw::Value::ofBool(true)},
+      {"IsMusicOn", gw::Value::ofBool(true)},
+      {"IsQualityLow", gw::Value::ofBool(true)},
+      {"IsZoom", gw::Value::ofBool(false)},
+      {"IsPickArmor", gw::Value::ofBool(false)},
+      {"IsStartArmor", gw::Value::ofBool(false)},
+      {"IsComeFromMenu", gw::Value::ofBool(true)},
+      {"IsReplayGame", gw::Value::ofBool(false)},
+      {"isGarnadeThrough", gw::Value::ofBool(false)},
+      {"isMinesTextShow", gw::Value::ofBool(false)},
+      {"isExtraItemPick", gw::Value::ofBool(false)},
+      {"isSkipCamera", gw::Value::ofBool(false)},
+      {"CurrentWeaponName", gw::Value::ofString("Sniper")},
+      {"RewardedBonusType", gw::Value::ofString("Cash")},
+      {"MissionTask", gw::Value::ofString("Eleminate all Enemies in the first mission")},
+      {"MissionName", gw::Value::ofString("SuicideFactory")},
+      {"REWARD_TYPE_CASH", gw::Value::ofString("CASH")},
+      {"REWARD_TYPE_MEDAL", gw::Value::ofString("MEDAL")},
+      {"REWARD_TYPE_GRENADE", gw::Value::ofString("GRENADE")},
+      {"REWARD_TYPE_ARMOR", gw::Value::ofString("ARMOR")},
+      {"REWARD_TYPE_HEALTH", gw::Value::ofString("HEALTH")},
+      {"REWARD_TYPE_BULLETS", gw::Value::ofString("BULLETS")},
   };
-  const Case cases[] = {
-      {"Fov", PlayerPref::Fov, 1},
-      {"Score", PlayerPref::Score, 0},
-      {"Health", PlayerPref::Health, 0},
-      {"Remaining_Bullet", PlayerPref::Remaining_Bullet, 0},
-      {"Range_AutoFire", PlayerPref::Range_AutoFire, 500},
-      {"TotalEnemy", PlayerPref::TotalEnemy, 10},
-      {"KillEnemy", PlayerPref::KillEnemy, 0},
-      {"BulletLeft", PlayerPref::BulletLeft, 0},
-      {"Ammo", PlayerPref::Ammo, 0},
-      {"LevelNo", PlayerPref::LevelNo, 0},
-      {"TotalDoller", PlayerPref::TotalDoller, 0},
-      {"TotalMedal", PlayerPref::TotalMedal, 0},
-      {"TotalGrenade", PlayerPref::TotalGrenade, 0},
-      {"TotalArmor", PlayerPref::TotalArmor, 0},
-      {"MissionNo", PlayerPref::MissionNo, 1},
-      {"TotalEnemyKills", PlayerPref::TotalEnemyKills, 0},
-      {"HeadShoot", PlayerPref::HeadShoot, 0},
-      {"TotalHeadShoot", PlayerPref::TotalHeadShoot, 0},
-      {"TotalQuest", PlayerPref::TotalQuest, 0},
-      {"primarygun", PlayerPref::primarygun, 0},
-      {"secondarygun", PlayerPref::secondarygun, 2},
-      {"CurrentGunIndex", PlayerPref::CurrentGunIndex, 0},
-      {"CurrentWeapon", PlayerPref::CurrentWeapon, -1},
-      {"RewardedBonus", PlayerPref::RewardedBonus, 0},
-      {"DefuseBombTime", PlayerPref::DefuseBombTime, 0},
-      {"ExtraTask_achivement", PlayerPref::ExtraTask_achivement, 0},
-      {"TotalExtraTask", PlayerPref::TotalExtraTask, 0},
-      {"Total_Enemy_Instantitale", PlayerPref::Total_Enemy_Instantitale, 0},
-      {"TotalTimePlayed", PlayerPref::TotalTimePlayed, 0.0f},
-      {"Sensitivity", PlayerPref::Sensitivity, 0.0f},
-      {"is_apply_chang", PlayerPref::is_apply_chang, true},
-      {"Use_AutoFire", PlayerPref::Use_AutoFire, true},
-      {"AutoFire", PlayerPref::AutoFire, true},
-      {"IsGameOver", PlayerPref::IsGameOver, false},
-      {"IsGamePause", PlayerPref::IsGamePause, false},
-      {"IsSoundOn", PlayerPref::IsSoundOn, true},
-      {"IsMusicOn", PlayerPref::IsMusicOn, true},
-      {"IsQualityLow", PlayerPref::IsQualityLow, true},
-      {"IsZoom", PlayerPref::IsZoom, false},
-      {"IsPickArmor", PlayerPref::IsPickArmor, false},
-      {"IsStartArmor", PlayerPref::IsStartArmor, false},
-      {"IsComeFromMenu", PlayerPref::IsComeFromMenu, true},
-      {"IsReplayGame", PlayerPref::IsReplayGame, false},
-      {"isGarnadeThrough", PlayerPref::isGarnadeThrough, false},
-      {"isMinesTextShow", PlayerPref::isMinesTextShow, false},
-      {"isExtraItemPick", PlayerPref::isExtraItemPick, false},
-      {"isSkipCamera", PlayerPref::isSkipCamera, false},
-      {"CurrentWeaponName", PlayerPref::CurrentWeaponName, std::string("Sniper")},
-      {"RewardedBonusType", PlayerPref::RewardedBonusType, std::string("Cash")},
-      {"MissionTask", PlayerPref::MissionTask,
-       std::string("Eleminate all Enemies in the first mission")},
-      {"MissionName", PlayerPref::MissionName, std::string("SuicideFactory")},
-      {"REWARD_TYPE_CASH", PlayerPref::REWARD_TYPE_CASH, std::string("CASH")},
-      {"REWARD_TYPE_MEDAL", PlayerPref::REWARD_TYPE_MEDAL, std::string("MEDAL")},
-      {"REWARD_TYPE_GRENADE", PlayerPref::REWARD_TYPE_GRENADE, std::string("GRENADE")},
-      {"REWARD_TYPE_ARMOR", PlayerPref::REWARD_TYPE_ARMOR, std::string("ARMOR")},
-      {"REWARD_TYPE_HEALTH", PlayerPref::REWARD_TYPE_HEALTH, std::string("HEALTH")},
-      {"REWARD_TYPE_BULLETS", PlayerPref::REWARD_TYPE_BULLETS, std::string("BULLETS")},
-  };
-  for (const Case& c : cases) {
-    // The variant index also checks each field's type (an int field must not be a float).
-    EXPECT_EQ(c.actual, c.expected) << c.field;
-  }
+  const gw::TypeInfo& type = PlayerPref::staticType();
+  type.forEachField([&](const std::string& name, const gw::FieldInfo& f) {
+    auto it = expected.find(name);
+    if (it == expected.end()) {
+      ADD_FAILURE() << "bound field " << name << " has no expected value here";
+      return;
+    }
+    const gw::Value v = f.get(nullptr);
+    const gw::Value& want = it->second;
+    ASSERT_EQ(v.kind, want.kind) << name;  // an int field must not be a float
+    EXPECT_EQ(v.i, want.i) << name;
+    EXPECT_EQ(v.f, want.f) << name;
+    EXPECT_EQ(v.b, want.b) << name;
+    EXPECT_EQ(v.s, want.s) << name;
+  });
+  for (const auto& [name, value] : expected) EXPECT_NE(type.findField(name), nullptr) << name << " is not bound";
+}
+
+TEST(PlayerPref, TheBindingWritesTheStaticFieldAndRefusesWhatDoesNotFit) {
+  const gw::TypeInfo& type = PlayerPref::staticType();
+  const int oldScore = PlayerPref::Score;
+  const gw::FieldInfo* score = type.findField("Score");
+  ASSERT_NE(score, nullptr);
+  EXPECT_TRUE(score->set(nullptr, gw::Value::ofInt(42)));
+  EXPECT_EQ(PlayerPref::Score, 42);
+  EXPECT_FALSE(score->set(nullptr, gw::Value::ofInt(1LL << 40))) << "beyond an int: refused, not wrapped";
+  EXPECT_FALSE(score->set(nullptr, gw::Value::ofString("7")));
+  EXPECT_EQ(PlayerPref::Score, 42);
+  PlayerPref::Score = oldScore;
+  const gw::FieldInfo* cash = type.findField("REWARD_TYPE_CASH");
+  ASSERT_NE(cash, nullptr);
+  EXPECT_FALSE(cash->set(nullptr, gw::Value::ofString("GOLD"))) << "a constant is read-only";
+  EXPECT_EQ(PlayerPref::REWARD_TYPE_CASH, "CASH");
+  EXPECT_EQ(type.findField("CurrentGun"), nullptr) << "scene handles are not bound";
 }
 
 TEST(PrefKeys, AreSpelledExactly) {
