@@ -17,12 +17,9 @@ namespace gw::app {
 // "house" or "scripted"; nullopt for anything else.
 std::optional<gw::ads::NetworkKind> parseAdNetwork(std::string_view name);
 
-// Configures the SDK on `network` (the house network asks the platform's reachability, so
-// --offline and the driver's reachability op reach it), then creates the scene::kAdManager object, which
-// starts the SDK on its first frame and survives scene loads. Call before the first scene loads.
-// `stepped` (headless runs): the SDK's delays follow the frames' real time, and each frame ends
-// once the callbacks due by then have run, so a seed replays the same ad outcomes.
-// `creatives`: what the house network advertises (empty: its one plain ad).
+// configureAdSdk, then (house network) the screen that shows its advertisements, then the ad
+// manager (game/ads/ad_setup.h). Call before the first scene loads. `creatives`: what the house
+// network advertises (empty: its one plain ad).
 void installAds(gw::World& world, gw::ads::NetworkKind network, std::uint32_t seed, bool stepped,
                 std::vector<gw::ads::HouseCreative> creatives = {});
 

@@ -3,7 +3,9 @@
 
 #include "content/menu_scene.h"
 #include "content/zombie_level.h"
+#include "engine/core/assert.h"
 #include "engine/core/world.h"
+#include "engine/services/engine_services.h"
 #include "game/enemies/enemy_types.h"
 #include "game/mission/mission_types.h"
 #include "kit/actions.h"
@@ -16,6 +18,7 @@ namespace content {
 std::vector<std::string> sceneNames() { return {scene::kMenu, scene::kLevel}; }
 
 void registerScenes(gw::World& world) {
+  GW_ASSERT(gw::engineServicesInstalled(world), "install the engine's services before registering the scenes");
   kit::installActions(world);  // the driver and the on-screen controls find actions by these names
   // The kit reaches some game types by name: make their records, then check the names at every
   // scene build.

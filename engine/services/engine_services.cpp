@@ -21,4 +21,11 @@ void installEngineServices(World& world, bool headless) {
   ui::installUi(world);
 }
 
+bool engineServicesInstalled(const World& world) {
+  return world.service<platform::PlatformService>() && world.service<physics::PhysicsService>() &&
+         world.service<anim::AnimationService>() && world.service<nav::NavService>() &&
+         world.service<tween::TweenService>() && world.service<audio::AudioService>() &&
+         world.service<ui::UiService>();
+}
+
 }  // namespace gw

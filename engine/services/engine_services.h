@@ -8,5 +8,7 @@ class World;
 
 // Headless: no sound device (the mixer still runs, silently).
 void installEngineServices(World& world, bool headless);
+// True once every service installEngineServices sets up is in `world`.
+bool engineServicesInstalled(const World& world);
 
 }  // namespace gw

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "kit/camera_control.h"
 #include "kit/player_layers.h"
@@ -13,6 +14,14 @@
 #include "state/scene_names.h"
 
 namespace {
+// True when `first` is attached to `o` before `second` (components run their set-up in that order).
+[[maybe_unused]] bool comesBefore(const gw::Object& o, const gw::Component& first, const gw::Component& second) {
+  for (const auto& c : o.components()) {
+    if (c.get() == &first) return true;
+    if (c.get() == &second) return false;
+  }
+  return false;
+}
 
 constexpr float kPi = 3.14159265358979f;
 
@@ -259,6 +268,7 @@ void AI::onEnable() {
   NPCAttackComponent = self.getComponent<kit::NPCAttack>();
   CharacterDamageComponent = self.getComponent<kit::CharacterDamage>();
   agent = self.getComponent<gw::nav::NavMeshAgent>();
+  GW_ASSERT(!agent || comesBefore(self, *agent, *this), "the navigation agent must come before AI on its object");
   if (agent) {
     agent->speed = runSpeed;
     agent->acceleration = 60.0f;

@@ -561,4 +561,18 @@ TEST_F(AiTest, TheThirtyFourthQuickUseTellsTheJoke) {
   EXPECT_EQ(ai.jokeCount, 34);
 }
 
+#if defined(GW_ASSERTS)
+TEST_F(AiTest, AnAgentAddedAfterTheControllerIsAProgrammingError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        gw::Object& o = world.createObject("Backwards");
+        o.addComponent<AI>();
+        o.addComponent<gw::nav::NavMeshAgent>();
+        frame();
+      },
+      "the navigation agent must come before AI");
+}
+#endif
+
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ads_setup.h"
 #include "content/menu_data.h"
 #include "content/scenes.h"
 #include "engine/ads/mobile_ads.h"
@@ -24,6 +23,7 @@
 #include "engine/ui/ui_service.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/ad_setup.h"
 #include "game/ads/RewardedAdTimer.h"
 #include "game/menu/Loading.h"
 #include "game/menu/MM_Animation.h"
@@ -62,7 +62,10 @@ class MenuTest : public ::testing::Test {
     world = std::make_unique<gw::World>();
     gw::installEngineServices(*world, true);
     gw::platform::installPlatform(*world).system.setForceOffline(!online);
-    if (ads) gw::app::installAds(*world, gw::ads::NetworkKind::Scripted, 1, true);
+    if (ads) {
+      configureAdSdk(*world, gw::ads::NetworkKind::Scripted, 1, true);
+      createAdManager(*world);
+    }
     content::registerScenes(*world);
     ASSERT_TRUE(world->loadSceneNow(scene::kMenu));
     logStart = gw::logCount();
