@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/hud_palette.h"
 #include "engine/ads/mobile_ads.h"
 #include "engine/core/world.h"
 #include "engine/ui/builders.h"
@@ -10,6 +11,7 @@
 namespace gw::app {
 
 namespace ui = gw::ui;
+namespace hud = content::hud;
 
 void HouseAdScreen::bind(gw::Binder<HouseAdScreen>& b) {
   b.op("CloseAd", &HouseAdScreen::CloseAd);
@@ -41,14 +43,14 @@ HouseAdScreen& HouseAdScreen::create(gw::World& world) {
     bg->color = {0.02f, 0.02f, 0.03f, 1.0f};  // the game must not show through
     bg->outlineWidth = 0.0f;
   }
-  ui::makeText(panel, "Tag", "Ad", ui::at({0, 0}, {20, 18}, {60, 34}), 20.0f, ui::Align::Left).color = ui::hud::muted;
+  ui::makeText(panel, "Tag", "Ad", ui::at({0, 0}, {20, 18}, {60, 34}), 20.0f, ui::Align::Left).color = hud::muted;
   auto& title = ui::makeText(panel, "Title", "", centredAt({0.5f, 0.0f}, {0, 92}, {860, 76}), 54.0f);
 
   // The picture: a night poster with the moon, a blood-red horizon and its caption.
   gw::Object& picture = ui::makePanel(panel, "Picture", centredAt({0.5f, 0.0f}, {0, 292}, {600, 250}));
   if (auto* frame = picture.getComponent<ui::Image>()) {
     frame->color = {0.05f, 0.08f, 0.17f, 1.0f};
-    frame->outlineColor = ui::hud::panelEdge;
+    frame->outlineColor = hud::panelEdge;
     frame->outlineWidth = 3.0f;
   }
   ui::makeImage(picture, "Glow", centredAt({0.88f, 0.2f}, {0, 0}, {130, 130}), {0.75f, 0.8f, 1.0f, 0.25f}, "glow")
@@ -57,20 +59,20 @@ HouseAdScreen& HouseAdScreen::create(gw::World& world) {
       .raycastTarget = false;
   ui::makeImage(picture, "Ground", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -3}, {-6, 48}}, {0.04f, 0.04f, 0.05f, 1.0f})
       .raycastTarget = false;
-  ui::makeImage(picture, "Horizon", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -51}, {-6, 5}}, ui::hud::blood).raycastTarget = false;
+  ui::makeImage(picture, "Horizon", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -51}, {-6, 5}}, hud::blood).raycastTarget = false;
   auto& caption = ui::makeText(picture, "Caption", "", centredAt({0.5f, 0.5f}, {0, 0}, {560, 90}), 60.0f);
   caption.bold = true;
 
   auto& poster = ui::makeText(panel, "Poster", "", centredAt({0.5f, 0.0f}, {0, 478}, {820, 90}), 26.0f);
-  poster.color = ui::hud::muted;
+  poster.color = hud::muted;
   ui::Button& play = ui::makeButton(panel, "Play", "PLAY NOW", centredAt({0.5f, 1.0f}, {0, -86}, {360, 84}), canvas,
                                     "HouseAdScreen", "ClickAd()");
   if (auto* face = play.object().getComponent<ui::Image>()) {
-    face->color = ui::hud::blood;
+    face->color = hud::blood;
     face->cornerRadius = 12.0f;
   }
   auto& countdown = ui::makeText(panel, "Countdown", "", ui::at({1, 0}, {-108, 34}, {460, 40}), 24.0f, ui::Align::Right);
-  countdown.color = ui::hud::muted;
+  countdown.color = hud::muted;
   ui::Button& close = ui::makeButton(panel, "Close", "X", ui::at({1, 0}, {-20, 16}, {72, 72}), canvas, "HouseAdScreen",
                                      "CloseAd()");
   if (auto* face = close.object().getComponent<ui::Image>()) {

@@ -13,6 +13,7 @@
 #include "app/autoplay.h"
 #include "app/driver.h"
 #include "content/house_ads.h"
+#include "content/hud_palette.h"
 #include "app/play.h"
 #include "app/platform_ops.h"
 #include "app/profile_ops.h"
@@ -205,6 +206,7 @@ int main(int argc, char** argv) {
   auto startWorld = [&] {
     gw::installEngineServices(world, opts->headless);
     if (auto* ui = world.service<gw::ui::UiService>()) ui->safeArea = opts->safeArea;
+    content::hud::applyPalette(world);  // the house ad screen is built before the scenes
     if (opts->offline) gw::platform::installPlatform(world).system.setForceOffline(true);
     // Driven frames come at a fixed step in a window too: the SDK's clock follows them.
     gw::app::installAds(world, opts->ads, static_cast<std::uint32_t>(opts->seed), opts->headless || opts->drive,

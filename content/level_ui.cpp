@@ -1,3 +1,4 @@
+#include "content/hud_palette.h"
 #include "content/level_ui.h"
 
 #include <algorithm>
@@ -24,7 +25,6 @@ using gw::ui::ImageStyle;
 using gw::ui::Place;
 using gw::ui::Text;
 using gw::ui::UiPanelAnim;
-namespace hud = gw::ui::hud;
 
 namespace {
 

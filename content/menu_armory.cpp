@@ -1,3 +1,4 @@
+#include "content/hud_palette.h"
 #include "content/menu_armory.h"
 
 #include <algorithm>
@@ -27,7 +28,6 @@ using gw::ui::Image;
 using gw::ui::ImageStyle;
 using gw::ui::Place;
 using gw::ui::Text;
-namespace hud = gw::ui::hud;
 
 using namespace ui_parts;
 

@@ -1,3 +1,4 @@
+#include "content/hud_palette.h"
 #include "content/menu_ui.h"
 
 #include <algorithm>
@@ -25,7 +26,6 @@ using gw::ui::PanelEffect;
 using gw::ui::Place;
 using gw::ui::Text;
 using gw::ui::UiPanelAnim;
-namespace hud = gw::ui::hud;
 
 using namespace ui_parts;
 

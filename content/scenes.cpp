@@ -1,6 +1,7 @@
 #include "state/scene_names.h"
 #include "content/scenes.h"
 
+#include "content/hud_palette.h"
 #include "content/menu_scene.h"
 #include "content/zombie_level.h"
 #include "engine/core/assert.h"
@@ -19,6 +20,7 @@ std::vector<std::string> sceneNames() { return {scene::kMenu, scene::kLevel}; }
 
 void registerScenes(gw::World& world) {
   GW_ASSERT(gw::engineServicesInstalled(world), "install the engine's services before registering the scenes");
+  hud::applyPalette(world);
   kit::installActions(world);  // the driver and the on-screen controls find actions by these names
   // The kit reaches some game types by name: make their records, then check the names at every
   // scene build.

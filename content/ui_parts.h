@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "content/hud_palette.h"
 #include "engine/core/object.h"
 #include "engine/ui/builders.h"
 
@@ -27,7 +28,7 @@ inline gw::Object& group(gw::Object& parent, std::string name, const gw::ui::Pla
 }
 
 inline gw::ui::Text& label(gw::Object& parent, std::string name, std::string text, const gw::ui::Place& p,
-                           float size, glm::vec4 color = gw::ui::hud::white,
+                           float size, glm::vec4 color = hud::white,
                            gw::ui::Align align = gw::ui::Align::Center) {
   gw::ui::Text& t = gw::ui::makeText(parent, std::move(name), std::move(text), p, size, align);
   t.color = color;
@@ -36,7 +37,7 @@ inline gw::ui::Text& label(gw::Object& parent, std::string name, std::string tex
 
 // A flat, thin-edged plate that lets presses through.
 inline gw::Object& plate(gw::Object& parent, std::string name, const gw::ui::Place& p,
-                         glm::vec4 edge = gw::ui::hud::panelEdge) {
+                         glm::vec4 edge = hud::panelEdge) {
   gw::Object& o = gw::ui::makePanel(parent, std::move(name), p);
   auto* img = o.getComponent<gw::ui::Image>();
   img->raycastTarget = false;

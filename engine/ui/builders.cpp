@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/ui/ui_service.h"
+
 namespace gw::ui {
+
+namespace {
+const BuilderStyle& styleOf(const World& world) {
+  static const BuilderStyle plain;
+  const auto* ui = world.service<UiService>();
+  return ui ? ui->builderStyle : plain;
+}
+}  // namespace
 
 Place at(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
   return {anchor, anchor, anchor, position, size};
@@ -35,8 +45,8 @@ Object& makePanel(Object& parent, std::string name, const Place& p) {
   Image& img = o.addComponent<Image>();
   img.style = ImageStyle::Rounded;
   img.cornerRadius = 14.0f;
-  img.color = hud::panel;
-  img.outlineColor = hud::panelEdge;
+  img.color = styleOf(parent.world()).panel;
+  img.outlineColor = styleOf(parent.world()).panelEdge;
   img.outlineWidth = 2.0f;
   return o;
 }
@@ -68,8 +78,8 @@ Button& makeButton(Object& parent, std::string name, std::string label, const Pl
   Image& img = o.addComponent<Image>();
   img.style = ImageStyle::Rounded;
   img.cornerRadius = std::min(12.0f, p.size.y * 0.25f);
-  img.color = hud::blood;
-  img.outlineColor = hud::bloodDark;
+  img.color = styleOf(parent.world()).button;
+  img.outlineColor = styleOf(parent.world()).buttonEdge;
   img.outlineWidth = 2.0f;
   Button& b = o.addComponent<Button>();
   if (!label.empty()) {

@@ -1,6 +1,7 @@
-// Helpers that build HUD-looking UI from code with few settings: dark translucent panels with a
-// blood-red edge, red buttons with white bold labels, slim red sliders. Each returns what it made
-// so a screen can adjust it; every element is a child object found by path ("Panel/BOTTOM").
+// Helpers that build UI from code with few settings: rounded panels with an outline, buttons with
+// bold labels, slim sliders, in the colours of the UI service's BuilderStyle (the application's
+// palette). Each returns what it made so a screen can adjust it; every element is a child object
+// found by path ("Panel/BOTTOM").
 #pragma once
 #include <functional>
 #include <string>
@@ -15,15 +16,6 @@
 #include "engine/ui/widgets.h"
 
 namespace gw::ui {
-
-namespace hud {
-inline constexpr glm::vec4 panel{0.04f, 0.045f, 0.06f, 0.82f};
-inline constexpr glm::vec4 panelEdge{0.58f, 0.05f, 0.06f, 0.9f};
-inline constexpr glm::vec4 blood{0.70f, 0.06f, 0.07f, 1.0f};
-inline constexpr glm::vec4 bloodDark{0.36f, 0.03f, 0.04f, 1.0f};
-inline constexpr glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr glm::vec4 muted{0.72f, 0.74f, 0.78f, 1.0f};
-}  // namespace hud
 
 // A UiRect's settings in one value.
 struct Place {
@@ -46,7 +38,7 @@ Object& makeCanvas(World& world, std::string name, int sortOrder = 0);
 // A panel that swallows presses on what lies behind it.
 Object& makePanel(Object& parent, std::string name, const Place& p);
 // A decorative image (not a raycast target).
-Image& makeImage(Object& parent, std::string name, const Place& p, glm::vec4 color = hud::white,
+Image& makeImage(Object& parent, std::string name, const Place& p, glm::vec4 color = glm::vec4(1.0f),
                  std::string sprite = {});
 Text& makeText(Object& parent, std::string name, std::string text, const Place& p, float size = 26.0f,
                Align align = Align::Center);

@@ -19,6 +19,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/frame.h"
+#include "engine/ui/builder_style.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/widgets.h"
@@ -40,6 +41,8 @@ class UiService : public Service {
   // The platform layer fills it from the OS (Window::safeAreaInsets); on desktop a start option
   // may pad it.
   SafeArea safeArea;
+  // The look of what the builders make from now on (engine/ui/builders.h).
+  BuilderStyle builderStyle;
 
   // Pointer events in window pixels (origin top-left) for a window of `window` pixels; queued
   // and handled in the next Gui phase. Mouse and touch share these; id tells fingers apart.

@@ -23,6 +23,15 @@ using namespace gw::ui;
 
 namespace {
 
+// The gallery's own colours (the game's palette lives above the engine).
+namespace hud {
+constexpr glm::vec4 blood{0.70f, 0.06f, 0.07f, 1.0f};
+constexpr glm::vec4 bloodDark{0.36f, 0.03f, 0.04f, 1.0f};
+constexpr glm::vec4 panelEdge{0.58f, 0.05f, 0.06f, 0.9f};
+constexpr glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 muted{0.72f, 0.74f, 0.78f, 1.0f};
+}  // namespace hud
+
 struct Picture {
   glm::ivec2 size;
   std::vector<std::uint8_t> px;
@@ -107,6 +116,7 @@ TEST(UiGallery, EveryElementDrawsReadablyOverTheScene) {
 
   World w;
   UiService& service = installUi(w);
+  service.builderStyle = {{0.04f, 0.045f, 0.06f, 0.82f}, hud::panelEdge, hud::blood, hud::bloodDark};
   registerBuiltinSprites(*renderer, service);
   buildHud(w);
   render::demo::DemoScene scene(*renderer, 20);
