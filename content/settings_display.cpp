@@ -11,7 +11,6 @@
 
 namespace content {
 
-namespace hud = gw::ui::hud;
 
 void DisplayOptions::bind(gw::Binder<DisplayOptions>& b) {
   b.field("colourSafe", &DisplayOptions::colourSafe);

@@ -8,7 +8,6 @@
 
 namespace content {
 
-namespace hud = gw::ui::hud;
 
 const std::vector<SettingsPageSpec>& settingsPages() {
   static const std::vector<SettingsPageSpec> pages = {
