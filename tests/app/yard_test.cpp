@@ -13,6 +13,7 @@
 #include <vector>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -208,7 +209,8 @@ TEST(Screenshots, TheGameplaySceneShowsTheNightAndItsHud) {
 }
 
 // The menu's panels after the splash, as a returning player opens them, on a 16:9 and a 20:9
-// phone: every light label has ink where the layout puts it.
+// phone (the armory and the quests on a 4:3 tablet too): every light label has ink where the
+// layout puts it.
 TEST(Screenshots, TheMenuSceneShowsItsPanels) {
   ASSERT_EQ(std::system("command -v Xvfb >/dev/null 2>&1"), 0) << "no Xvfb (tools/setup.sh installs it)";
   struct Panel {
@@ -247,8 +249,10 @@ TEST(Screenshots, TheMenuSceneShowsItsPanels) {
   const std::string noSplash =
       std::string(R"({"op":"set","path":")") + scene::kMenuManager +
       R"(","component":"MM_manager","field":"isSplashScreen","value":false})";
-  for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+  for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(1024, 768)}) {
     for (const Panel& p : panels) {
+      // The 4:3 tablet shape only for the two busiest panels.
+      if (size.x == 1024 && std::string_view(p.tag) != "-armory" && std::string_view(p.tag) != "-quests") continue;
       SCOPED_TRACE(std::string(p.tag) + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
       ShotSpec spec;
       spec.scene = scene::kMenu;
