@@ -8,6 +8,9 @@
    camelCase and underscores, so "card", "scar" or "carry" do not count, "makeCar" does.
 3. Scene-contract names are spelt only in state/scene_names.h and content/: no other C++ string
    literal (in tests and benchmarks too) equals one of them or has one as a path segment.
+4. No test below the app uses the app: a test source or test header outside tests/app/ and
+   tests/autoplay/ (the app's own tests) includes no app/ header. Tools kept beside the tests
+   (a viewer with a window, not a *_test.cpp) may.
 
 Usage: check_tree.py [ROOT]        check the tree at ROOT (default: this script's parent folder)
        check_tree.py --self-test   plant one fault of each kind in a scratch tree and expect them
@@ -110,11 +113,28 @@ def check_scene_names(root, out):
                                    f"use its constant from {NAMES_HEADER}")
 
 
+APP_TESTS = ("tests/app/", "tests/autoplay/")
+
+
+def check_tests_below_app(root, out):
+    for rel in sources(root, "tests"):
+        if rel.startswith(APP_TESTS):
+            continue
+        if rel.endswith(".cpp") and not rel.endswith("_test.cpp"):
+            continue  # a tool, not a test
+        for n, line in enumerate(read(root, rel), 1):
+            m = INCLUDE_RE.match(line)
+            if m and m.group(1).startswith("app/"):
+                out.append(f"{rel}:{n}: a test below the app includes {m.group(1)}; move what it "
+                           f"needs below the app or the test to tests/app/")
+
+
 def check(root):
     out = []
     check_layers(root, out)
     check_vocabulary(root, out)
     check_scene_names(root, out)
+    check_tests_below_app(root, out)
     return out
 
 
@@ -126,12 +146,16 @@ def self_test():
         "kit/b.h": '#include "engine/core/a.h"\n#include "state/scene_names.h"\n',
         "game/d.cpp": 'auto p = world.find("FPS Player/FPS Camera");\nauto q = scene::kPlayer;\n',
         "content/e.cpp": 'auto p = world.find("FPS Player");\n',
+        "tests/menu/f_test.cpp": '#include "app/ads_setup.h"\n',
+        "tests/maze/viewer.cpp": '#include "app/play.h"\n',
+        "tests/app/g_test.cpp": '#include "app/ads_setup.h"\n',
     }
     expected = [
         "engine/core/a.h:1: includes kit/b.h",
         "engine/core/c.cpp:1: game vocabulary in the engine: zombie",
         "engine/core/c.cpp:2: game vocabulary in the engine: car, dogs",
         "game/d.cpp:1: the scene-contract name \"FPS Player\"",
+        "tests/menu/f_test.cpp:1: a test below the app includes app/ads_setup.h",
     ]
     with tempfile.TemporaryDirectory() as root:
         for rel, text in planted.items():
@@ -159,7 +183,7 @@ def main(argv):
     if found:
         print(f"tree check: {len(found)} violation(s)")
         return 1
-    print("tree check: layers, engine vocabulary and scene-contract names are clean")
+    print("tree check: layers, engine vocabulary, scene-contract names and tests below the app are clean")
     return 0
 
 
