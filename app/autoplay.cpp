@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include "engine/prefs/prefs.h"
 #include "kit/actions.h"
 #include "state/PlayerPref.h"
+#include "state/PrefKeys.h"
 #include "state/scene_names.h"
 
 namespace gw::app {
@@ -85,9 +87,10 @@ class Autoplay {
       world_.loadSceneNow(kGameplayScene);
     }
     reseed(1);
-    int played = 0;
+    int played = 0, highest = 0;
     bool stopped = false;
-    for (int k = 1; k <= options_.missions; ++k) {
+    const int attempts = options_.attempts > 0 ? options_.attempts : 4 * options_.missions;
+    for (int k = 1; k <= attempts && completed < options_.missions; ++k) {
       const auto missionStart = std::chrono::steady_clock::now();
       // The log is kept in memory for tests; a long run must not grow with it.
       logClear();
@@ -98,7 +101,9 @@ class Autoplay {
       const int headBefore = prefs().getInt(kHeadShotKey);
       int missionFrames = 0;
       double clock = 0.0;
+      const int kitsPlaced = static_cast<int>(componentsNamed(world_, "HealthPickup").size());
       const MissionResult r = play(missionFrames, clock);
+      const int kitsLeft = static_cast<int>(componentsNamed(world_, "HealthPickup").size());
       const int missionKills = PlayerPref::KillEnemy;
       const long rss = residentKiB();
       if (k == 1) rssFirst = rss;
@@ -110,6 +115,9 @@ class Autoplay {
       line["result"] = r.result;
       if (!r.reason.empty()) line["reason"] = r.reason;
       line["kills"] = missionKills;
+      // Hit points at the result and the first-aid kits taken of those the mission lays out.
+      line["health"] = static_cast<int>(std::lround(std::max(senses_.health, 0.0f)));
+      line["healthPickups"] = std::to_string(kitsPlaced - kitsLeft) + "/" + std::to_string(kitsPlaced);
       line["headShots"] = prefs().getInt(kHeadShotKey) - headBefore;
       line["clock"] = std::round(clock * 100.0) / 100.0;
       line["cashBefore"] = cashBefore;
@@ -139,16 +147,21 @@ class Autoplay {
       }
       frames += static_cast<std::uint64_t>(missionFrames);
       kills += missionKills;
-      if (r.result == "completed") ++completed;
-      else if (r.result == "failed") ++failed;
+      if (r.result == "completed") {
+        ++completed;
+        highest = std::max(highest, PlayerPref::MissionNo);
+      } else if (r.result == "failed") ++failed;
       else ++unfinished;
       ++played;
       if (r.reason == kStoppedReason) {
         stopped = true;
         break;
       }
-      if (k < options_.missions) leave(r, k + 1);
+      if (k < attempts && completed < options_.missions) leave(r, k + 1);
     }
+    if (!stopped && completed < options_.missions)
+      logLine("autoplay: " + std::to_string(completed) + " of " + std::to_string(options_.missions) +
+              " missions completed in " + std::to_string(played) + " attempts, the most allowed");
     const double wall = secondsSince(start);
     ordered_json summary;
     summary["summary"] = true;
@@ -158,6 +171,10 @@ class Autoplay {
     summary["unfinished"] = unfinished;
     summary["kills"] = kills;
     summary["frames"] = frames;
+    summary["goal"] = options_.missions;
+    summary["goalReached"] = completed >= options_.missions;
+    summary["highestCompleted"] = highest;
+    summary["unlocked"] = prefs().getInt(PrefKeys::Total_unlock_levels);
     summary["wall"] = {{"seconds", std::round(wall * 1000.0) / 1000.0},
                        {"missionsPerMinute", wall > 0.0 ? std::round(played / (wall / 60.0) * 100.0) / 100.0 : 0.0},
                        {"rssFirstKiB", rssFirst},

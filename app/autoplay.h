@@ -3,7 +3,8 @@
 // summary line on standard output.
 //
 // A mission line: {"mission":k, "missionNo":n, "result":"completed"|"failed"|"unfinished",
-// "reason":..., "kills", "headShots", "clock" (mission clock, s), "cashBefore", "cashAfter",
+// "reason":..., "kills", "health" (hit points at the result), "healthPickups" ("taken/laid out"
+// first-aid kits), "headShots", "clock" (mission clock, s), "cashBefore", "cashAfter",
 // "frames" (frames simulated up to the result screen), "bought":{"health", "bullets"} (offers
 // bought, at 100 and 300 cash), "objectives":{...} (what it did about the extra tasks, areas,
 // hostage and intro: autoplay_objectives.h), "shop":{"bought" (guns' names), "claimed" (quests),
@@ -13,8 +14,16 @@
 // "medalsAfter", "wall":{"seconds", "rssKiB", "objects"}}
 // ("wall" holds what this process measured: time, resident memory, live scene objects).
 // The summary: {"summary":true, "missions", "completed", "failed", "unfinished", "kills",
-// "frames", "wall":{"seconds", "missionsPerMinute", "rssFirstKiB", "rssLastKiB"}}; "missions" counts
-// the missions played, and "stopped":true is added when a stop request ended the run early.
+// "frames", "goal", "goalReached", "highestCompleted", "unlocked", "wall":{"seconds",
+// "missionsPerMinute", "rssFirstKiB", "rssLastKiB"}}; "missions" counts the missions played (every
+// attempt, replays included), "goal" is the completions asked for, "highestCompleted" the highest
+// mission number completed and "unlocked" the profile's unlock count at the end; "stopped":true is
+// added when a stop request ended the run early.
+//
+// The run goes on until `missions` missions have been completed: a failed mission is played again
+// (the result screen's own button), so from a fresh profile `--missions 20` plays missions 1 to 20
+// in order, replays reported in the lines. At most `attempts` missions are played; a run that
+// stops at that bound says so with "goalReached":false.
 //
 // Determinism: with the same seed, profile and build every line is the same except its "wall"
 // part (headless runs put the ads SDK on the frames' clock). Each mission also starts from its own
@@ -31,7 +40,8 @@ class World;
 namespace gw::app {
 
 struct AutoplayOptions {
-  int missions = 1;
+  int missions = 1;  // completions to reach
+  int attempts = 0;  // most missions played; 0: four per completion asked for
   std::uint64_t seed = 1;
   float frameDelta = 1.0f / 60.0f;
   // A mission that shows no result screen within this many simulated minutes is given up
@@ -44,8 +54,8 @@ struct AutoplayOptions {
   std::function<bool()> stop;
 };
 
-// Plays `missions` missions in `world`, whose gameplay scene is loaded. Returns 0 when every
-// mission reached a result screen, 1 otherwise.
+// Plays missions in `world`, whose gameplay scene is loaded, until `missions` are completed or
+// `attempts` were played. Returns 0 when every mission played reached a result screen, 1 otherwise.
 int runAutoplay(World& world, const AutoplayOptions& options, std::ostream& out);
 
 // Resident memory of this process in KiB (0 when unknown).

@@ -46,7 +46,7 @@ struct Options {
   gw::app::PlayOptions window;  // --frame-cap, --no-vsync, --fullscreen, --size, --fps
   gw::ads::NetworkKind ads = gw::ads::NetworkKind::House;
   bool autoplay = false;
-  gw::app::AutoplayOptions bot;  // --missions, --mission-minutes
+  gw::app::AutoplayOptions bot;  // --missions, --attempts, --mission-minutes
   gw::ui::SafeArea safeArea;  // --safe-area: pads the touch controls and the HUD on desktop
   std::vector<std::string> prelude;  // --do: driver requests run once the scene has loaded
 };
@@ -58,7 +58,8 @@ void usage(std::FILE* to) {
                "                 [--frames N] [--offline] [--screenshot FILE] [--ads house|scripted]\n"
                "                 [--frame-cap FPS] [--no-vsync] [--fullscreen] [--size WxH] [--fps]\n"
                "                 [--safe-area L,T,R,B]\n"
-               "                 [--autoplay [--missions N] [--mission-minutes M] [--skip-intro]] [--do JSON]...\n");
+               "                 [--autoplay [--missions N] [--attempts A] [--mission-minutes M] [--skip-intro]]\n"
+               "                 [--do JSON]...\n");
 }
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -84,6 +85,7 @@ std::optional<Options> parse(int argc, char** argv) {
     else if (a == "--offline") o.offline = true;
     else if (a == "--autoplay") o.autoplay = o.headless = true;
     else if (a == "--missions") ok = number(o.bot.missions) && o.bot.missions > 0;
+    else if (a == "--attempts") ok = number(o.bot.attempts) && o.bot.attempts > 0;
     else if (a == "--skip-intro") o.bot.skipIntro = true;
     else if (a == "--mission-minutes") ok = number(o.bot.missionMinutes) && o.bot.missionMinutes > 0;
     else if (a == "--profile") ok = value(o.profile);

@@ -396,7 +396,7 @@ namespace content {
 
 namespace {
 
-const char* const kPlaceable[] = {"zombies", "areas", "spawners", "computers", "bombs", "mines", "FinalZombie"};
+const char* const kPlaceable[] = {"zombies", "areas", "spawners", "computers", "bombs", "mines", "FinalZombie", "pickups"};
 
 void checkRule(const nlohmann::json& rule, const std::string& path, FieldReader& r) {
   if (rule.is_string()) {
@@ -440,7 +440,7 @@ void checkMaze(const nlohmann::json& a, const std::string& path, FieldReader& r)
     bool known = false;
     for (const char* k : kPlaceable) known = known || it.key() == k;
     if (!known) {
-      r.fail(path + ".place." + it.key(), "names nothing a maze places (zombies, areas, spawners, computers, bombs, mines, FinalZombie)");
+      r.fail(path + ".place." + it.key(), "names nothing a maze places (zombies, areas, spawners, computers, bombs, mines, FinalZombie, pickups)");
       break;
     }
     checkRule(it.value(), path + ".place." + it.key(), r);
@@ -522,6 +522,11 @@ void arrangeMaze(World&, Object& env, MissionContent& m, const nlohmann::json& a
   if (m.finalZombie) {
     std::vector<ZombieSpec*> z{&*m.finalZombie};
     placeAll(z, rule("FinalZombie"), len, salt, zombieAt);
+  }
+  {
+    std::vector<PickupSpec*> p;
+    for (PickupSpec& s : m.pickups) p.push_back(&s);
+    placeAll(p, rule("pickups"), len, salt, [](PickupSpec& s) -> glm::vec3& { return s.at; });
   }
 }
 

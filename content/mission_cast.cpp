@@ -24,6 +24,7 @@
 #include "game/mission/TimeBomb.h"
 #include "kit/character_damage.h"
 #include "kit/npc_spawner.h"
+#include "kit/pickups.h"
 #include "kit/waypoint_group.h"
 
 namespace content {
@@ -84,17 +85,17 @@ struct Cast {
   World& w;
   const MissionContent& m;
   Object& root;
-  gw::Template walker, runner, hunter;
+  std::map<std::string, gw::Template> templates;  // by kind, made when first placed
   std::map<std::string, gw::Ref<kit::WaypointGroup>> routes;
   gw::ObjectRef hostage;
   int seed = 0;
 
   glm::vec3 onGround(glm::vec3 p) const { return {p.x, p.y + groundHeight(m, p.x, p.z), p.z}; }
 
-  const gw::Template& templateFor(const std::string& type) const {
-    if (type == "runner") return runner;
-    if (type == "hunter") return hunter;
-    return walker;
+  const gw::Template& templateFor(const std::string& type) {
+    auto it = templates.find(type);
+    if (it == templates.end()) it = templates.emplace(type, makeNpcKind(w, type)).first;
+    return it->second;
   }
 
   Object& zombie(Object& parent, const ZombieSpec& z) {
@@ -280,6 +281,42 @@ struct Cast {
     }
   }
 
+  // First-aid kits and ammunition boxes: a trigger the player walks into, lit faintly so that
+  // they read at night.
+  void pickups() {
+    Object& group = w.createObject("Pickups", &root);
+    int n = 0;
+    for (const PickupSpec& p : m.pickups) {
+      const bool health = p.kind == "health";
+      Object& o = w.createObject((health ? "First Aid " : "Ammo Box ") + std::to_string(++n), &group);
+      o.transform().localPosition = onGround(p.at);
+      o.transform().setLocalEulerAngles({0.0f, float(n * 37 % 180), 0.0f});
+      const glm::vec4 boxColor = health ? glm::vec4(0.85f, 0.86f, 0.82f, 1.0f) : glm::vec4(0.28f, 0.32f, 0.18f, 1.0f);
+      Object& box = w.createObject("Box", &o);
+      box.transform().localPosition = {0.0f, 0.16f, 0.0f};
+      box.addComponent<MeshRenderer>(MeshDesc::box({0.55f, 0.32f, 0.38f}, boxColor));
+      const glm::vec4 mark = health ? glm::vec4(0.85f, 0.08f, 0.06f, 1.0f) : glm::vec4(0.85f, 0.70f, 0.20f, 1.0f);
+      const glm::vec3 glow = health ? glm::vec3(0.6f, 0.05f, 0.04f) : glm::vec3(0.5f, 0.4f, 0.1f);
+      for (const glm::vec3 size : {glm::vec3(0.30f, 0.02f, 0.09f), glm::vec3(0.09f, 0.02f, 0.30f)}) {
+        Object& bar = w.createObject("Mark", &o);
+        bar.transform().localPosition = {0.0f, 0.33f, 0.0f};
+        bar.addComponent<MeshRenderer>(MeshDesc::box(size, mark), glowing(mark, glow));
+        if (!health) break;
+      }
+      auto& trigger = o.addComponent<gw::physics::BoxCollider>();
+      trigger.isTrigger = true;
+      trigger.center = {0.0f, 0.5f, 0.0f};
+      trigger.size = {1.0f, 1.0f, 1.0f};
+      if (health) {
+        auto& h = o.addComponent<kit::HealthPickup>();
+        h.healAmount = p.heal;
+        h.pickupSound = "Pickup";
+      } else {
+        o.addComponent<kit::AmmoPickup>().pickupSound = "Pickup";
+      }
+    }
+  }
+
   void intro(Object& waves) {
     Object& startObj = w.createObject("PlayerPosition", &root);
     startObj.transform().localPosition = onGround(m.playerAt);
@@ -376,9 +413,10 @@ struct Cast {
 }  // namespace
 
 void buildMissionCast(World& w, Object& root, const MissionContent& m) {
-  Cast c{w, m, root, makeWalkerZombie(w), makeRunnerZombie(w), makeHuntingZombie(w), {}, {}, 0};
+  Cast c{w, m, root, {}, {}, {}, 0};
   c.objectives();  // first: the rescuers refer to the hostage
   c.enemies();
+  c.pickups();
   c.intro(*root.findChild("Enemies"));
 
   if (m.finalZombie) {

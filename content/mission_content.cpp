@@ -10,6 +10,7 @@
 #include "engine/core/data_path.h"
 #include "content/maze_area.h"
 #include "content/set_pieces.h"
+#include "content/zombie_kinds.h"
 #include "engine/core/log.h"
 
 namespace content {
@@ -34,9 +35,17 @@ const std::set<std::string>& partKinds() {
   return kinds;
 }
 
-const std::set<std::string>& zombieTypes() {
-  static const std::set<std::string> types = {"walker", "runner", "hunter"};
-  return types;
+// The zombie kinds of the kinds table (content/data/zombies.json).
+bool isZombieType(const std::string& type) {
+  const ZombieKind* k = zombieKinds().find(type);
+  return k && k->zombie;
+}
+
+std::string zombieTypesFault() {
+  std::string names;
+  for (const ZombieKind& k : zombieKinds().kinds)
+    if (k.zombie) names += (names.empty() ? "" : ", ") + k.kind;
+  return "must be a zombie kind of zombies.json (" + names + ")";
 }
 
 std::string at(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
@@ -274,7 +283,7 @@ ZombieSpec readZombie(const json& o, const std::string& path, FieldReader& r,
     return z;
   }
   z.type = r.text(o, "type", path, z.type);
-  if (r.ok() && !zombieTypes().count(z.type)) r.fail(dot(path, "type"), "must be walker, runner or hunter");
+  if (r.ok() && !isZombieType(z.type)) r.fail(dot(path, "type"), zombieTypesFault());
   z.name = r.text(o, "name", path, std::string());
   z.at = r.point(o, "at", path, std::nullopt);
   z.yaw = r.number(o, "yaw", path, 0.0f);
@@ -424,7 +433,7 @@ void readMission(const json& doc, MissionContent& m, FieldReader& r) {
         }
         SpawnerSpec sp;
         sp.type = r.text(o, "type", path, sp.type);
-        if (r.ok() && !zombieTypes().count(sp.type)) r.fail(dot(path, "type"), "must be walker, runner or hunter");
+        if (r.ok() && !isZombieType(sp.type)) r.fail(dot(path, "type"), zombieTypesFault());
         sp.at = r.point(o, "at", path, std::nullopt);
         sp.delay = r.number(o, "delay", path, sp.delay);
         sp.max = r.whole(o, "max", path, sp.max, 1);
@@ -459,6 +468,22 @@ void readMission(const json& doc, MissionContent& m, FieldReader& r) {
     }
   }
   if (const json* f = r.object(doc, "FinalZombie", "", false)) m.finalZombie = readZombie(*f, "FinalZombie", r, m.routes);
+  if (auto* l = r.list(doc, "pickups", "", false))
+    for (std::size_t i = 0; i < l->size() && r.ok(); ++i) {
+      const std::string path = at("pickups", i);
+      const json& o = (*l)[i];
+      if (!o.is_object()) {
+        r.fail(path, "must be an object");
+        break;
+      }
+      PickupSpec p;
+      p.kind = r.text(o, "kind", path, p.kind);
+      if (r.ok() && p.kind != "health" && p.kind != "ammo") r.fail(dot(path, "kind"), "must be health or ammo");
+      p.at = r.point(o, "at", path, std::nullopt);
+      p.heal = r.number(o, "heal", path, p.heal);
+      if (r.ok() && (p.heal < 1.0f || p.heal > 100.0f)) r.fail(dot(path, "heal"), "must be from 1 to 100 hit points");
+      m.pickups.push_back(p);
+    }
   if (!r.ok()) return;
 
   if (m.hostage) {

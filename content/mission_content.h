@@ -140,6 +140,14 @@ struct PleadingSpec {
   bool firstPerson = true;
 };
 
+// A pick-up lying in the area: "health" (heals `heal` hit points, taken only below full health)
+// or "ammo" (fills the gun in hand); taken by walking into it.
+struct PickupSpec {
+  std::string kind = "health";
+  glm::vec3 at{0.0f};
+  float heal = 50.0f;
+};
+
 struct SetPieceSpec {
   std::string kind;
   nlohmann::json data;  // the whole entry, for the kind's builder
@@ -174,7 +182,13 @@ struct MissionContent {
   std::optional<PleadingSpec> pleading;
   std::optional<ZombieSpec> finalZombie;
   std::vector<SetPieceSpec> setPieces;
+  std::vector<PickupSpec> pickups;
 
+  int healthPickups() const {
+    int n = 0;
+    for (const PickupSpec& p : pickups) n += p.kind == "health";
+    return n;
+  }
   // Extra tasks the content offers (computers and bombs).
   int extraTasks() const { return static_cast<int>(computers.size() + bombs.size()); }
 };

@@ -7,6 +7,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/yard.h"
+#include "content/zombie_kinds.h"
+#include "engine/core/log.h"
 #include "engine/render/scene_components.h"
 #include "game/enemies/AI.h"
 #include "game/enemies/enemy_build.h"
@@ -29,103 +31,46 @@ float unit(int seed, int salt) {
   return float((h >> 8) & 0xffff) / 65535.0f;
 }
 
-void zombieVoice(AI& ai) {
-  ai.tauntSnds = {"ZombieMoan1", "ZombieMoan2", "ZombieMoan3"};
-  ai.tauntDelay = 4.0f;
-  ai.tauntChance = 0.35f;
-  ai.footSteps = {"Footstep1", "Footstep2", "Footstep3", "Footstep4"};
-  ai.footStepVol = 0.35f;
-}
-
-AI& zombie(gw::Object& root, enemies::NpcSettings settings) {
-  AI& ai = enemies::buildNpc(root, settings);
-  ai.factionNum = 2;
-  ai.shootAngle = 20.0f;  // a swing reaches wide
-  ai.eyeHeight = 1.55f;
-  zombieVoice(ai);
-  root.getComponent<kit::CharacterDamage>()->IsUseRandomAnimation = true;
-  return ai;
-}
-
 }  // namespace
 
-gw::Template makeWalkerZombie(gw::World& world) {
-  return world.makeTemplate("Walker Zombie", [](gw::Object& root) {
-    enemies::NpcSettings settings;
-    settings.hitPoints = 100.0f;
-    settings.strikeDamage = 12.0f;
-    AI& ai = zombie(root, settings);
-    ai.walkSpeed = 0.8f;
-    ai.runSpeed = 1.8f;
-    ai.attackRange = 18.0f;
-    ai.listenRange = 25.0f;
-    ai.walkStepTime = 0.9f;
-    ai.runStepTime = 0.55f;
+gw::Template makeNpcKind(gw::World& world, const std::string& kindName) {
+  const ZombieKind* found = zombieKinds().find(kindName);
+  if (!found) {
+    gw::logLine("zombie kinds: no kind \"" + kindName + "\"; a walker stands in");
+    found = zombieKinds().find("walker");
+  }
+  const ZombieKind kind = found ? *found : ZombieKind{};
+  return world.makeTemplate(kind.templateName, [kind](gw::Object& root) {
+    AI& ai = enemies::buildNpc(root, kind.npc);
+    ai.factionNum = kind.zombie ? 2 : 1;
+    ai.walkSpeed = kind.walkSpeed;
+    ai.runSpeed = kind.runSpeed;
+    ai.attackRange = kind.sightRange;
+    ai.listenRange = kind.hearingRange;
+    ai.shootAngle = kind.aimAngle;
+    ai.eyeHeight = kind.eyeHeight;
+    ai.walkStepTime = kind.walkStepTime;
+    ai.runStepTime = kind.runStepTime;
+    ai.huntPlayer = kind.huntsPlayer;
+    ai.followOnUse = kind.followsOnUse;
+    ai.tauntSnds = kind.moans;
+    ai.tauntDelay = kind.moanEvery;
+    ai.tauntChance = kind.moanChance;
+    ai.alertSnds = kind.alertSounds;
+    ai.footSteps = kind.footsteps;
+    ai.footStepVol = kind.footstepVolume;
+    ai.stayFx1 = ai.stayFx2 = kind.stayBeep;
+    ai.followFx1 = ai.followFx2 = kind.followBeep;
+    // Zombies fall one of two ways, at random.
+    if (kind.zombie)
+      if (auto* damage = root.getComponent<kit::CharacterDamage>()) damage->IsUseRandomAnimation = true;
   });
 }
 
-gw::Template makeRunnerZombie(gw::World& world) {
-  return world.makeTemplate("Runner Zombie", [](gw::Object& root) {
-    enemies::NpcSettings settings;
-    settings.hitPoints = 70.0f;
-    settings.strikeDamage = 8.0f;
-    settings.strikeRate = 0.8f;
-    settings.look.shirt = {0.30f, 0.12f, 0.10f, 1};
-    AI& ai = zombie(root, settings);
-    ai.walkSpeed = 1.2f;
-    ai.runSpeed = 5.0f;
-    ai.attackRange = 25.0f;
-    ai.listenRange = 30.0f;
-    ai.alertSnds = {"Scream"};
-    ai.walkStepTime = 0.8f;
-    ai.runStepTime = 0.32f;
-  });
-}
-
-gw::Template makeHuntingZombie(gw::World& world) {
-  return world.makeTemplate("Hunting Zombie", [](gw::Object& root) {
-    enemies::NpcSettings settings;
-    settings.hitPoints = 90.0f;
-    settings.strikeDamage = 10.0f;
-    AI& ai = zombie(root, settings);
-    ai.huntPlayer = true;
-    ai.walkSpeed = 1.0f;
-    ai.runSpeed = 3.2f;
-    ai.runStepTime = 0.45f;
-  });
-}
-
-gw::Template makeSoldier(gw::World& world) {
-  return world.makeTemplate("Soldier", [](gw::Object& root) {
-    enemies::NpcSettings settings;
-    settings.hitPoints = 150.0f;
-    settings.strikeDamage = 6.0f;
-    settings.strikeRate = 0.15f;
-    settings.strikeRange = 60.0f;
-    settings.shootRange = 20.0f;
-    settings.burstShots = 3;
-    settings.burstExtra = 2;
-    settings.melee = false;
-    settings.strikeSound = "M4";
-    settings.look.skin = {0.78f, 0.60f, 0.47f, 1};
-    settings.look.shirt = {0.23f, 0.27f, 0.17f, 1};
-    settings.look.pants = {0.19f, 0.21f, 0.14f, 1};
-    settings.look.tornSleeve = false;
-    AI& ai = enemies::buildNpc(root, settings);
-    ai.factionNum = 1;
-    ai.eyeHeight = 1.6f;
-    ai.walkSpeed = 1.6f;
-    ai.runSpeed = 4.5f;
-    ai.attackRange = 35.0f;
-    ai.shootAngle = 4.0f;
-    ai.followOnUse = true;
-    ai.stayFx1 = ai.stayFx2 = "BeepShort";
-    ai.followFx1 = ai.followFx2 = "BeepAlert";
-    ai.footSteps = {"Footstep1", "Footstep2", "Footstep3", "Footstep4"};
-    ai.walkStepTime = 0.6f;
-    ai.runStepTime = 0.35f;
-  });
-}
+gw::Template makeWalkerZombie(gw::World& world) { return makeNpcKind(world, "walker"); }
+gw::Template makeRunnerZombie(gw::World& world) { return makeNpcKind(world, "runner"); }
+gw::Template makeHuntingZombie(gw::World& world) { return makeNpcKind(world, "hunter"); }
+gw::Template makeSoldier(gw::World& world) { return makeNpcKind(world, "soldier"); }
 
 gw::Object& placeZombie(gw::World& world, const gw::Template& t, glm::vec3 at, float yawDeg, int seed,
                         gw::Object* parent) {
@@ -134,9 +79,15 @@ gw::Object& placeZombie(gw::World& world, const gw::Template& t, glm::vec3 at, f
 
 gw::Object& placeZombieAt(gw::World& world, const gw::Template& t, glm::vec3 feet, float yawDeg, int seed,
                           gw::Object* parent) {
+  const ZombieKind* kind = nullptr;
+  for (const ZombieKind& k : zombieKinds().kinds)
+    if (k.templateName == t.name()) kind = &k;
   gw::Object& z = world.instantiate(t, feet, glm::angleAxis(glm::radians(yawDeg), glm::vec3(0, 1, 0)), parent);
-  if (auto* fig = z.getComponent<gw::render::CharacterFigure>()) {
+  auto* fig = z.getComponent<gw::render::CharacterFigure>();
+  // Zombies' skins vary from sickly to corpse-pale; a uniform's clothes stay as the kind has them.
+  if (fig && (!kind || kind->zombie))
     fig->skin = glm::mix(glm::vec4(0.50f, 0.64f, 0.41f, 1), glm::vec4(0.66f, 0.73f, 0.55f, 1), unit(seed, 1));
+  if (fig && !(kind && kind->uniform)) {
     fig->shirt = kShirts[seed % 5];
     fig->pants = kPants[seed % 3];
     fig->tornSleeve = seed % 2 == 0;

@@ -45,7 +45,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}:quarantine
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 status=0
-"$exe" --headless --autoplay --missions "$missions" --seed "$seed" --mission-minutes "$minutes" \
+"$exe" --headless --autoplay --missions "$missions" --attempts "$missions" --seed "$seed" --mission-minutes "$minutes" \
   --profile "$work/profile" >"$out" 2>"$errors" || status=$?
 
 problems=()

@@ -56,7 +56,7 @@ json played(json line) {
 }
 
 TEST(AutoplayRun, PrintsOneLinePerMissionAndASummary) {
-  const BotRun run = autoplay("--missions 2 --mission-minutes 0.2 --seed 3 --profile " + freshProfile());
+  const BotRun run = autoplay("--missions 2 --attempts 2 --mission-minutes 0.2 --seed 3 --profile " + freshProfile());
   ASSERT_EQ(run.lines.size(), 3u);
   for (int i = 0; i < 2; ++i) {
     const json& m = run.lines[i];
@@ -79,10 +79,38 @@ TEST(AutoplayRun, PrintsOneLinePerMissionAndASummary) {
   EXPECT_EQ(run.exitCode, s["unfinished"].get<int>() == 0 ? 0 : 1);
 }
 
+// The run goes on until the missions asked for are completed, replaying a failed one, within its
+// bound of attempts; the summary says whether the goal was reached and what the profile unlocked.
+TEST(AutoplayRun, PlaysUntilTheMissionsAreCompletedWithinItsBound) {
+  struct Case {
+    const char* args;
+    std::size_t lines;  // mission lines
+    bool reached;
+    int highest, unlocked;
+  };
+  const Case cases[] = {
+      // No mission can end in 0.2 minutes: mission 1 three times, then the bound.
+      {"--missions 1 --attempts 3 --mission-minutes 0.2 --seed 3", 3, false, 0, 1},
+      {"--missions 2 --seed 1", 2, true, 2, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const BotRun run = autoplay(std::string(c.args) + " --profile " + freshProfile());
+    ASSERT_EQ(run.lines.size(), c.lines + 1);
+    for (std::size_t i = 0; i < c.lines; ++i)
+      EXPECT_EQ(run.lines[i]["missionNo"], c.reached ? int(i) + 1 : 1) << run.lines[i].dump();
+    const json& s = run.lines.back();
+    EXPECT_EQ(s["missions"], c.lines);
+    EXPECT_EQ(s["goalReached"], c.reached);
+    EXPECT_EQ(s["highestCompleted"], c.highest);
+    EXPECT_EQ(s["unlocked"], c.unlocked);
+  }
+}
+
 TEST(AutoplayRun, TheSameSeedAndProfilePlayTheSameLines) {
   // Long enough for the first mission to end, so the result screen, its advertisement and the
   // next mission's start are replayed too.
-  const std::string args = "--missions 2 --mission-minutes 1.5 --seed 11 --profile ";
+  const std::string args = "--missions 2 --attempts 2 --mission-minutes 1.5 --seed 11 --profile ";
   const BotRun a = autoplay(args + freshProfile());
   const BotRun b = autoplay(args + freshProfile());
   ASSERT_EQ(a.lines.size(), 3u);
@@ -94,7 +122,7 @@ TEST(AutoplayRun, TheSameSeedAndProfilePlayTheSameLines) {
 // the stepped clock keeps their outcomes at the same frame, run after run. A frame's difference
 // once in a few runs is what used to slip through, hence the repeats.
 TEST(AutoplayRun, OnlineRunsOfOneSeedRepeatTheSameLines) {
-  const std::string args = "--missions 3 --seed 7 --profile ";
+  const std::string args = "--missions 3 --attempts 3 --seed 7 --profile ";
   const BotRun first = autoplay(args + freshProfile());
   ASSERT_EQ(first.lines.size(), 4u);
   for (int run = 1; run < 4; ++run) {
@@ -106,7 +134,7 @@ TEST(AutoplayRun, OnlineRunsOfOneSeedRepeatTheSameLines) {
 }
 
 TEST(AutoplayRun, CompletesThePlayableMissionAndIsPaidOncePerMission) {
-  const BotRun run = autoplay("--missions 2 --mission-minutes 4 --seed 1 --profile " + freshProfile());
+  const BotRun run = autoplay("--missions 2 --attempts 2 --mission-minutes 4 --seed 1 --profile " + freshProfile());
   ASSERT_EQ(run.lines.size(), 3u);
   const json& first = run.lines[0];
   EXPECT_EQ(first["result"], "completed") << first.dump();
@@ -126,12 +154,12 @@ TEST(AutoplayRun, CompletesThePlayableMissionAndIsPaidOncePerMission) {
 // The bot comes in through the menu (splash, list, the mission's entry) and goes home from the
 // third mission's way in: every mission still ends on a result screen, in the same line format.
 TEST(AutoplayRun, ThreeMissionsFromTheMenuEachReachAResultScreen) {
-  const BotRun run = autoplay("--missions 3 --seed 2 --profile " + freshProfile());
+  const BotRun run = autoplay("--missions 3 --attempts 3 --seed 2 --profile " + freshProfile());
   ASSERT_EQ(run.lines.size(), 4u);
   EXPECT_EQ(run.exitCode, 0);
-  const std::vector<std::string> keys = {"bought",     "cashAfter", "cashBefore", "clock",      "frames", "headShots",
-                                         "kills",      "medalsAfter", "mission", "missionNo", "objectives", "result",
-                                         "wall"};
+  const std::vector<std::string> keys = {"bought",  "cashAfter",     "cashBefore",  "clock",   "frames",
+                                         "headShots", "health",     "healthPickups", "kills", "medalsAfter",
+                                         "mission", "missionNo",    "objectives",    "result",  "wall"};
   for (int i = 0; i < 3; ++i) {
     json line = run.lines[std::size_t(i)];
     EXPECT_NE(line["result"], "unfinished") << line.dump();
@@ -153,7 +181,7 @@ TEST(AutoplayRun, MissionsOneToThreeCompleteWithEveryObjectiveDone) {
   for (const char* args : {"--seed 1", "--seed 1 --skip-intro", "--seed 5"}) {
     SCOPED_TRACE(args);
     const char* intro = std::strstr(args, "--skip-intro") ? " --skip-intro" : "";
-    const BotRun run = autoplay(std::string("--missions 3 ") + args + " --profile " + freshProfile());
+    const BotRun run = autoplay(std::string("--missions 3 --attempts 3 ") + args + " --profile " + freshProfile());
     ASSERT_EQ(run.lines.size(), 4u);
     for (int i = 0; i < 3; ++i) {
       const json& line = run.lines[std::size_t(i)];
@@ -182,7 +210,7 @@ TEST(AutoplayRun, MissionsOneToThreeCompleteWithEveryObjectiveDone) {
 // what those prices add up to, and the totals follow the store from line to line.
 TEST(AutoplayRun, TheBotSpendsInTheMenuAndItsTotalsFollowTheStore) {
   const content::ArmoryCatalog& cat = content::armoryCatalog();
-  const BotRun run = autoplay("--missions 5 --seed 1 --profile " + freshProfile());
+  const BotRun run = autoplay("--missions 5 --attempts 5 --seed 1 --profile " + freshProfile());
   ASSERT_EQ(run.lines.size(), 6u);
   EXPECT_EQ(run.exitCode, 0);
   ASSERT_TRUE(run.lines[1].contains("shop")) << run.lines[1].dump();

@@ -74,6 +74,7 @@ TEST(MissionContent, EveryShippedMissionLoadsBuildsAndCanBePlayed) {
       if (piece.kind == "simpleZombies")
         for (const auto& p : piece.data["points"]) reachable(r.point(nlohmann::json{{"p", p}}, "p", "", std::nullopt), "biting zombies' point");
     }
+    for (const auto& p : m->pickups) reachable(p.at, "a pick-up (" + p.kind + ")");
 
     for (const std::string& line : gw::logSince(before))
       EXPECT_EQ(line.find("mission content"), std::string::npos) << line;
