@@ -81,7 +81,11 @@ class Autoplay {
     std::uint64_t frames = 0;
     long rssFirst = 0, rssLast = 0;
     // From the menu as a player: the splash, the mission list, mission 1's entry.
-    if (world_.activeScene() == scene::kMenu) throughMenu(1);
+    // A run from a later mission (for tuning one) opens it in the profile first, as its unlock would.
+    const int first = std::max(options_.firstMission, 1);
+    if (first > 1 && prefs().getInt(PrefKeys::Total_unlock_levels) < first)
+      prefs().setInt(PrefKeys::Total_unlock_levels, first);
+    if (world_.activeScene() == scene::kMenu) throughMenu(first);
     if (world_.activeScene() != kGameplayScene) {
       logLine("autoplay: starting in \"" + std::string(kGameplayScene) + "\" instead of \"" + world_.activeScene() + "\"");
       world_.loadSceneNow(kGameplayScene);
@@ -101,8 +105,9 @@ class Autoplay {
       const int headBefore = prefs().getInt(kHeadShotKey);
       int missionFrames = 0;
       double clock = 0.0;
-      const int kitsPlaced = static_cast<int>(componentsNamed(world_, "HealthPickup").size());
+      kitsPlaced_ = 0;
       const MissionResult r = play(missionFrames, clock);
+      const int kitsPlaced = kitsPlaced_;
       const int kitsLeft = static_cast<int>(componentsNamed(world_, "HealthPickup").size());
       const int missionKills = PlayerPref::KillEnemy;
       const long rss = residentKiB();
@@ -210,6 +215,7 @@ class Autoplay {
         return {"unfinished", kStoppedReason, Screen::Play};
       }
       sense(world_, senses_, frames % 30 == 0);
+      kitsPlaced_ = std::max(kitsPlaced_, static_cast<int>(senses_.healthPickups.size()));
       const Screen screen = screens_.look(world_, senses_);
       if (screen == Screen::Completed || screen == Screen::GameOver) {
         clock = missionClock(clock);
@@ -355,6 +361,7 @@ class Autoplay {
   Senses senses_;
   std::shared_ptr<int> loads_;
   std::optional<autoplay::ShopVisit> shop_;  // the last visit, reported on the next mission's line
+  int kitsPlaced_ = 0;  // the most first-aid kits seen lying about in this mission
   bool heldBefore_ = false;  // the trace notes each change of the hold for the hostage
   bool introSkip_ = true;  // this mission's choice: skip the intro or sit through it
   const bool trace_ = std::getenv("GW_AUTOPLAY_TRACE") != nullptr;

@@ -42,6 +42,9 @@ namespace gw::app {
 struct AutoplayOptions {
   int missions = 1;  // completions to reach
   int attempts = 0;  // most missions played; 0: four per completion asked for
+  // The mission the run starts from (through the menu's list; opened in the profile if locked),
+  // for tuning a later mission alone.
+  int firstMission = 1;
   std::uint64_t seed = 1;
   float frameDelta = 1.0f / 60.0f;
   // A mission that shows no result screen within this many simulated minutes is given up

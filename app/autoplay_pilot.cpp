@@ -124,6 +124,30 @@ bool Pilot::walkTo(World& world, const Senses& s, glm::vec3 goal, glm::vec3* dir
   return true;
 }
 
+namespace {
+
+constexpr float kSupplyReach = 40.0f;      // m: supplies farther off are not worth the run
+constexpr float kBadlyHurt = 40.0f;        // hit points
+
+const glm::vec3* nearestWithin(const std::vector<glm::vec3>& points, glm::vec3 feet, float within) {
+  const glm::vec3* best = nullptr;
+  for (const glm::vec3& p : points)
+    if (float d = flat(p, feet); d < within) {
+      within = d;
+      best = &p;
+    }
+  return best;
+}
+
+const glm::vec3* supplyInNeed(const Senses& s) {
+  if (s.bullets == 0 && s.spare == 0)
+    if (const glm::vec3* p = nearestWithin(s.ammoPickups, s.feet, kSupplyReach)) return p;
+  if (s.health < kBadlyHurt) return nearestWithin(s.healthPickups, s.feet, kSupplyReach);
+  return nullptr;
+}
+
+}  // namespace
+
 void Pilot::drive(World& world, const Senses& s, float dt, float lookScale, Intent& out) {
   driveFree(world, s, dt, lookScale, out);
   // Keep clear of a bomber (within 3 m it goes off, and so it does when shot: it is never aimed
@@ -228,6 +252,9 @@ void Pilot::driveFree(World& world, const Senses& s, float dt, float lookScale, 
       moveDir = side * (fireHeld_ ? 1.0f : 0.35f);
       moving = true;
     }
+    // In need, a player runs for supplies with zombies about: ammunition once the gun is empty
+    // with nothing spare, a first-aid kit when badly hurt (still shooting on the way).
+    if (const glm::vec3* supply = supplyInNeed(s)) moving = walkTo(world, s, *supply, &moveDir);
     out.move = moveFor(moveDir, s.forward) * (glm::length(moveDir) > 0.0f ? std::min(1.0f, glm::length(moveDir)) : 0.0f);
   } else {
     // No one in view: a shootable objective in sight, else walk somewhere useful.

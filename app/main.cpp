@@ -58,8 +58,8 @@ void usage(std::FILE* to) {
                "                 [--frames N] [--offline] [--screenshot FILE] [--ads house|scripted]\n"
                "                 [--frame-cap FPS] [--no-vsync] [--fullscreen] [--size WxH] [--fps]\n"
                "                 [--safe-area L,T,R,B]\n"
-               "                 [--autoplay [--missions N] [--attempts A] [--mission-minutes M] [--skip-intro]]\n"
-               "                 [--do JSON]...\n");
+               "                 [--autoplay [--missions N] [--attempts A] [--from-mission K] [--mission-minutes M]\n"
+               "                 [--skip-intro]] [--do JSON]...\n");
 }
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -86,6 +86,7 @@ std::optional<Options> parse(int argc, char** argv) {
     else if (a == "--autoplay") o.autoplay = o.headless = true;
     else if (a == "--missions") ok = number(o.bot.missions) && o.bot.missions > 0;
     else if (a == "--attempts") ok = number(o.bot.attempts) && o.bot.attempts > 0;
+    else if (a == "--from-mission") ok = number(o.bot.firstMission) && o.bot.firstMission > 0;
     else if (a == "--skip-intro") o.bot.skipIntro = true;
     else if (a == "--mission-minutes") ok = number(o.bot.missionMinutes) && o.bot.missionMinutes > 0;
     else if (a == "--profile") ok = value(o.profile);

@@ -152,19 +152,37 @@ struct Build {
     Object& door = w.createObject("Door", &b);
     door.transform().localPosition = {0.0f, 1.1f, s.z * 0.5f + 0.03f};
     door.addComponent<MeshRenderer>(MeshDesc::box({1.2f, 2.2f, 0.08f}, darker(p.color, 0.45f)));
-    // Lit windows: a warm glow that reads as "someone was here".
+    piece(b, "Plinth", {0.0f, 0.3f, 0.0f}, {s.x + 0.12f, 0.6f, s.z + 0.12f}, darker(p.color, 0.6f));
+    piece(b, "Cornice", {0.0f, s.y - 0.15f, 0.0f}, {s.x + 0.24f, 0.3f, s.z + 0.24f}, darker(p.color, 0.7f));
+    // Windows on every face, a row a floor: a warm glow in some reads as "someone was here",
+    // the rest are dark glass.
     gw::render::Material glow;
     glow.unlit = true;
     glow.baseColor = {0.95f, 0.78f, 0.42f, 1.0f};
     glow.emissive = {0.6f, 0.45f, 0.2f};
-    const int across = std::max(1, int(s.x / 3.0f));
-    for (int i = 0; i < across; ++i) {
-      const float x = -s.x * 0.5f + s.x * (float(i) + 0.5f) / float(across);
-      if (std::abs(x) < 1.0f) continue;
-      Object& win = w.createObject("Window", &b);
-      win.transform().localPosition = {x, std::min(s.y - 0.8f, 2.2f), s.z * 0.5f + 0.03f};
-      win.addComponent<MeshRenderer>(MeshDesc::box({0.9f, 0.7f, 0.06f}), glow).tint =
-          jitter(i, p.seed) < 0.5f ? glm::vec4(1.0f) : glm::vec4(0.25f, 0.25f, 0.28f, 1.0f);
+    const int floors = std::max(1, int((s.y - 0.8f) / 3.0f));
+    int n = 0;
+    for (int face = 0; face < 4; ++face) {
+      const bool front = face == 0, back = face == 1;
+      const float width = front || back ? s.x : s.z;
+      const float out = (front || back ? s.z : s.x) * 0.5f + 0.03f;
+      const int across = std::max(1, int(width / 3.0f));
+      for (int f = 0; f < floors; ++f)
+        for (int i = 0; i < across; ++i) {
+          const float u = -width * 0.5f + width * (float(i) + 0.5f) / float(across);
+          if (front && f == 0 && std::abs(u) < 1.0f) continue;  // the doorway
+          const float y = std::min(s.y - 0.8f, 2.2f + 3.0f * float(f));
+          const glm::vec3 at = front ? glm::vec3(u, y, out)
+                               : back ? glm::vec3(u, y, -out)
+                               : glm::vec3(face == 2 ? out : -out, y, u);
+          const glm::vec3 size = front || back ? glm::vec3(0.9f, 0.7f, 0.06f) : glm::vec3(0.06f, 0.7f, 0.9f);
+          Object& win = w.createObject("Window", &b);
+          win.transform().localPosition = at;
+          if (jitter(n++, p.seed) < 0.3f)
+            win.addComponent<MeshRenderer>(MeshDesc::box(size), glow);
+          else
+            win.addComponent<MeshRenderer>(MeshDesc::box(size, {0.06f, 0.07f, 0.09f, 1.0f}));
+        }
     }
     if (p.solid) solid(b, {0.0f, s.y * 0.5f, 0.0f}, s);
   }
@@ -181,6 +199,120 @@ struct Build {
       rib.addComponent<MeshRenderer>(MeshDesc::box({s.x + 0.08f, s.y + 0.08f, 0.16f}, darker(p.color, 0.6f)));
     }
     if (p.solid) solid(c, {0.0f, s.y * 0.5f, 0.0f}, s);
+  }
+
+  // One box of a composed part, its middle at `at` in the part's space.
+  Object& piece(Object& parent, const char* name, glm::vec3 at, glm::vec3 size, glm::vec4 color,
+                glm::vec3 euler = glm::vec3(0.0f)) const {
+    Object& o = w.createObject(name, &parent);
+    o.transform().localPosition = at;
+    if (euler != glm::vec3(0.0f)) o.transform().setLocalEulerAngles(euler);
+    o.addComponent<MeshRenderer>(MeshDesc::box(size, color));
+    return o;
+  }
+
+  Object& wheel(Object& parent, glm::vec3 at, float radius, float width) const {
+    Object& o = w.createObject("Wheel", &parent);
+    o.transform().localPosition = at;
+    o.transform().setLocalEulerAngles({0.0f, 0.0f, 90.0f});
+    o.addComponent<MeshRenderer>(MeshDesc::cylinder(radius, width, {0.07f, 0.07f, 0.08f, 1.0f}));
+    return o;
+  }
+
+  // A single-deck bus, its front on +z: the body on its wheels, a band of dark windows along both
+  // sides, a windscreen, a livery stripe (`color2`), bumpers and a destination board still lit.
+  void bus(Object& parent, const PartSpec& p) const {
+    Object& b = placed(parent, p.name, p.at, p.yaw, p.scale);
+    const glm::vec3 s = p.size == glm::vec3(1.0f) ? glm::vec3(2.5f, 3.0f, 10.5f) : p.size;
+    const float clear = 0.45f;  // under the body
+    const float bodyH = s.y - clear;
+    piece(b, "Body", {0.0f, clear + bodyH * 0.5f, 0.0f}, {s.x, bodyH, s.z}, p.color);
+    piece(b, "Roof", {0.0f, s.y + 0.05f, 0.0f}, {s.x - 0.12f, 0.1f, s.z - 0.3f}, darker(p.color, 0.8f));
+    const glm::vec4 glass{0.05f, 0.07f, 0.09f, 1.0f};
+    piece(b, "Windows", {0.0f, s.y - 0.85f, -0.4f}, {s.x + 0.04f, 0.95f, s.z - 2.4f}, glass);
+    piece(b, "Windscreen", {0.0f, s.y - 1.0f, s.z * 0.5f + 0.02f}, {s.x - 0.3f, 1.3f, 0.06f}, glass);
+    piece(b, "Stripe", {0.0f, clear + 0.75f, 0.0f}, {s.x + 0.03f, 0.28f, s.z + 0.02f}, p.color2);
+    const glm::vec4 black{0.08f, 0.08f, 0.09f, 1.0f};
+    for (float z : {s.z * 0.5f + 0.08f, -s.z * 0.5f - 0.08f})
+      piece(b, "Bumper", {0.0f, clear + 0.2f, z}, {s.x, 0.3f, 0.16f}, black);
+    gw::render::Material board;
+    board.unlit = true;
+    board.baseColor = {0.95f, 0.62f, 0.18f, 1.0f};
+    board.emissive = {0.7f, 0.4f, 0.08f};
+    Object& sign = w.createObject("Destination", &b);
+    sign.transform().localPosition = {0.0f, s.y - 0.22f, s.z * 0.5f + 0.04f};
+    sign.addComponent<MeshRenderer>(MeshDesc::box({s.x - 0.7f, 0.26f, 0.04f}), board);
+    for (float x : {-s.x * 0.5f + 0.12f, s.x * 0.5f - 0.12f})
+      for (float z : {s.z * 0.5f - 2.0f, -s.z * 0.5f + 2.2f}) wheel(b, {x, 0.5f, z}, 0.5f, 0.34f);
+    if (p.solid) solid(b, {0.0f, s.y * 0.5f, 0.0f}, s);
+  }
+
+  // A churchyard stone, one of three shapes by `seed`: a round-topped headstone, a cross, or a
+  // chest tomb with a low headstone; each on a plinth, leaning a little as old stones do.
+  void gravestone(Object& parent, const PartSpec& p) const {
+    Object& g = placed(parent, p.name, p.at, p.yaw + (jitter(p.seed, 3) - 0.5f) * 14.0f, p.scale);
+    const glm::vec4 stone = p.color;
+    const glm::vec4 dark = darker(stone, 0.75f);
+    const float lean = (jitter(p.seed, 5) - 0.5f) * 10.0f;
+    switch (p.seed % 3) {
+      case 0: {
+        piece(g, "Plinth", {0.0f, 0.05f, 0.0f}, {0.8f, 0.1f, 0.36f}, dark);
+        Object& slab = piece(g, "Slab", {0.0f, 0.45f, 0.0f}, {0.62f, 0.7f, 0.14f}, stone, {lean, 0.0f, 0.0f});
+        Object& top = w.createObject("Top", &slab);
+        top.transform().localPosition = {0.0f, 0.35f, 0.0f};
+        top.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        top.addComponent<MeshRenderer>(MeshDesc::cylinder(0.31f, 0.14f, stone));
+        if (p.solid) solid(g, {0.0f, 0.5f, 0.0f}, {0.8f, 1.0f, 0.36f});
+        break;
+      }
+      case 1: {
+        piece(g, "Plinth", {0.0f, 0.1f, 0.0f}, {0.6f, 0.2f, 0.6f}, dark);
+        Object& post = piece(g, "Post", {0.0f, 0.8f, 0.0f}, {0.15f, 1.2f, 0.15f}, stone, {lean, 0.0f, lean * 0.5f});
+        piece(post, "Arm", {0.0f, 0.22f, 0.0f}, {0.6f, 0.14f, 0.14f}, stone);
+        if (p.solid) solid(g, {0.0f, 0.7f, 0.0f}, {0.6f, 1.4f, 0.6f});
+        break;
+      }
+      default: {
+        piece(g, "Tomb", {0.0f, 0.3f, 0.0f}, {0.9f, 0.6f, 1.9f}, stone);
+        piece(g, "Lid", {0.0f, 0.64f, 0.0f}, {1.0f, 0.08f, 2.0f}, dark);
+        piece(g, "Headstone", {0.0f, 0.95f, -0.88f}, {0.7f, 0.55f, 0.12f}, stone, {lean, 0.0f, 0.0f});
+        if (p.solid) solid(g, {0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 2.0f});
+        break;
+      }
+    }
+  }
+
+  // A market stall facing +z: a counter with goods, four poles and a striped awning (`color`
+  // and `color2`) sloping down to the front, with a fringe.
+  void stall(Object& parent, const PartSpec& p) const {
+    Object& st = placed(parent, p.name, p.at, p.yaw, p.scale);
+    const glm::vec3 s = p.size == glm::vec3(1.0f) ? glm::vec3(2.8f, 2.4f, 1.8f) : p.size;
+    const glm::vec4 wood{0.33f, 0.23f, 0.14f, 1.0f};
+    piece(st, "Counter", {0.0f, 0.45f, s.z * 0.5f - 0.45f}, {s.x, 0.9f, 0.8f}, wood);
+    piece(st, "Back", {0.0f, 0.6f, -s.z * 0.5f + 0.1f}, {s.x, 1.2f, 0.1f}, darker(wood, 0.8f));
+    for (float x : {-s.x * 0.5f + 0.06f, s.x * 0.5f - 0.06f})
+      for (float z : {-s.z * 0.5f + 0.06f, s.z * 0.5f - 0.06f}) {
+        const float h = z > 0.0f ? s.y - 0.25f : s.y;
+        Object& pole = w.createObject("Pole", &st);
+        pole.transform().localPosition = {x, h * 0.5f, z};
+        pole.addComponent<MeshRenderer>(MeshDesc::cylinder(0.04f, h, darker(wood, 0.7f)));
+      }
+    const int stripes = 5;
+    const float slope = glm::degrees(std::atan2(0.25f, s.z));
+    for (int i = 0; i < stripes; ++i) {
+      const float x = -s.x * 0.5f + s.x * (float(i) + 0.5f) / float(stripes);
+      piece(st, "Awning", {x, s.y - 0.1f, 0.0f}, {s.x / float(stripes) + 0.01f, 0.05f, s.z + 0.5f},
+            i % 2 ? p.color2 : p.color, {slope, 0.0f, 0.0f});
+      piece(st, "Fringe", {x, s.y - 0.45f, s.z * 0.5f + 0.25f}, {s.x / float(stripes) + 0.01f, 0.22f, 0.03f},
+            i % 2 ? p.color2 : p.color);
+    }
+    constexpr glm::vec4 kGoods[] = {{0.62f, 0.16f, 0.10f, 1}, {0.72f, 0.55f, 0.12f, 1}, {0.28f, 0.45f, 0.16f, 1},
+                                    {0.55f, 0.35f, 0.20f, 1}};
+    for (int i = 0; i < 3; ++i) {
+      const float x = -s.x * 0.3f + s.x * 0.3f * float(i);
+      piece(st, "Goods", {x, 1.0f, s.z * 0.5f - 0.45f}, {s.x * 0.22f, 0.2f, 0.5f}, kGoods[(p.seed + i) % 4]);
+    }
+    if (p.solid) solid(st, {0.0f, 0.6f, 0.0f}, {s.x, 1.2f, s.z});
   }
 
   void fire(Object& parent, const PartSpec& p) const {
@@ -214,6 +346,9 @@ struct Build {
     if (k == "building") return building(parent, p);
     if (k == "container") return container(parent, p);
     if (k == "fire") return fire(parent, p);
+    if (k == "bus") return bus(parent, p);
+    if (k == "gravestone") return gravestone(parent, p);
+    if (k == "stall") return stall(parent, p);
     if (k == "wall") {
       Object& o = placed(parent, p.name, p.at, p.yaw);
       o.addComponent<MeshRenderer>(MeshDesc::wall(p.length, p.height, p.thickness, p.color));
@@ -264,6 +399,7 @@ struct Build {
     gw::render::MeshData mesh;
     gw::render::buildMesh(desc, mesh);
     auto& floor = ground.addComponent<gw::physics::MeshCollider>();
+    float edge = 0.0f;
     for (std::size_t i = 0; i + 2 < mesh.vertices.size(); i += 3) {
       bool inside = true;
       for (std::size_t k = 0; k < 3; ++k) {
@@ -274,7 +410,20 @@ struct Build {
       for (std::size_t k = 0; k < 3; ++k) {
         floor.indices.push_back(static_cast<std::uint32_t>(floor.vertices.size()));
         floor.vertices.push_back(mesh.vertices[i + k].position);
+        edge = std::max(edge, std::max(std::abs(floor.vertices.back().x), std::abs(floor.vertices.back().z)));
       }
+    }
+    // Unseen walls round the colliding square: whatever gap a fence leaves, nobody walks (or is
+    // pushed) off the edge of the ground and falls out of the world.
+    const float wallHeight = g.relief + 8.0f;
+    for (int side = 0; side < 4; ++side) {
+      const bool alongX = side < 2;
+      const float sign = side % 2 ? 1.0f : -1.0f;
+      Object& wall = w.createObject("Edge", &ground);
+      auto& box = wall.addComponent<gw::physics::BoxCollider>();
+      box.center = alongX ? glm::vec3(0.0f, wallHeight * 0.5f, sign * (edge + 0.25f))
+                          : glm::vec3(sign * (edge + 0.25f), wallHeight * 0.5f, 0.0f);
+      box.size = alongX ? glm::vec3(2.0f * edge + 1.0f, wallHeight, 0.5f) : glm::vec3(0.5f, wallHeight, 2.0f * edge + 1.0f);
     }
   }
 

@@ -31,7 +31,8 @@ std::map<std::string, ContentKind>& setPieceKinds() {
 const std::set<std::string>& partKinds() {
   static const std::set<std::string> kinds = {"wall",    "wallRun", "pillar", "gate",     "crate",    "barrel",
                                               "car",     "sandbags", "lampPost", "tree",   "treeRing", "box",
-                                              "building", "fire",    "water",  "container"};
+                                              "building", "fire",    "water",  "container", "bus",
+                                              "gravestone", "stall"};
   return kinds;
 }
 
