@@ -424,6 +424,10 @@ struct Build {
       box.center = alongX ? glm::vec3(0.0f, wallHeight * 0.5f, sign * (edge + 0.25f))
                           : glm::vec3(sign * (edge + 0.25f), wallHeight * 0.5f, 0.0f);
       box.size = alongX ? glm::vec3(2.0f * edge + 1.0f, wallHeight, 0.5f) : glm::vec3(0.5f, wallHeight, 2.0f * edge + 1.0f);
+      // A body of its own keeps it out of the navigation bake: the mesh already ends at the edge.
+      auto& body = wall.addComponent<gw::physics::RigidBody>();
+      body.isKinematic = true;
+      body.useGravity = false;
     }
   }
 

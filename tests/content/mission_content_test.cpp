@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_service.h"
+#include "engine/physics/physics_service.h"
 #include "game/mission/AllMissionInfo.h"
 
 namespace {
@@ -75,6 +76,21 @@ TEST(MissionContent, EveryShippedMissionLoadsBuildsAndCanBePlayed) {
         for (const auto& p : piece.data["points"]) reachable(r.point(nlohmann::json{{"p", p}}, "p", "", std::nullopt), "biting zombies' point");
     }
     for (const auto& p : m->pickups) reachable(p.at, "a pick-up (" + p.kind + ")");
+
+    // Nobody leaves an open area over the edge of its colliding ground, gap in a fence or not.
+    if (m->areaKind == "open") {
+      world.step(1.0f / 60.0f);
+      const float inside = m->ground.walkable - 4.0f;
+      for (int side = 0; side < 4; ++side)
+        for (float u : {-0.8f, -0.4f, 0.0f, 0.4f, 0.8f}) {
+          const glm::vec2 out = side == 0 ? glm::vec2(0, 1) : side == 1 ? glm::vec2(0, -1) : side == 2 ? glm::vec2(1, 0) : glm::vec2(-1, 0);
+          const glm::vec2 along{out.y, out.x};
+          const glm::vec2 at = out * inside + along * (u * inside);
+          const glm::vec3 from{at.x, content::groundHeight(*m, at.x, at.y) + 1.0f, at.y};
+          const auto hit = gw::physics::raycast(world, from, {out.x, 0.0f, out.y}, 7.0f, gw::physics::kAllLayers, false);
+          EXPECT_TRUE(hit.has_value()) << "open edge at " << at.x << ", " << at.y;
+        }
+    }
 
     for (const std::string& line : gw::logSince(before))
       EXPECT_EQ(line.find("mission content"), std::string::npos) << line;
