@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Renders two pictures of every mission of the tables under a virtual X display: the fly-through
 # at its midpoint and the first playable frame past the intro, each started from the menu's loader
-# as a player would. With ImageMagick's convert on the path it also lays them out as one contact
-# sheet (a row per mission: fly-through, then play).
+# as a player would. With ImageMagick's montage on the path it also lays them out as one contact
+# sheet, contact-sheet.png (two missions a row: fly-through, then play).
 # Usage: tools/mission_preview.sh [OUT_DIR] [MISSIONS...]   (defaults: build/preview, all twenty)
 #   GW_BIN (build/release/app/gravewick), GW_JOBS (4) parallel renders, GW_FLY_FRAMES (450) and
 #   GW_PLAY_FRAMES (1200) the frames rendered before each picture.
@@ -38,27 +38,19 @@ export -f shot
 for n in "${missions[@]}"; do printf '%s fly %s\n%s play %s\n' "$n" "$fly" "$n" "$play"; done |
   xargs -P "$jobs" -L 1 bash -c 'shot "$0" "$1" "$2"'
 
-if convert -version 2>/dev/null | grep -q ImageMagick; then
-  rows=()
+# The contact sheet: ImageMagick's montage (Debian's imagemagick), two missions a row, each as its
+# fly-through and its first playable frame, labelled.
+if command -v montage >/dev/null 2>&1; then
+  tiles=()
   for n in "${missions[@]}"; do
-    f=$(printf '%s/mission%02d-fly.png' "$out" "$n"); p=$(printf '%s/mission%02d-play.png' "$out" "$n")
-    [ -f "$f" ] && [ -f "$p" ] || continue
-    row="$out/.row$n.png"
-    convert "$f" "$p" -resize 480x270 +append -gravity NorthWest -fill white -pointsize 22 \
-      -annotate +8+6 "Mission $n" "$row"
-    rows+=("$row")
-  done
-  if [ ${#rows[@]} -gt 0 ]; then
-    # Two missions a row of the sheet.
-    pairs=()
-    for ((i = 0; i < ${#rows[@]}; i += 2)); do
-      pair="$out/.pair$i.png"
-      if [ $((i + 1)) -lt ${#rows[@]} ]; then convert "${rows[i]}" "${rows[i + 1]}" +append "$pair"
-      else cp "${rows[i]}" "$pair"; fi
-      pairs+=("$pair")
+    for kind in fly play; do
+      f=$(printf '%s/mission%02d-%s.png' "$out" "$n" "$kind")
+      [ -f "$f" ] && tiles+=(-label "Mission $n: $kind" "$f")
     done
-    convert "${pairs[@]}" -background black -append "$out/contact-sheet.png"
-    rm -f "${rows[@]}" "${pairs[@]}"
+  done
+  if [ ${#tiles[@]} -gt 0 ]; then
+    montage "${tiles[@]}" -tile 4x -geometry 400x225+4+4 -background '#101014' -fill '#e8e8e8' \
+      -pointsize 16 "$out/contact-sheet.png"
     echo "$out/contact-sheet.png"
   fi
 fi
