@@ -614,14 +614,15 @@ void GP_manager::ValueChangeCheck() {
   PlayerPref::IsGamePause = false;
 }
 
+// The whole cross changes colour: its image and the strokes drawn below it.
 void GP_manager::CrossHairColer_red() {
   if (gw::Object* o = GPMain.crossHair1.get())
-    if (auto* img = o->getComponent<gw::ui::Image>()) img->color = kit::cues().crosshairOnEnemy;
+    for (auto* img : o->getComponentsInChildren<gw::ui::Image>(true)) img->color = kit::cues().crosshairOnEnemy;
 }
 
 void GP_manager::CrossHairColer_white() {
   if (gw::Object* o = GPMain.crossHair1.get())
-    if (auto* img = o->getComponent<gw::ui::Image>()) img->color = kit::cues().crosshair;
+    for (auto* img : o->getComponentsInChildren<gw::ui::Image>(true)) img->color = kit::cues().crosshair;
 }
 
 // Grenade and armor ---------------------------------------------------------------------------

@@ -270,6 +270,7 @@ TEST(CuePalettes, TheOptionRecoloursTheMissionsCuesAtOnce) {
     EXPECT_EQ(feedback->healthGain->color, p.healthGain);
     gp->CrossHairColer_red();
     EXPECT_EQ(colour(gp->GPMain.crossHair1), rgb(p.crosshairOnEnemy));
+    EXPECT_EQ(colour(gp->GPMain.crossHair1->findChild("Vertical")->ref()), rgb(p.crosshairOnEnemy)) << "the whole cross";
     gp->CrossHairColer_white();
     const auto bars = panel.world.findObjectsOfType<FacingtoCanera>();
     EXPECT_FALSE(bars.empty()) << "the mission's first zombies carry bars";
