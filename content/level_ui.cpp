@@ -8,6 +8,7 @@
 #include "content/caption_data.h"
 #include "content/settings_pages.h"
 #include "content/touch_controls.h"
+#include "content/touch_layout.h"
 #include "engine/prefs/prefs.h"
 #include "content/ui_parts.h"
 #include "engine/ui/builders.h"
@@ -305,7 +306,14 @@ void buildControls(World& w, LevelUi& ui) {
   ui.controlsCanvas->keepInSafeArea = true;  // thumbs reach what a notch does not hide
   Object& menu = group(canvas, "Menu");
   ui.menu = menu.ref();
+  buildTouchControlSet(menu, ui);
+  // The player's arrangement (moved, scaled, mirrored), hidden while a mouse or a pad plays.
+  canvas.addComponent<TouchLayout>().root = menu.ref();
+}
 
+}  // namespace
+
+void buildTouchControlSet(Object& menu, LevelUi& ui) {
   // Movement stick, bottom left.
   Button& stick = roundControl(menu, "MoveInput", "", centred({0, 1}, {170, -170}, 230.0f));
   stick.object().getComponent<Image>()->color = {0.04f, 0.04f, 0.06f, 0.38f};
@@ -332,6 +340,8 @@ void buildControls(World& w, LevelUi& ui) {
   touch(menu, "Scope", "SCOPE", centred({1, 1}, {-312, -100}, 98.0f), "aim", false);
   ui.gun = touch(menu, "Gun", "SWAP", centred({1, 1}, {-340, -350}, 90.0f), "nextWeapon", false).object().ref();
 }
+
+namespace {
 
 void buildScope(World& w, LevelUi& ui) {
   Object& canvas = gw::ui::makeCanvas(w, "Scope Canvas", -5);

@@ -23,6 +23,12 @@
 
 namespace content {
 
+struct LevelUi;
+// The on-screen controls ("MoveInput", "Fire", "MainMenu/Reload", "MainMenu/Crouch", "Grenade",
+// "Jump", "Scope", "Gun") inside `menu`, filling `ui`'s fields for them; the layout editor builds
+// its copy with the same call.
+void buildTouchControlSet(gw::Object& menu, LevelUi& ui);
+
 // What the behaviours' scene fields point at.
 struct LevelUi {
   using TextRef = gw::Ref<gw::ui::Text>;

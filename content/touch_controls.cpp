@@ -14,6 +14,7 @@
 #include "engine/ui/ui_service.h"
 #include "engine/ui/widgets.h"
 #include "kit/actions.h"
+#include "state/ControlSettings.h"
 #include "state/PlayerPref.h"
 
 namespace content {
@@ -71,14 +72,21 @@ void TouchButton::update() {
     if (!a && now) gw::logLine("TouchButton on " + object().name() + ": no action \"" + action + "\"");
     return;
   }
-  if (hold) platform->actions.set(*a, now);
+  if (holds()) platform->actions.set(*a, now);
   else if (now) platform->actions.tap(*a);
+}
+
+bool TouchButton::holds() const {
+  // Crouch and the scope follow the player's hold-or-toggle choice.
+  if (action == kit::actionName(kit::Action::Crouch) && !ControlSettings::crouchToggle) return true;
+  if (action == kit::actionName(kit::Action::Aim) && !ControlSettings::scopeToggle) return true;
+  return hold;
 }
 
 void TouchButton::onDisable() {
   if (!down_) return;
   down_ = false;
-  if (auto* platform = gw::platform::platformOf(world()); platform && hold)
+  if (auto* platform = gw::platform::platformOf(world()); platform && holds())
     if (auto a = kit::actionFromName(action)) platform->actions.set(*a, false);
 }
 

@@ -27,6 +27,8 @@ class TouchButton : public gw::Behaviour {
  public:
   std::string action;  // the protocol's action name: "fire", "jump", ...
   bool hold = true;    // true: down while pressed; false: one tap on press
+  // What it does now: crouch and the scope hold while the player chose hold for them.
+  bool holds() const;
 
   bool down() const { return down_; }
   static void bind(gw::Binder<TouchButton>& b);

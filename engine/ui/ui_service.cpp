@@ -86,6 +86,11 @@ void UiService::dragTo(World&, std::int64_t id, glm::vec2 point) {
   auto it = presses_.find(id);
   if (it == presses_.end()) return;
   Press& press = it->second;
+  if (auto* d = dynamic_cast<Draggable*>(press.target.get()); d && d->interactable) {
+    d->dragBy(point - press.last);
+    press.last = point;
+    return;
+  }
   const bool onSlider = dynamic_cast<Slider*>(press.target.get()) != nullptr;
   if (ScrollView* view = press.view.get(); view && !onSlider) {
     if (!press.dragging && std::abs(point.y - press.start.y) > ScrollView::kDragSlop) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/core/behaviour.h"
@@ -138,6 +139,24 @@ class Button : public Selectable {
     std::optional<OpBinding> binding;
   };
   std::vector<Listener> listeners_;
+};
+
+// A selectable a pointer moves: every move of a press that began on it is reported as the
+// pointer's travel in reference units (nothing clicks). Layout editors are made of these.
+class Draggable : public Selectable {
+  GW_COMPONENT(Draggable, Selectable)
+
+ public:
+  Draggable() = default;
+  Draggable(const Draggable& o) : Selectable(o) {}  // the look, not the listeners
+  void addListener(std::function<void(glm::vec2)> fn) { listeners_.push_back(std::move(fn)); }
+  void dragBy(glm::vec2 delta) {
+    const auto snapshot = listeners_;
+    for (auto& fn : snapshot) fn(delta);
+  }
+
+ private:
+  std::vector<std::function<void(glm::vec2)>> listeners_;
 };
 
 class Toggle : public Selectable {
