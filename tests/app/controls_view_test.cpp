@@ -53,7 +53,7 @@ gw::ui::Rect placed(const std::string& path, glm::ivec2 pixels, float scrolled =
 class ControlsView : public ::testing::TestWithParam<glm::ivec2> {
  protected:
   void SetUp() override {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    ASSERT_EQ(std::system("command -v Xvfb >/dev/null 2>&1"), 0) << "no Xvfb (tools/setup.sh installs it)";
     size = GetParam();
     tag = std::to_string(size.x) + "x" + std::to_string(size.y);
     std::filesystem::create_directories(GW_ARTIFACT_DIR);
