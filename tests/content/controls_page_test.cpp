@@ -9,6 +9,7 @@
 #include "content/scenes.h"
 #include "content/settings_controls.h"
 #include "content/settings_pages.h"
+#include "content/touch_controls.h"
 #include "content/touch_layout.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform_service.h"
@@ -320,6 +321,37 @@ TEST_P(TouchLayoutTest, TheOnScreenControlsStepAsideForAMouseOrAPadAndComeBackWi
   EXPECT_FALSE(pad.deviceUsed()) << "a resting stick's drift is nobody";
   pad.gamepad.rightStick = {0.6f, 0};
   EXPECT_EQ(pad.deviceUsed(), InputDevice::Gamepad);
+}
+
+TEST_P(TouchLayoutTest, TheOnScreenCrouchAndScopeHoldWhileThePlayerChoseHold) {
+  ASSERT_TRUE(world.loadSceneNow(scene::kLevel));
+  step(2);
+  skipIntro();
+  auto* ui = world.service<gw::ui::UiService>();
+  auto& actions = gw::platform::platformOf(world)->actions;
+  struct Case {
+    const char* control;
+    kit::Action action;
+    bool toggle;
+  };
+  const Case cases[] = {{"Menu/Scope", kit::Action::Aim, true},
+                        {"Menu/Scope", kit::Action::Aim, false},
+                        {"Menu/MainMenu/Crouch", kit::Action::Crouch, true},
+                        {"Menu/MainMenu/Crouch", kit::Action::Crouch, false}};
+  for (const Case& c : cases) {
+    ControlSettings::scopeToggle = ControlSettings::crouchToggle = c.toggle;
+    Object* o = world.findPath(scene::path(scene::kTouchCanvas, c.control));
+    ASSERT_NE(o, nullptr) << c.control;
+    const gw::ui::Rect r = gw::ui::layoutRect(*o, ui->screenSize());
+    ui->pressAt(world, 3, {r.x + r.w / 2, r.y + r.h / 2});
+    world.step(kDt);  // the button reads its press
+    const bool held = actions.held(c.action);
+    ui->releaseAt(world, 3, {r.x + r.w / 2, r.y + r.h / 2});
+    world.step(kDt);
+    EXPECT_EQ(o->getComponent<content::TouchButton>()->holds(), !c.toggle) << c.control;
+    EXPECT_EQ(held, !c.toggle) << c.control << (c.toggle ? ": a tap" : ": held while the finger is down");
+    EXPECT_FALSE(actions.held(c.action)) << c.control << ": let go";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, TouchLayoutTest, ::testing::Values(scene::kMenu));
