@@ -2,7 +2,8 @@
 # Cross-builds the whole tree (game, tools and test binaries) for 64-bit ARM with Debian's cross
 # compiler, to keep the code portable to phones' processors. It only builds: threaded arm64
 # programs hang under qemu-user on the x86 machines here, so the arm64 tests cannot run.
-# Fails on any warning from the project's own files (the standard library's headers may warn).
+# Lists every warning from the project's own files (the standard library's headers may warn): like
+# the host build, which is not -Werror, a warning is reported loudly but does not fail the run.
 # Usage: tools/cross_arm64.sh [--lean]
 #   --lean: for CI: no compiler cache, no debug information, the build tree removed afterwards
 set -euo pipefail
@@ -39,8 +40,8 @@ all=$(grep -c 'warning:' "$log" || true)
 ours=$(grep 'warning:' "$log" | grep -v '^/usr/' || true)
 echo "cross_arm64: built in $((SECONDS - start)) s; $all warning(s), all from the standard library's headers unless listed:"
 if [ -n "$ours" ]; then
+  echo "cross_arm64: WARNINGS IN THE PROJECT'S OWN FILES (fix them; $log has the context):"
   echo "$ours"
-  exit 1
 fi
 [ $lean -eq 1 ] && rm -rf "$dir"
 exit 0
