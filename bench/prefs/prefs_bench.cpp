@@ -4,11 +4,14 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <climits>
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/prefs/prefs.h"
@@ -59,17 +62,66 @@ void BM_PrefsWrite(benchmark::State& state) {
     options.checkpointInterval = std::chrono::hours(1);
   }
   auto prefs = gw::Prefs::open(scratch.dir / "profile.db", options);
+  const fs::path wal = scratch.dir / "profile.db-wal";
   const auto keys = gameKeys();
   std::vector<double> micros;
   micros.reserve(1 << 20);
   int value = 0;
+  std::uintmax_t walMax = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     prefs->setInt(keys[static_cast<std::size_t>(value) % keys.size()], value);
     micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-    ++value;
+    if (++value % 256 == 0) {
+      std::error_code ec;
+      walMax = std::max(walMax, fs::file_size(wal, ec) * !ec);
+    }
   }
   reportLatency(state, micros);
+  state.counters["wal_max_kib"] = double(walMax) / 1024.0;
+}
+
+double threadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
+
+// The same writes with background checkpoints on, each also timed in the game thread's own CPU
+// time: on a loaded machine a wall-clock outlier is mostly the thread waiting for its core, the
+// CPU time is the store's own work (a fold of the log included) plus what the kernel did for it.
+// "heavy_wall_us" is the wall time of the write that used the most CPU.
+void BM_PrefsWriteOnCpu(benchmark::State& state) {
+  Scratch scratch("write-cpu");
+  auto prefs = gw::Prefs::open(scratch.dir / "profile.db", gw::Prefs::Options{});
+  const fs::path wal = scratch.dir / "profile.db-wal";
+  const auto keys = gameKeys();
+  std::vector<double> wallMicros, cpuMicros;
+  wallMicros.reserve(1 << 20);
+  cpuMicros.reserve(1 << 20);
+  int value = 0;
+  std::uintmax_t walMax = 0;
+  for (auto _ : state) {
+    const double cpu0 = threadCpuMicros();
+    const auto start = Clock::now();
+    prefs->setInt(keys[static_cast<std::size_t>(value) % keys.size()], value);
+    wallMicros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    cpuMicros.push_back(threadCpuMicros() - cpu0);
+    if (++value % 256 == 0) {
+      std::error_code ec;
+      walMax = std::max(walMax, fs::file_size(wal, ec) * !ec);
+    }
+  }
+  if (!cpuMicros.empty())
+    state.counters["heavy_wall_us"] =
+        wallMicros[std::size_t(std::max_element(cpuMicros.begin(), cpuMicros.end()) - cpuMicros.begin())];
+  reportLatency(state, wallMicros);
+  std::sort(cpuMicros.begin(), cpuMicros.end());
+  if (!cpuMicros.empty()) {
+    state.counters["cpu_p999_us"] = cpuMicros[cpuMicros.size() * 999 / 1000];
+    state.counters["cpu_max_us"] = cpuMicros.back();
+  }
+  state.counters["wal_max_kib"] = double(walMax) / 1024.0;
 }
 
 // The same writes through plain SQLite: WAL, synchronous=NORMAL, one prepared upsert, no map.
@@ -136,6 +188,40 @@ void BM_PrefsBackup(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PrefsWrite)->ArgName("checkpoints")->Arg(1)->Arg(0)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
+// Writes as play makes them: a frame's worth (arg 1: how many) and then nothing until the next
+// frame, 60 frames a second, for three seconds: the log restarts when a background pass falls in a
+// gap.
+void BM_PrefsWriteFrames(benchmark::State& state) {
+  const int perFrame = int(state.range(0));
+  const auto frame = std::chrono::microseconds(16'667);
+  std::vector<double> micros;
+  std::uintmax_t walMax = 0;
+  for (auto _ : state) {
+    Scratch scratch("write-frames");
+    auto prefs = gw::Prefs::open(scratch.dir / "profile.db", gw::Prefs::Options{});
+    const fs::path wal = scratch.dir / "profile.db-wal";
+    const auto keys = gameKeys();
+    int value = 0;
+    auto next = Clock::now();
+    for (int f = 0; f < 180; ++f) {
+      for (int i = 0; i < perFrame; ++i) {
+        const auto start = Clock::now();
+        prefs->setInt(keys[static_cast<std::size_t>(value) % keys.size()], value);
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        ++value;
+      }
+      std::error_code ec;
+      walMax = std::max(walMax, fs::file_size(wal, ec) * !ec);
+      next += frame;
+      std::this_thread::sleep_until(next);
+    }
+  }
+  reportLatency(state, micros);
+  state.counters["wal_max_kib"] = double(walMax) / 1024.0;
+}
+BENCHMARK(BM_PrefsWriteFrames)->ArgName("perFrame")->Arg(16)->Arg(256)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_PrefsWriteOnCpu)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteBareUpsert)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteBareUpsertAutoCheckpoint)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrefsRead);
