@@ -41,6 +41,17 @@ void Captions::onDisable() {
   show();
 }
 
+void Captions::start() {
+  wasOn_ = DisplaySettings::session().captions;
+  pickUpLoops();
+}
+
+void Captions::pickUpLoops() {
+  if (!DisplaySettings::session().captions) return;
+  for (gw::audio::AudioSource* s : world().findObjectsOfType<gw::audio::AudioSource>())
+    if (s->loop && s->isPlaying()) heard(*s, s->clip, true);
+}
+
 const CaptionRule* Captions::ruleFor(const gw::audio::AudioSource& source, std::string_view clip) const {
   for (const CaptionRule& r : rules) {
     if (std::find(r.clips.begin(), r.clips.end(), clip) == r.clips.end()) continue;
@@ -103,7 +114,10 @@ std::vector<Captions::Shown> Captions::shown() const {
 }
 
 void Captions::update() {
-  if (!DisplaySettings::session().captions) {
+  const bool on = DisplaySettings::session().captions;
+  if (on && !wasOn_) pickUpLoops();
+  wasOn_ = on;
+  if (!on) {
     if (!entries_.empty()) {
       entries_.clear();
       show();

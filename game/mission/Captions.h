@@ -12,6 +12,8 @@
 // - One line per caption text: hearing it again refreshes the line (time, direction) and moves it
 //   to the front. A one-shot shows for the rule's seconds; a looping sound for as long as it plays
 //   within range, its direction following it. At most one line per text field, newest first.
+// - A looping sound already playing when captions start (the scene's first frame, or the setting
+//   switched on) is picked up then, as if just heard.
 // - Times are real seconds, so captions also run out while the game is paused.
 #pragma once
 #include <string>
@@ -56,6 +58,7 @@ class Captions : public gw::Behaviour {
  protected:
   void onEnable() override;
   void onDisable() override;
+  void start() override;
   void update() override;
 
  private:
@@ -72,7 +75,9 @@ class Captions : public gw::Behaviour {
   const CaptionRule* ruleFor(const gw::audio::AudioSource& source, std::string_view clip) const;
   bool inRange(const Entry& e, glm::vec3 eye) const;
   void show();
+  void pickUpLoops();
 
   std::vector<Entry> entries_;
   int observer_ = 0;
+  bool wasOn_ = false;
 };

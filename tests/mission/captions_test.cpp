@@ -144,6 +144,37 @@ TEST_F(CaptionsWorld, ALoopingSoundKeepsItsLineWhilePlayingAndFollowsIt) {
   EXPECT_TRUE(lines().empty());
 }
 
+// A loop that started before captions could hear it (the bomb ticks from the scene's first frame;
+// the player switches captions on mid-mission) still gets its line.
+TEST_F(CaptionsWorld, LoopsAlreadyPlayingArePickedUp) {
+  DisplaySettings::session().captions = false;
+  auto& car = source("Car", "CarEngine", {-20, 0, 0}, true);
+  car.Play();
+  source("Zombie", "Scream", {0, 0, 10}).Play();  // a one-shot missed is gone for good
+  step(1);
+  EXPECT_TRUE(lines().empty());
+  DisplaySettings::session().captions = true;
+  step(1);
+  EXPECT_EQ(lines(), std::vector<std::string>{"CAR ENGINE|LEFT"});
+
+  gw::World other;
+  gw::audio::installAudio(other, true);
+  other.createObject("Ear").addComponent<gw::audio::AudioListener>();
+  gw::Object& bomb = other.createObject("Bomb");
+  bomb.setTag("timeBomb");
+  auto& tick = bomb.addComponent<gw::audio::AudioSource>();
+  tick.clip = "BeepShort";
+  tick.loop = true;
+  tick.spatialBlend = 1.0f;
+  bomb.transform().setPosition({0, 0, -5});
+  other.step(kDt);  // ticking before the captions are made
+  auto& late = other.createObject("Captions").addComponent<Captions>();
+  late.rules = captions->rules;
+  other.step(kDt);
+  ASSERT_EQ(late.shown().size(), 1u);
+  EXPECT_EQ(late.shown()[0].text + "|" + late.shown()[0].direction, "BOMB TICKING|AHEAD");
+}
+
 TEST_F(CaptionsWorld, OnlyWithTheSettingOnAndNeverForThePlayersOwnSounds) {
   gw::Object& player = world.createObject(scene::kPlayer);
   source("Feet", "Footstep1", {0, 0, 1}, false, &player).Play();
