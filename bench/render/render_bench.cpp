@@ -33,6 +33,7 @@
 #include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_service.h"
 #include "game/menu/MM_manager.h"
+#include "state/PlayerPref.h"
 #include "state/scene_names.h"
 
 using namespace gw;
@@ -119,7 +120,11 @@ struct Game {
   }
 };
 
+// A mission's first playable frames with `range(0)` zombies in view; `range(1)` names the mission
+// (0: the default one), for the busiest areas of the twenty.
 void BM_MissionFrame(benchmark::State& state) {
+  const int mission = state.range(1);
+  if (mission > 0) PlayerPref::LevelNo = PlayerPref::MissionNo = mission;
   Game game;
   if (!game.open(int(state.range(0)))) {
     state.SkipWithError(game.error.c_str());
@@ -164,7 +169,7 @@ void BM_MissionFrame(benchmark::State& state) {
   state.counters["triangles"] = st.triangles;
   state.counters["zombies"] = double(w.findObjectsOfType<render::CharacterFigure>().size());
 }
-BENCHMARK(BM_MissionFrame)->Arg(50)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissionFrame)->Args({50, 0})->Args({50, 6})->Args({50, 12})->Args({50, 15})->Args({50, 20})->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The menu as a returning player sees it: the main panel over the backdrop (dogs, zombies, the
 // car, lamp and fire), the splash already shown in this process.
