@@ -395,19 +395,19 @@ static void expectSettingsPagesOnScreen(bool inMenu) {
 }
 
 TEST(Screenshots, TheMenusSettingsPagesShowTheirLabels) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  ASSERT_EQ(std::system("command -v Xvfb >/dev/null 2>&1"), 0) << "no Xvfb (tools/setup.sh installs it)";
   expectSettingsPagesOnScreen(true);
 }
 
 TEST(Screenshots, TheMissionsSettingsPagesShowTheirLabels) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  ASSERT_EQ(std::system("command -v Xvfb >/dev/null 2>&1"), 0) << "no Xvfb (tools/setup.sh installs it)";
   expectSettingsPagesOnScreen(false);
 }
 
 // A mission with colour-safe cues and captions on: a scream's caption with its direction under
 // the crosshair, and the health bar in the colour-safe sky blue instead of red.
 TEST(Screenshots, TheColourSafeHudShowsACaptionWithItsDirection) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  ASSERT_EQ(std::system("command -v Xvfb >/dev/null 2>&1"), 0) << "no Xvfb (tools/setup.sh installs it)";
   // The manager's own source made positional (it stands at the origin, ahead of the player) cries
   // out as a zombie would.
   const std::vector<std::string> requests = {
