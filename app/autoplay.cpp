@@ -129,12 +129,14 @@ class Autoplay {
       line["cashAfter"] = prefs().getInt(kCashKey);
       line["frames"] = missionFrames;
       line["bought"] = {{"health", screens_.healthBought()}, {"bullets", screens_.bulletsBought()}};
+      line["armorUsed"] = screens_.armorUsed();
       // What the bot did in the menu before this mission, and the medals saved after it.
       if (shop_) {
         line["shop"] = {{"bought", shop_->bought},       {"claimed", shop_->claimed},
                         {"cashSpent", shop_->cashSpent}, {"medalsWon", shop_->medalsWon},
                         {"upgraded", shop_->upgraded},   {"grenades", shop_->grenades},
-                        {"grenadeLevel", shop_->grenadeLevel}, {"carry", shop_->carry}};
+                        {"grenadeLevel", shop_->grenadeLevel}, {"carry", shop_->carry},
+                        {"armor", shop_->armor},       {"armorLevel", shop_->armorLevel}};
         shop_.reset();
       }
       line["medalsAfter"] = prefs().getInt("TotalMedal");
@@ -227,6 +229,7 @@ class Autoplay {
         bool enemyInView = false;
         for (const Enemy& e : senses_.enemies) enemyInView = enemyInView || e.visible;
         if (introSkip_ && !enemyInView && frames % 10 == 0) screens_.skipIntro(world_);
+        screens_.wearArmor(world_, senses_);
         const float scale = lookScale();
         pilot_.drive(world_, senses_, options_.frameDelta * world_.time().timeScale, scale, intent);
         // Never a shot or a blast the hostage would take: not its own trigger, not a grenade, and

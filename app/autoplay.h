@@ -6,11 +6,12 @@
 // "reason":..., "kills", "health" (hit points at the result), "healthPickups" ("taken/laid out"
 // first-aid kits), "headShots", "clock" (mission clock, s), "cashBefore", "cashAfter",
 // "frames" (frames simulated up to the result screen), "bought":{"health", "bullets"} (offers
-// bought, at 100 and 300 cash), "objectives":{...} (what it did about the extra tasks, areas,
-// hostage and intro: autoplay_objectives.h), "shop":{"bought" (guns' names), "claimed" (quests),
-// "cashSpent", "medalsWon", "upgraded" ("SNIPER 2": name and new level), "grenades" (bought),
-// "grenadeLevel", "carry" (primary's and secondary's names)} (only after a visit to the menu
-// before the mission: autoplay_shop.h),
+// bought, at 100 and 300 cash), "armorUsed" (times armor was put on), "objectives":{...} (what it
+// did about the extra tasks, areas, hostage and intro: autoplay_objectives.h), "shop":{"bought"
+// (guns' names), "claimed" (quests), "cashSpent", "medalsWon", "upgraded" ("SNIPER 2": name and
+// new level), "grenades" (bought), "grenadeLevel", "carry" (primary's and secondary's names),
+// "armor" (bought), "armorLevel"} (only after a visit to the menu before the mission:
+// autoplay_shop.h),
 // "medalsAfter", "wall":{"seconds", "rssKiB", "objects"}}
 // ("wall" holds what this process measured: time, resident memory, live scene objects).
 // The summary: {"summary":true, "missions", "completed", "failed", "unfinished", "kills",

@@ -158,7 +158,7 @@ bool nextMissionExists(const World& world) {
 }
 
 void Screens::reset() {
-  healthBought_ = bulletsBought_ = 0;
+  healthBought_ = bulletsBought_ = armorUsed_ = 0;
   seen_ = {};
   seenFrames_ = 0;
   frozenFrames_ = 0;
@@ -180,6 +180,29 @@ bool Screens::press(World& world, Object* button) {
 bool Screens::skipIntro(World& world) {
   Object* skip = findButtonAnywhere(world, kSkipWords);
   return skip && press(world, skip);
+}
+
+bool armorCalledFor(const Senses& s) {
+  if (s.armor <= 0 || s.armorOn || s.health >= kArmorHealth || s.health < 1.0f) return false;
+  return std::any_of(s.enemies.begin(), s.enemies.end(), [](const Enemy& e) { return e.distance < kArmorNear; });
+}
+
+bool Screens::wearArmor(World& world, const Senses& senses) {
+  if (!armorCalledFor(senses)) return false;
+  // The head-up "USE" beside the armor bar (the free-armor offer says "armor" too, not "use").
+  Object* button = nullptr;
+  for (ui::Button* b : world.findObjectsOfType<ui::Button>()) {
+    const auto words = labelWords(b->object());
+    auto has = [&](std::string_view w) { return std::find(words.begin(), words.end(), w) != words.end(); };
+    if (usable(b->object()) && has("armor") && has("use")) {
+      button = &b->object();
+      break;
+    }
+  }
+  if (!press(world, button)) return false;
+  if (!PlayerPref::IsPickArmor) return false;
+  ++armorUsed_;
+  return true;
 }
 
 Screen Screens::look(World& world, const Senses& senses) {

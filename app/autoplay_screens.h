@@ -55,6 +55,8 @@ class Screens {
   bool leave(World& world, Screen result);
   // Taps the intro's skip button when one shows; true when it did.
   bool skipIntro(World& world);
+  // Presses the head-up armor button when armorCalledFor(senses); true when armor went on.
+  bool wearArmor(World& world, const Senses& senses);
 
   // What the last look() found ("play", "health offer", "pause", ...).
   const char* seen() const { return what_; }
@@ -62,6 +64,8 @@ class Screens {
   int healthBought() const { return healthBought_; }
   int bulletsBought() const { return bulletsBought_; }
   int closed() const { return closed_; }
+  // Armor put on this mission.
+  int armorUsed() const { return armorUsed_; }
 
  private:
   // Presses `button` once it has been on screen for the reaction time.
@@ -73,8 +77,17 @@ class Screens {
   int healthBought_ = 0;
   int bulletsBought_ = 0;
   int closed_ = 0;
+  int armorUsed_ = 0;
   const char* what_ = "play";
 };
+
+// Armor is saved for a fight going badly: health below kArmorHealth with a zombie within
+// kArmorNear metres. Put on, it shields from the first hit after for 15 s whatever comes, so
+// worn then it takes the blows that would otherwise end the mission; worn at every wave's start it
+// would be spent on fights the guns win alone.
+inline constexpr float kArmorHealth = 50.0f;
+inline constexpr float kArmorNear = 6.0f;
+bool armorCalledFor(const Senses& senses);
 
 // The mission manager's screens, read by name: true when that screen object is up.
 bool completionScreenUp(const World& world);

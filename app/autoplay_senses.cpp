@@ -135,6 +135,8 @@ void sense(World& world, Senses& out, bool slowScan) {
   out.bullets = PlayerPref::BulletLeft;
   out.spare = PlayerPref::Ammo;
   out.grenades = PlayerPref::TotalGrenade;
+  out.armor = PlayerPref::TotalArmor;
+  out.armorOn = PlayerPref::IsPickArmor;
   out.cash = PlayerPref::TotalDoller;
   // The cash a player knows is what the head-up display shows.
   if (Component* m = componentOn(world, scene::kMissionManager, "GP_manager")) {

@@ -58,6 +58,8 @@ struct Senses {
   int bullets = 0;  // in the magazine
   int spare = 0;
   int grenades = 0;
+  int armor = 0;         // armor saved, as the head-up display counts it
+  bool armorOn = false;  // armor put on (its glow shows), waiting for a hit or running
   int cash = 0;
   std::vector<Enemy> enemies;  // alive, nearest first
   // Places to keep clear of: suicide bombers (they go off within 3 m, or when shot) and a

@@ -21,6 +21,7 @@ constexpr int kMostMoves = 60;  // more than the armory can sell in one visit
 constexpr const char* kShop = "Menu Canvas/Shop/";
 constexpr const char* kStats = "Menu Canvas/Shop/Armory/Stats/";
 constexpr int kGrenadeTile = 8;  // after the seven guns
+constexpr int kArmorTile = 9;
 
 template <class T>
 T at(const std::vector<T>& v, int i, T fallback = T()) {
@@ -47,9 +48,10 @@ std::string textAt(World& world, const std::string& path) {
 
 // The touches of one move, in order; false when one did not take.
 bool perform(World& world, const Purchase& p, const std::function<void()>& step) {
-  const std::string tile = tilePath(p.kind == Purchase::Kind::Grenade || p.kind == Purchase::Kind::UpgradeGrenade
-                                        ? kGrenadeTile
-                                        : p.gun + 1);
+  using K = Purchase::Kind;
+  const bool grenade = p.kind == K::Grenade || p.kind == K::UpgradeGrenade;
+  const bool armor = p.kind == K::Armor || p.kind == K::UpgradeArmor;
+  const std::string tile = tilePath(grenade ? kGrenadeTile : armor ? kArmorTile : p.gun + 1);
   if (!tap(world, tile, step)) return false;
   switch (p.kind) {
     case Purchase::Kind::Primary: return tap(world, std::string(kStats) + "primary", step);
@@ -61,9 +63,11 @@ bool perform(World& world, const Purchase& p, const std::function<void()>& step)
       return tap(world, std::string(kStats) + "BtnGuns/Buy", step) &&
              tap(world, std::string(kShop) + "SWantoBuyGun/Panel/Yes", step);
     case Purchase::Kind::Grenade:
+    case Purchase::Kind::Armor:
       return tap(world, std::string(kStats) + "BtnOtherItem/BuyItem", step) &&
              tap(world, std::string(kShop) + "SWantoBuyOtherItem/Panel/Yes", step);
     case Purchase::Kind::UpgradeGrenade:
+    case Purchase::Kind::UpgradeArmor:
       return tap(world, std::string(kStats) + "BtnOtherItem/ItemUpgrade", step) &&
              tap(world, std::string(kShop) + "SWantoUpgradeItem/Panel/Yes", step);
   }
@@ -79,6 +83,8 @@ bool done(const Loadout& before, const Loadout& after, const Purchase& p) {
     case Purchase::Kind::BuyGun: return at(after.owned, p.gun);
     case Purchase::Kind::Grenade: return after.grenades == before.grenades + 1;
     case Purchase::Kind::UpgradeGrenade: return after.grenadeLevel == before.grenadeLevel + 1;
+    case Purchase::Kind::Armor: return after.armor == before.armor + 1;
+    case Purchase::Kind::UpgradeArmor: return after.armorLevel == before.armorLevel + 1;
   }
   return false;
 }
@@ -101,6 +107,8 @@ Loadout readLoadout(const Prefs& store, const content::ArmoryCatalog& cat) {
   l.secondary = store.getInt(PrefKeys::Secandary, 1);
   l.grenades = store.getInt(PrefKeys::TotalGarnade);
   l.grenadeLevel = store.getInt(PrefKeys::upgradegrenade, 1);
+  l.armor = store.getInt(PrefKeys::TotalArmor);
+  l.armorLevel = store.getInt(PrefKeys::upgradearmor, 1);
   return l;
 }
 
@@ -120,13 +128,14 @@ std::optional<Purchase> nextPurchase(const Loadout& l, const content::ArmoryCata
   if (second >= 0 && second != l.secondary) return Purchase{K::Secondary, second, 0, true};
 
   // Then the cheapest affordable of everything on the list, earlier entries first at equal price;
-  // with no grenade saved at all, one comes before anything else.
+  // with no grenade or no armor saved at all, one of each comes before anything else.
   std::optional<Purchase> pick;
   auto affordable = [&](const Purchase& p) { return p.cash ? l.cash - p.price >= kCashReserve : l.medals >= p.price; };
   auto consider = [&](Purchase p) {
     if (affordable(p) && (!pick || p.price < pick->price)) pick = p;
   };
   if (const Purchase grenade{K::Grenade, -1, cat.grenadePrice, true}; l.grenades <= 0 && affordable(grenade)) return grenade;
+  if (const Purchase armor{K::Armor, -1, cat.ArmorPrice, true}; l.armor <= 0 && affordable(armor)) return armor;
   for (int g : {l.primary, l.secondary}) {
     const int level = at(l.level, g);
     if (owned(g) && level >= 1 && level < kTopLevel) consider({K::Upgrade, g, at(cat.upgradePrice, level), true});
@@ -137,6 +146,10 @@ std::optional<Purchase> nextPurchase(const Loadout& l, const content::ArmoryCata
   if (l.grenades < kGrenadesKept) consider({K::Grenade, -1, cat.grenadePrice, true});
   if (l.grenadeLevel >= 1 && l.grenadeLevel < kTopLevel)
     consider({K::UpgradeGrenade, -1, at(cat.OtherItemPrice, l.grenadeLevel), false});
+  if (l.armor < kArmorKept) consider({K::Armor, -1, cat.ArmorPrice, true});
+  // Its levels only while it holds armor to wear.
+  if (l.armor > 0 && l.armorLevel >= 1 && l.armorLevel < kTopLevel)
+    consider({K::UpgradeArmor, -1, at(cat.OtherItemPrice, l.armorLevel), false});
   return pick;
 }
 
@@ -186,11 +199,13 @@ ShopVisit visitShop(World& world, const std::function<void()>& step) {
       if (p->kind == Purchase::Kind::BuyGun) v.bought.push_back(textAt(world, tilePath(p->gun + 1) + "/Name"));
       if (p->kind == Purchase::Kind::Upgrade) v.upgraded.push_back(name + " " + std::to_string(at(after.level, p->gun)));
       if (p->kind == Purchase::Kind::Grenade) ++v.grenades;
+      if (p->kind == Purchase::Kind::Armor) ++v.armor;
     }
     tap(world, std::string(kShop) + "Back", step);
   }
   const Loadout end = readLoadout(prefs(), cat);
   v.grenadeLevel = end.grenadeLevel;
+  v.armorLevel = end.armorLevel;
   v.carry = {at(cat.GunName, end.primary), at(cat.GunName, end.secondary)};
   v.cashSpent = cash0 - prefs().getInt(PrefKeys::TotalDoller);
   v.medalsWon = prefs().getInt(PrefKeys::TotalMedal) - medals0;

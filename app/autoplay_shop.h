@@ -7,9 +7,11 @@
 //   level 0: a gun bought today gets level 1 for free at the menu's next start-up), a gun not yet
 //   owned (cash or medals: the quests ask for kills with each), a grenade while fewer than
 //   kGrenadesKept are saved (the bot throws them at groups), and the next medal upgrade of the
-//   grenade; but with no grenade saved at all, one grenade first. Cash is spent only down to
-//   kCashReserve, kept for a health offer in the mission.
-//   Armor is never bought: the bot never puts it on.
+//   grenade, armor while fewer than kArmorKept are saved (the bot puts it on when a fight goes
+//   badly: autoplay_screens.h), and the armor's next medal level while it holds armor; but with
+//   no grenade saved at all, one grenade first, and then with no armor saved, one armor (the
+//   cheaper buys would otherwise keep the cash below the armor's price for good). Cash is spent
+//   only down to kCashReserve, kept for a health offer in the mission.
 // After a result screen it goes home when a quest is ready or its rule has something to buy.
 #pragma once
 #include <functional>
@@ -30,6 +32,7 @@ namespace gw::app::autoplay {
 
 inline constexpr int kCashReserve = 100;
 inline constexpr int kGrenadesKept = 3;
+inline constexpr int kArmorKept = 2;
 
 // What the bot knows of its armory, read from the saved profile.
 struct Loadout {
@@ -40,11 +43,13 @@ struct Loadout {
   int primary = 0, secondary = 1;
   int grenades = 0;
   int grenadeLevel = 1;
+  int armor = 0;
+  int armorLevel = 1;
 };
 Loadout readLoadout(const Prefs& store, const content::ArmoryCatalog& cat);
 
 struct Purchase {
-  enum class Kind { Primary, Secondary, Upgrade, BuyGun, Grenade, UpgradeGrenade };
+  enum class Kind { Primary, Secondary, Upgrade, BuyGun, Grenade, UpgradeGrenade, Armor, UpgradeArmor };
   Kind kind = Kind::Upgrade;
   int gun = -1;  // shop gun for Primary, Secondary, Upgrade, BuyGun
   int price = 0;
@@ -69,6 +74,8 @@ struct ShopVisit {
   int grenades = 0;                   // grenades bought
   int grenadeLevel = 0;               // the grenade's level after the visit
   std::vector<std::string> carry;     // the primary's and the secondary's names after the visit
+  int armor = 0;                      // armor bought
+  int armorLevel = 0;                 // the armor's level after the visit
 };
 
 // In the menu's main panel: the quest list, then the armory, then back to the main panel.

@@ -157,7 +157,7 @@ TEST(AutoplayRun, ThreeMissionsFromTheMenuEachReachAResultScreen) {
   const BotRun run = autoplay("--missions 3 --attempts 3 --seed 2 --profile " + freshProfile());
   ASSERT_EQ(run.lines.size(), 4u);
   EXPECT_EQ(run.exitCode, 0);
-  const std::vector<std::string> keys = {"bought",  "cashAfter",     "cashBefore",  "clock",   "frames",
+  const std::vector<std::string> keys = {"armorUsed", "bought",  "cashAfter",     "cashBefore",  "clock",   "frames",
                                          "headShots", "health",     "healthPickups", "kills", "medalsAfter",
                                          "mission", "missionNo",    "objectives",    "result",  "wall"};
   for (int i = 0; i < 3; ++i) {
@@ -216,9 +216,18 @@ TEST(AutoplayRun, TheBotSpendsInTheMenuAndItsTotalsFollowTheStore) {
   ASSERT_TRUE(run.lines[1].contains("shop")) << run.lines[1].dump();
   EXPECT_GT(run.lines[1]["shop"]["claimed"].get<int>(), 0) << "mission 1 completes the first quests";
   int upgrades = 0;
+  // Armor in the profile: none at first, each bought adds one, each put on takes one.
+  int armor = 0;
+  auto wear = [&](const json& line) {
+    armor -= line["armorUsed"].get<int>();
+    EXPECT_GE(armor, 0) << "armor put on that was never bought: " << line.dump();
+  };
+  wear(run.lines[0]);
   for (std::size_t i = 1; i < 5; ++i) {
     const json& before = run.lines[i - 1];
     const json& line = run.lines[i];
+    if (line.contains("shop")) armor += line["shop"]["armor"].get<int>();
+    wear(line);
     if (!line.contains("shop")) {
       EXPECT_EQ(line["cashBefore"], before["cashAfter"]) << line.dump();
       continue;
@@ -226,8 +235,9 @@ TEST(AutoplayRun, TheBotSpendsInTheMenuAndItsTotalsFollowTheStore) {
     const json& shop = line["shop"];
     EXPECT_EQ(line["cashBefore"].get<int>(), before["cashAfter"].get<int>() - shop["cashSpent"].get<int>()) << line.dump();
     EXPECT_EQ(line["medalsAfter"].get<int>(), before["medalsAfter"].get<int>() + shop["medalsWon"].get<int>()) << line.dump();
-    // Cash: each upgrade at its level's price, each grenade, each cash gun.
-    int cash = shop["grenades"].get<int>() * cat.grenadePrice;
+    // Cash: each upgrade at its level's price, each grenade and armor, each cash gun.
+    int cash = shop["grenades"].get<int>() * cat.grenadePrice + shop["armor"].get<int>() * cat.ArmorPrice;
+    EXPECT_LE(shop["armor"].get<int>(), gw::app::autoplay::kArmorKept) << line.dump();
     for (const json& u : shop["upgraded"]) {
       const std::string s = u;
       const int level = std::stoi(s.substr(s.rfind(' ') + 1));

@@ -97,6 +97,35 @@ TEST_F(BotOnLevel, AnswersTheOfferOnTopFirst) {
   EXPECT_EQ(PlayerPref::Health, 35);
 }
 
+// Hurt with a zombie at hand, the bot puts armor on through the head-up "USE" button, once: the
+// next hit is shielded and a second press while it is on is not made.
+TEST_F(BotOnLevel, PutsArmorOnThroughTheHudWhenAFightGoesBadly) {
+  gw::prefs().setInt("TotalArmor", 2);
+  PlayerPref::IsComeFromMenu = true;  // from the menu: no intro keeping the head-up display down
+  start(0);
+  world.find(scene::kPlayer)->getComponent<kit::FPSPlayer>()->ApplyDamage(60.0f);
+  frames(2);
+  ASSERT_FALSE(PlayerPref::IsPickArmor);
+  Screens screens;
+  Senses senses;
+  Enemy close;
+  close.distance = 3.0f;
+  bool on = false;
+  for (int f = 0; f < 120; ++f) {
+    sense(world, senses, false);
+    senses.enemies.push_back(close);
+    on = screens.wearArmor(world, senses) || on;
+    world.step(1.0f / 60.0f);
+  }
+  EXPECT_TRUE(on);
+  EXPECT_EQ(screens.armorUsed(), 1);
+  EXPECT_EQ(gw::prefs().getInt("TotalArmor"), 1);
+  EXPECT_TRUE(PlayerPref::IsPickArmor);
+  world.find(scene::kPlayer)->getComponent<kit::FPSPlayer>()->ApplyDamage(30.0f);
+  frames(2);
+  EXPECT_EQ(PlayerPref::Health, 40) << "the shield took the hit";
+}
+
 TEST_F(BotOnLevel, LeavesACompletedMissionForTheNextOne) {
   start(0);
   const int mission = PlayerPref::MissionNo;

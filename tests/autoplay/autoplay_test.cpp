@@ -363,6 +363,7 @@ TEST(ShopRule, CarriesTheBestAndBuysTheCheapestAffordableFirst) {
   cat.upgradePrice = {40, 45, 60, 100, 130};
   cat.OtherItemPrice = {20, 30, 50, 80, 120};
   cat.grenadePrice = 100;
+  cat.ArmorPrice = 80;
   auto start = [] {
     Loadout l;
     l.owned = {true, true, false, false};
@@ -370,6 +371,8 @@ TEST(ShopRule, CarriesTheBestAndBuysTheCheapestAffordableFirst) {
     l.bars = {150, 90, 90, 60};
     l.grenades = kGrenadesKept;
     l.grenadeLevel = 4;
+    l.armor = kArmorKept;
+    l.armorLevel = 4;
     return l;
   };
   using K = Purchase::Kind;
@@ -419,6 +422,44 @@ TEST(ShopRule, CarriesTheBestAndBuysTheCheapestAffordableFirst) {
          l.medals = 50;
          l.grenadeLevel = 2;
        }, Purchase{K::UpgradeGrenade, -1, 50, false}},
+      {"armor while fewer are kept, before a dearer gun or upgrade", [](Loadout& l) {
+         l.cash = 1000;
+         l.level = {3, 3, 0, 0};
+         l.armor = kArmorKept - 1;
+       }, Purchase{K::Armor, -1, 80, true}},
+      {"armor at exactly the reserve, whatever the grenade costs", [](Loadout& l) {
+         l.cash = kCashReserve + 80;
+         l.level = {4, 4, 0, 0};
+         l.armor = 0;
+         l.grenades = kGrenadesKept - 1;
+       }, Purchase{K::Armor, -1, 80, true}},
+      {"with no armor saved, one before a cheaper upgrade", [](Loadout& l) {
+         l.cash = 300;
+         l.armor = 0;
+       }, Purchase{K::Armor, -1, 80, true}},
+      {"with neither saved, the grenade first", [](Loadout& l) {
+         l.cash = 300;
+         l.armor = 0;
+         l.grenades = 0;
+       }, Purchase{K::Grenade, -1, 100, true}},
+      {"no armor beyond the stock kept", [](Loadout& l) {
+         l.cash = kCashReserve + 80;
+         l.level = {4, 4, 0, 0};
+       }, std::nullopt},
+      {"the armor's next level from medals", [](Loadout& l) {
+         l.medals = 80;
+         l.armorLevel = 3;
+       }, Purchase{K::UpgradeArmor, -1, 80, false}},
+      {"no armor level while no armor is saved", [](Loadout& l) {
+         l.medals = 80;
+         l.armorLevel = 3;
+         l.armor = 0;
+       }, std::nullopt},
+      {"at equal medal prices the grenade's level first", [](Loadout& l) {
+         l.medals = 50;
+         l.grenadeLevel = 2;
+         l.armorLevel = 2;
+       }, Purchase{K::UpgradeGrenade, -1, 50, false}},
       {"a better owned gun goes in hand first", [](Loadout& l) {
          l.cash = 1000;
          l.owned[2] = true;
@@ -433,6 +474,42 @@ TEST(ShopRule, CarriesTheBestAndBuysTheCheapestAffordableFirst) {
     Loadout l = start();
     c.change(l);
     EXPECT_EQ(nextPurchase(l, cat), c.expected) << c.what;
+  }
+}
+
+// Armor goes on when health is below the mark with a zombie close, not otherwise.
+TEST(ArmorRule, SavesArmorForAFightGoingBadly) {
+  struct Case {
+    const char* what;
+    int armor;
+    bool on;
+    float health;
+    float nearest;  // < 0: no zombie
+    bool expected;
+  };
+  const Case cases[] = {
+      {"hurt with a zombie at hand", 1, false, 40.0f, 3.0f, true},
+      {"just under the mark, just inside the reach", 1, false, kArmorHealth - 1.0f, kArmorNear - 0.1f, true},
+      {"at the mark", 1, false, kArmorHealth, 3.0f, false},
+      {"the zombie at the reach", 1, false, 40.0f, kArmorNear, false},
+      {"no zombie about", 1, false, 20.0f, -1.0f, false},
+      {"no armor saved", 0, false, 20.0f, 3.0f, false},
+      {"armor already on", 1, true, 20.0f, 3.0f, false},
+      {"dead", 1, false, 0.0f, 3.0f, false},
+  };
+  auto zombieAt = [](float distance) {
+    Enemy e;
+    e.distance = distance;
+    return e;
+  };
+  for (const Case& c : cases) {
+    Senses s;
+    s.armor = c.armor;
+    s.armorOn = c.on;
+    s.health = c.health;
+    if (c.nearest >= 0.0f) s.enemies.push_back(zombieAt(c.nearest));
+    s.enemies.push_back(zombieAt(30.0f));
+    EXPECT_EQ(armorCalledFor(s), c.expected) << c.what;
   }
 }
 
