@@ -144,6 +144,24 @@ bool pauseRunningMission(World& world) {
 }
 
 
+PauseAsk askPause(World& world, const platform::WindowEvents& events, bool escapePressed) {
+  const bool forFocus = events.focusLost && ControlSettings::pauseOnFocusLoss;
+  if (!forFocus && !escapePressed) return PauseAsk::None;
+  return pauseRunningMission(world) ? PauseAsk::Paused : PauseAsk::Refused;
+}
+
+FramePlan planFrame(const PlayOptions& options, bool fixedStep, int settingCap, int qualityLevel) {
+  FramePlan plan;
+  plan.cap = fixedStep ? 0 : (options.frameCap > 0 ? options.frameCap : settingCap);
+  plan.vsync = options.vsync && !fixedStep;
+  // Low quality (level 3 and below) sees 60 m and lights a frame with the four nearest lamps;
+  // normal quality sees as far as the cameras do, with eight.
+  const bool low = qualityLevel <= 3;
+  plan.drawDistance = low ? 60.0f : 0.0f;
+  plan.maxLights = low ? 4 : 8;
+  return plan;
+}
+
 void suspendForBackground(World& world) {
   pauseRunningMission(world);
   Prefs& store = prefs();
@@ -170,14 +188,6 @@ namespace {
 // The window, its renderer and the game's 2D layer, set up once; frame() runs one frame of the
 // loop. Played: input is mapped and time follows the clock. Driven: the driver sets the actions,
 // so the desktop's devices are not mapped and the mouse is never captured.
-// The graphics quality the settings chose: low quality (level 3 and below) sees 60 m and lights
-// a frame with the four nearest lamps; normal quality sees as far as the cameras do, with eight.
-void applyQuality(render::SceneRenderer& scene, int level) {
-  const bool low = level <= 3;
-  scene.environment.drawDistance = low ? 60.0f : 0.0f;
-  scene.environment.maxLights = low ? 4 : 8;
-}
-
 class Session {
  public:
   Session(World& world, const PlayOptions& options, bool driven) : world_(world), options_(options), driven_(driven) {}
@@ -198,8 +208,10 @@ class Session {
     ws.width = options_.width;
     ws.height = options_.height;
     ws.fullscreen = options_.fullscreen;
-    ws.vsync = options_.vsync && !fixedStep;
-    ws.frameCap = fixedStep ? 0 : options_.frameCap;
+    // Pacing only here (the quality is read with each frame's plan).
+    const FramePlan plan = planFrame(options_, fixedStep, ControlSettings::frameCap, 0);
+    ws.vsync = plan.vsync;
+    ws.frameCap = plan.cap;
     // The font bakes on a worker while the window and its context come up (both take a while).
     std::string fontError;
     auto fontJob = std::async(std::launch::async, [&fontError] { return render::FontAtlas::load("", &fontError); });
@@ -250,8 +262,10 @@ class Session {
     if (ev.quitRequested || platform_->system.quitRequested() || (options_.stop && options_.stop())) return false;
     if (in.pressed(platform::Key::F3)) showFps_ = !showFps_;
     if (auto used = in.deviceUsed()) platform_->lastDevice = *used;
-    // The player's cap when the command line sets none; a fixed step (driver, pictures) never waits.
-    if (fixedDelta <= 0.0f && !driven_) window_->setFrameCap(options_.frameCap > 0 ? options_.frameCap : ControlSettings::frameCap);
+    // The settings apply at once: the cap and the quality are read again every frame.
+    const FramePlan plan = planFrame(options_, fixedDelta > 0.0f || driven_, ControlSettings::frameCap,
+                                     platform_->system.qualityLevel());
+    window_->setFrameCap(plan.cap);
 
     const glm::ivec2 drawable = window_->drawableSize();
     uiService_->setWindowSize(drawable);
@@ -264,7 +278,8 @@ class Session {
     fps_.tick(std::chrono::duration<double>(now - start_).count(), double(real) * 1000.0);
 
     scene_->setDrawableSize(drawable);
-    applyQuality(*scene_, platform_->system.qualityLevel());
+    scene_->environment.drawDistance = plan.drawDistance;
+    scene_->environment.maxLights = plan.maxLights;
     world_.step(fixedDelta > 0.0f ? fixedDelta : real);  // draws in the Render phase
     const bool first = gStartupMs < 0.0;
     bool ok = true;
@@ -306,9 +321,7 @@ class Session {
   // frees the mouse, and a click on the scene (not on the UI) takes it again.
   void mapInput(const platform::WindowEvents& ev, platform::InputState& in, glm::ivec2 drawable, bool shooting) {
     if (ev.focusLost) sticks_.reset();
-    const bool pauseForFocus = ev.focusLost && ControlSettings::pauseOnFocusLoss;
-    if ((pauseForFocus || in.pressed(platform::Key::Escape)) && !shooting && !pauseRunningMission(world_))
-      mouseReleased_ = true;
+    if (!shooting && askPause(world_, ev, in.pressed(platform::Key::Escape)) == PauseAsk::Refused) mouseReleased_ = true;
     if (mouseReleased_ && !window_->relativeMouse() && in.pressed(platform::MouseButton::Left) &&
         !uiService_->hitTest(world_, ui::toReference(in.mousePosition, drawable)))
       mouseReleased_ = false;

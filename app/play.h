@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/window.h"
 #include "engine/ui/ui_rect.h"
 #include "state/scene_names.h"
 
@@ -75,6 +76,28 @@ bool pauseRunningMission(World& world);
 // the profile's log is folded into its file and a backup is made, so a phone that stops the game
 // without warning loses nothing.
 void suspendForBackground(World& world);
+
+// What the window loop decides for a frame from the command line (`--frame-cap`, `--no-vsync`),
+// the player's frame-rate setting (ControlSettings::frameCap: 30, 60, 0 = uncapped) and quality
+// level (0..5). The command line's cap wins over the setting; a fixed step (driver, pictures)
+// never waits and never syncs. Quality changes what is drawn, never the pacing, and the cap never
+// changes what is drawn: the two settings are chosen apart and neither resets the other.
+struct FramePlan {
+  int cap = 0;                // frames per second the window sleeps to; 0: it never sleeps
+  bool vsync = false;         // the swap waits for the display
+  float drawDistance = 0.0f;  // metres; 0 = as far as the cameras see
+  int maxLights = 8;          // lamps lighting a frame
+  // The frame's target interval in seconds; 0 when only vsync (or nothing) paces it.
+  double interval() const { return cap > 0 ? 1.0 / cap : 0.0; }
+};
+FramePlan planFrame(const PlayOptions& options, bool fixedStep, int settingCap, int qualityLevel);
+
+// What the window loop does with a frame's focus loss and Escape: either asks a running mission
+// to pause (a lost focus only while ControlSettings::pauseOnFocusLoss is on; going to the
+// background always pauses, see suspendForBackground). Refused: asked, but nothing could pause
+// (no mission running, or no mission manager); the window then frees the mouse itself.
+enum class PauseAsk { None, Paused, Refused };
+PauseAsk askPause(World& world, const platform::WindowEvents& events, bool escapePressed);
 
 // Milliseconds from process start to the first frame on screen, once one was drawn (else < 0).
 double startupMilliseconds();

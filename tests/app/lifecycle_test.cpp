@@ -1,6 +1,6 @@
 // How the game starts and ends: the command line's errors, stop signals (finish the frame, save,
 // back up, print the summary, exit 0; a second signal ends it at once) and the system's lifecycle
-// events (pause, fold the log in, back up).
+// events (pause, fold the log in, back up); a lost window focus pausing as the player chose.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
+#include "state/ControlSettings.h"
 #include "state/PlayerPref.h"
 #include "state/scene_names.h"
 #include "tests/app/driven_game.h"
@@ -196,34 +199,98 @@ TEST(StopSignals, SigtermWhileTheDriverWaitsForALineSavesAndExitsZero) {
   EXPECT_EQ(valueIn(fs::path(dir) / "profile.bak", "TotalMedal"), "77");
 }
 
-TEST(Lifecycle, GoingToTheBackgroundPausesTheMissionFoldsTheLogInAndBacksUp) {
-  const std::string dir = gw::testing::freshProfileDir("gravewick-lifecycle");
-  auto previous = gw::installPrefs(gw::Prefs::open(fs::path(dir) / "profile.db"));
-  {
-    gw::World world;
-    gw::installEngineServices(world, /*headless=*/true);
-    gw::app::installAds(world, gw::ads::NetworkKind::Scripted, 1, /*stepped=*/true);
-    content::registerScenes(world);
-    ASSERT_TRUE(world.loadSceneNow(scene::kLevel));
-    for (int i = 0; i < 600 && !gw::app::missionRunning(world); ++i) world.step(1.0f / 60.0f);
-    ASSERT_TRUE(gw::app::missionRunning(world));
-    gw::prefs().setInt("TotalMedal", 31);
+// The level's mission running headless on a fresh profile, as the window's loop would see it.
+struct RunningMission {
+  std::string dir = gw::testing::freshProfileDir("gravewick-lifecycle");
+  std::unique_ptr<gw::Prefs> previous = gw::installPrefs(gw::Prefs::open(fs::path(dir) / "profile.db"));
+  std::optional<gw::World> world;
 
-    gw::app::suspendForBackground(world);
-    EXPECT_FALSE(gw::app::missionRunning(world));
-    EXPECT_TRUE(PlayerPref::IsGamePause) << "the pause screen is up";
-    for (int i = 0; i < 60; ++i) world.step(1.0f / 60.0f);
-    EXPECT_EQ(world.time().timeScale, 0.0f) << "nothing resumes by itself";
-
-    // The main file alone (no log beside it) already holds the value, and so does the backup.
-    const fs::path alone = fs::path(dir) / "alone.db";
-    fs::copy_file(fs::path(dir) / "profile.db", alone);
-    EXPECT_EQ(valueIn(alone, "TotalMedal"), "31");
-    EXPECT_EQ(valueIn(fs::path(dir) / "profile.bak", "TotalMedal"), "31");
-    gw::ads::MobileAds::shutdown();
-    gw::mainThreadQueue().drain();
+  // False (with a failure) when the mission did not start within ten simulated seconds.
+  bool start() {
+    world.emplace();
+    gw::installEngineServices(*world, /*headless=*/true);
+    gw::app::installAds(*world, gw::ads::NetworkKind::Scripted, 1, /*stepped=*/true);
+    content::registerScenes(*world);
+    if (!world->loadSceneNow(scene::kLevel)) {
+      ADD_FAILURE() << "the level did not load";
+      return false;
+    }
+    for (int i = 0; i < 600 && !gw::app::missionRunning(*world); ++i) world->step(1.0f / 60.0f);
+    if (!gw::app::missionRunning(*world)) ADD_FAILURE() << "the mission did not start within 600 frames";
+    return gw::app::missionRunning(*world);
   }
-  gw::installPrefs(std::move(previous));
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) world->step(1.0f / 60.0f);
+  }
+  ~RunningMission() {
+    if (world) {
+      gw::ads::MobileAds::shutdown();
+      gw::mainThreadQueue().drain();
+      world.reset();
+    }
+    gw::installPrefs(std::move(previous));
+  }
+};
+
+TEST(Lifecycle, GoingToTheBackgroundPausesTheMissionFoldsTheLogInAndBacksUp) {
+  RunningMission m;
+  ASSERT_TRUE(m.start());
+  gw::World& world = *m.world;
+  gw::prefs().setInt("TotalMedal", 31);
+
+  gw::app::suspendForBackground(world);
+  EXPECT_FALSE(gw::app::missionRunning(world));
+  EXPECT_TRUE(PlayerPref::IsGamePause) << "the pause screen is up";
+  m.steps(60);
+  EXPECT_EQ(world.time().timeScale, 0.0f) << "nothing resumes by itself";
+
+  // The main file alone (no log beside it) already holds the value, and so does the backup.
+  const fs::path alone = fs::path(m.dir) / "alone.db";
+  fs::copy_file(fs::path(m.dir) / "profile.db", alone);
+  EXPECT_EQ(valueIn(alone, "TotalMedal"), "31");
+  EXPECT_EQ(valueIn(fs::path(m.dir) / "profile.bak", "TotalMedal"), "31");
+}
+
+// The window loop's own handler, fed the frame's events: a lost focus pauses the running mission
+// only while the player keeps the setting on; Escape pauses either way; asking again once time
+// stands still is refused (the window then frees the mouse itself). Restored from the profile as
+// a restart would (the setting is read at scene start), not only set in memory.
+TEST(Lifecycle, ALostFocusPausesTheMissionOnlyWithTheSettingOn) {
+  using gw::app::PauseAsk;
+  gw::platform::WindowEvents focusLost;
+  focusLost.focusLost = true;
+  const gw::platform::WindowEvents quiet;
+  struct Case {
+    bool setting;
+    PauseAsk onFocusLost;   // the first frame: focus lost, no Escape
+    PauseAsk onNextFocus;   // sixty frames later, focus lost again
+    PauseAsk onEscape;      // then Escape
+  };
+  const Case cases[] = {
+      {true, PauseAsk::Paused, PauseAsk::Refused, PauseAsk::Refused},
+      {false, PauseAsk::None, PauseAsk::None, PauseAsk::Paused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting ? "pause on focus loss on" : "pause on focus loss off");
+    RunningMission m;
+    ASSERT_TRUE(ControlSettings::set("ctl.pauseOnFocusLoss", c.setting ? 1.0f : 0.0f));
+    ControlSettings::pauseOnFocusLoss = !c.setting;  // the scene start must read it back
+    ASSERT_TRUE(m.start());
+    ASSERT_EQ(ControlSettings::pauseOnFocusLoss, c.setting) << "read from the profile at scene start";
+    gw::World& world = *m.world;
+
+    EXPECT_EQ(gw::app::askPause(world, quiet, false), PauseAsk::None) << "a quiet frame asks nothing";
+    EXPECT_TRUE(gw::app::missionRunning(world));
+    EXPECT_EQ(gw::app::askPause(world, focusLost, false), c.onFocusLost);
+    EXPECT_EQ(PlayerPref::IsGamePause, c.setting) << "the pause screen is up exactly when it paused";
+    m.steps(60);
+    EXPECT_EQ(gw::app::missionRunning(world), !c.setting) << "sixty frames on";
+    EXPECT_EQ(gw::app::askPause(world, focusLost, false), c.onNextFocus);
+    EXPECT_EQ(gw::app::askPause(world, quiet, true), c.onEscape);
+    m.steps(10);
+    EXPECT_FALSE(gw::app::missionRunning(world)) << "Escape pauses whatever the setting";
+  }
+  ControlSettings::pauseOnFocusLoss = true;  // the default, for the cases after this one
 }
 
 }  // namespace
