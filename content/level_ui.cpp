@@ -290,8 +290,9 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
   gear.addBinding(manager, kManager, "setting");
   settingsButton = &gear;
 
-  // Ammunition, above the fire cluster.
-  Object& ammo = plate(fps, "Ammo", gw::ui::at({1, 1}, {-16, -404}, {200, 64}));
+  // Ammunition, under the settings on the right: hung from the top like its neighbours, so the
+  // HUD's size moves it with them and never down into the thumb controls below it.
+  Object& ammo = plate(fps, "Ammo", gw::ui::at({1, 0}, {-16, 204}, {200, 64}));
   ui.txtBulletLeft = ref(label(ammo, "TxtBulletLeft", "AMMO", gw::ui::at({0, 0.5f}, {12, 0}, {64, 30}), 16.0f,
                                hud::muted, Align::Left));
   Text& ammoText = label(ammo, "TxtAmmo", "0/0", {{0, 0}, {1, 1}, {1, 0.5f}, {-14, 0}, {-80, 0}}, 34.0f,
@@ -368,8 +369,10 @@ void buildItemPanel(World& w, Object& manager, LevelUi& ui) {
   ui.itemCanvas = gw::Ref<gw::ui::Canvas>(canvas.getComponent<gw::ui::Canvas>());
 
   // Pick-up and shield banners stack down the left side, under the vitals; the head shot and
-  // warnings take the middle below the crosshair; the task banners sit under the clock.
-  auto left = [](int slot) { return gw::ui::at({0, 0}, {16, 178 + 62 * float(slot)}, {236, 54}); };
+  // warnings take the middle below the crosshair; the task banners sit under the clock. This
+  // canvas keeps its size when the HUD grows, so its banners start low enough to clear the
+  // readouts above them at the HUD's largest size.
+  auto left = [](int slot) { return gw::ui::at({0, 0}, {16, 206 + 62 * float(slot)}, {236, 54}); };
   auto middle = [](float y, float width) { return centred({0.5f, 0.5f}, {0, y}, {width, 56}); };
   ui.healthEquiped = banner(canvas, "healthEquiped", "+20 HEALTH", left(0), {0.55f, 1.0f, 0.55f, 1}, 24.0f);
   ui.healthGainText = ref(*ui.healthEquiped.get()->object().findChild("Text")->getComponent<Text>());
@@ -387,7 +390,7 @@ void buildItemPanel(World& w, Object& manager, LevelUi& ui) {
   ui.rateusWindow = banner(canvas, "RateusWindow", "RATE US IN THE STORE", middle(212, 520));
 
   // Task banners, under the clock.
-  Object& task = plate(canvas, "TargetTask", centred({0.5f, 0}, {0, 206}, {760, 70}));
+  Object& task = plate(canvas, "TargetTask", centred({0.5f, 0}, {0, 236}, {700, 70}));
   task.getComponent<Image>()->outlineColor = hud::blood;
   label(task, "Label", "TASK", gw::ui::at({0, 0.5f}, {16, 0}, {80, 40}), 22.0f, hud::blood, Align::Left);
   ui.txtTargetTask = ref(label(task, "TxtTargetTask", PlayerPref::MissionTask, {{0, 0}, {1, 1}, {1, 0.5f}, {-16, 0}, {-112, 0}},
@@ -398,7 +401,7 @@ void buildItemPanel(World& w, Object& manager, LevelUi& ui) {
   taskAnim.autoEntrance = false;
   task.setActive(false);
   ui.targetTask = gw::Ref<UiPanelAnim>(&taskAnim);
-  ui.extraTaskComplete = banner(canvas, "ExtraTaskComplete", "", centred({0.5f, 0}, {0, 276}, {600, 54}), kGold);
+  ui.extraTaskComplete = banner(canvas, "ExtraTaskComplete", "", centred({0.5f, 0}, {0, 306}, {600, 54}), kGold);
   ui.txtExtraTaskComple = ref(*ui.extraTaskComplete.get()->object().findChild("Text")->getComponent<Text>());
 
   // Offers: they stop time, so each is a screen of its own.

@@ -26,6 +26,7 @@
 #include "kit/actions.h"
 #include "kit/fps_player.h"
 #include "kit/npc_registry.h"
+#include "state/DisplaySettings.h"
 #include "state/PlayerPref.h"
 #include "state/scene_names.h"
 
@@ -417,6 +418,35 @@ TEST_F(Level, TheThumbControlsKeepInsideTheSafeArea) {
       EXPECT_FLOAT_EQ(r.x, plain.x) << o->name() << ": no inset, no change";
       EXPECT_FLOAT_EQ(r.y, plain.y) << o->name();
     }
+
+    // No readout under a thumb: the HUD's boxes clear the controls at every HUD size, and the
+    // task banner clears the boxes above and beside it.
+    Object* hud = world.findPath(scene::kMenuMain);
+    ASSERT_NE(hud, nullptr);
+    auto rectOf = [&](const std::string& path) {
+      Object* o = world.findPath(path);
+      EXPECT_NE(o, nullptr) << path;
+      return o ? gw::ui::layoutRect(*o, screen) : gw::ui::Rect{};
+    };
+    auto apart = [](const gw::ui::Rect& a, const gw::ui::Rect& b) {
+      return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+    };
+    const char* const boxes[] = {"Vitals", "ArmorAds", "Kills", "Clock", "Cash", "Medals",
+                                 "Pause Button", "Settings Button", "Settings Label", "Ammo"};
+    const char* const thumbs[] = {"Fire", "MoveInput", "MainMenu/Reload", "MainMenu/Crouch", "Grenade",
+                                  "Grenade/Badge", "Jump", "Scope", "Gun"};
+    for (float scale : {DisplaySettings::kHudScaleMin, 1.0f, DisplaySettings::kHudScaleMax}) {
+      hud->getComponent<gw::ui::Canvas>()->scale = scale;
+      const gw::ui::Rect task = rectOf(scene::path("Item Canvas", "TargetTask"));
+      for (const char* box : boxes) {
+        const gw::ui::Rect b = rectOf(scene::path(scene::kMenuMain, std::string("FPSMenu/") + box));
+        for (const char* thumb : thumbs)
+          EXPECT_TRUE(apart(b, rectOf(scene::path(scene::kTouchCanvas, std::string("Menu/") + thumb))))
+              << box << " and " << thumb << " at HUD size " << scale;
+        EXPECT_TRUE(apart(b, task)) << box << " under the task banner at HUD size " << scale;
+      }
+    }
+    hud->getComponent<gw::ui::Canvas>()->scale = 1.0f;
 
     // A notch on the left, rounded corners below and on the right.
     ui->safeArea = {0.06f, 0.02f, 0.05f, 0.08f};
