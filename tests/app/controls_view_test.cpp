@@ -21,6 +21,7 @@
 #include "game/menu/MM_manager.h"
 #include "state/scene_names.h"
 #include "tests/app/driven_game.h"
+#include "tests/app/placed.h"
 
 namespace {
 
@@ -36,18 +37,9 @@ const std::string kEditor = "Touch Layout Canvas";
 // Where the menu's layout puts an object on a screen of `pixels` (reference units), with the
 // Controls page scrolled down by `scrolled`.
 gw::ui::Rect placed(const std::string& path, glm::ivec2 pixels, float scrolled = 0.0f) {
-  gw::World w;
-  auto old = gw::installPrefs(gw::Prefs::openInMemory());
-  gw::installEngineServices(w, true);
-  content::registerScenes(w);
-  gw::ui::Rect r{};
-  if (w.loadSceneNow(scene::kMenu)) {
-    if (gw::Object* view = w.findPath(kPage + "/Scroll"))
-      view->getComponent<gw::ui::ScrollView>()->offset = scrolled;
-    if (gw::Object* o = w.findPath(path)) r = gw::ui::layoutRect(*o, gw::ui::referenceSize(pixels));
-  }
-  gw::installPrefs(std::move(old));
-  return r;
+  return gw::testing::placedIn(scene::kMenu, path, pixels, [&](gw::World& w) {
+    if (gw::Object* view = w.findPath(kPage + "/Scroll")) view->getComponent<gw::ui::ScrollView>()->offset = scrolled;
+  });
 }
 
 class ControlsView : public ::testing::TestWithParam<glm::ivec2> {

@@ -21,6 +21,7 @@
 #include "engine/ui/ui_rect.h"
 #include "state/scene_names.h"
 #include "tests/app/driven_game.h"
+#include "tests/app/placed.h"
 
 namespace {
 
@@ -31,15 +32,7 @@ using nlohmann::json;
 
 // Where the gameplay scene's layout puts an object on a screen of `pixels` (reference units).
 gw::ui::Rect placed(const std::string& path, glm::ivec2 pixels) {
-  gw::World w;
-  auto old = gw::installPrefs(gw::Prefs::openInMemory());
-  gw::installEngineServices(w, true);
-  content::registerScenes(w);
-  gw::ui::Rect r{};
-  if (w.loadSceneNow(scene::kLevel))
-    if (gw::Object* o = w.findPath(path)) r = gw::ui::layoutRect(*o, gw::ui::referenceSize(pixels));
-  gw::installPrefs(std::move(old));
-  return r;
+  return gw::testing::placedIn(scene::kLevel, path, pixels);
 }
 
 class PlayerView : public ::testing::TestWithParam<glm::ivec2> {
