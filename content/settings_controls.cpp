@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform_service.h"
 #include "engine/ui/scroll_view.h"
+#include "kit/actions.h"
 #include "kit/bindings.h"
 #include "state/ControlSettings.h"
 
@@ -280,7 +281,23 @@ void ControlsPage::waitFor(const std::string& control, bool pad) {
 void ControlsPage::Rebind(const std::string& control) { waitFor(control, false); }
 void ControlsPage::RebindPad(const std::string& control) { waitFor(control, true); }
 
+// While a wait is on, and for a few frames after the key that ended it is let go (Escape, the pad's
+// Start or B are also the back key), the menu and the pause leave the back key alone.
+void ControlsPage::keepBackKey() {
+  const auto* p = gw::platform::platformOf(world());
+  const bool backHeld = p && p->actions.held(kit::Action::Back);
+  const std::uint64_t now = time().frameCount;
+  if (!waiting.empty() || (ControlSettings::capturingInput && backHeld)) backFreeAt_ = now + 3;
+  ControlSettings::capturingInput = now < backFreeAt_;
+}
+
+void ControlsPage::onDisable() {
+  waiting.clear();
+  ControlSettings::capturingInput = false;
+}
+
 void ControlsPage::update() {
+  keepBackKey();
   if (waiting.empty() || time().frameCount == waitFrame_) return;  // not the touch that asked
   const auto* p = gw::platform::platformOf(world());
   const auto c = kit::controlFromName(waiting);

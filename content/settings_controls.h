@@ -63,11 +63,14 @@ class ControlsPage : public gw::Behaviour {
  protected:
   void start() override;
   void update() override;
+  void onDisable() override;
 
  private:
   void waitFor(const std::string& control, bool pad);
+  void keepBackKey();
   void say(const std::string& text);
   std::uint64_t waitFrame_ = 0;
+  std::uint64_t backFreeAt_ = 0;  // the frame from which the back key is the menu's again
 };
 
 }  // namespace content

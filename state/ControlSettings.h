@@ -39,6 +39,9 @@ inline bool scopeToggle = true;
 // The on-screen controls: opacity and the left-handed mirror.
 inline float touchOpacity = 1.0f;
 inline bool touchMirror = false;
+// Not saved: true while a settings page waits for a key or pad button, and until the press that
+// ended the wait has been let go, so the back key it may have been answers the page, not the menu.
+inline bool capturingInput = false;
 
 enum class Kind { Switch, Int, Float };
 

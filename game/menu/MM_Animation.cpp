@@ -6,6 +6,7 @@
 #include "engine/ui/ui_service.h"
 #include "game/menu/MM_manager.h"
 #include "kit/actions.h"
+#include "state/ControlSettings.h"
 #include "state/PrefKeys.h"
 
 namespace {
@@ -204,5 +205,6 @@ void MM_Animation::backKey() {
 
 void MM_Animation::update() {
   auto* platform = gw::platform::platformOf(world());
-  if (platform && platform->actions.released(kit::Action::Back)) backKey();
+  // A settings page waiting for a key takes Escape (and the press that ended its wait) itself.
+  if (platform && platform->actions.released(kit::Action::Back) && !ControlSettings::capturingInput) backKey();
 }

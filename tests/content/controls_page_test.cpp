@@ -17,7 +17,9 @@
 #include "engine/services/engine_services.h"
 #include "engine/ui/ui_service.h"
 #include "engine/ui/widgets.h"
+#include "game/menu/MM_Animation.h"
 #include "game/menu/MM_manager.h"
+#include "kit/actions.h"
 #include "kit/bindings.h"
 #include "state/ControlSettings.h"
 #include "state/scene_names.h"
@@ -184,8 +186,22 @@ TEST_P(ControlsPageTest, AKeyIsChangedByPressingItAndATakenOneIsRefusedAndNamed)
   press(Key::F11);
   EXPECT_EQ(page->message->text, "F11 IS KEPT FOR THE GAME ITSELF");
   ASSERT_TRUE(gw::ui::clickObject(part("Key reload")));
-  press(Key::Escape);
+  // Escape as the window gives it: the key, and the back key it also is, down for a frame, then up.
+  const auto* anim = world.findObjectOfType<MM_Animation>();
+  const std::string status = anim ? anim->status : "";
+  auto* platform = gw::platform::platformOf(world);
+  platform->input.setKey(Key::Escape, true);
+  platform->actions.set(kit::Action::Back, true);
+  step();
+  platform->input.setKey(Key::Escape, false);
+  platform->input.beginFrame();
+  platform->actions.set(kit::Action::Back, false);
   EXPECT_EQ(page->message->text, "NOTHING CHANGED");
+  step(5);
+  if (anim) {
+    EXPECT_EQ(anim->status, status) << "the Escape that gave up the wait is not the menu's back key";
+  }
+  EXPECT_FALSE(anim && anim->Exit_window.get() && anim->Exit_window.get()->activeSelf()) << "no exit question";
   EXPECT_EQ(kit::bindings().desktop(kit::Control::Reload), kit::Input::key(Key::R));
   EXPECT_FALSE(gw::ui::clickObject(part("Key back"))) << "Back stays on Escape";
   EXPECT_FALSE(gw::ui::clickObject(part("Pad moveForward"))) << "the stick walks";
