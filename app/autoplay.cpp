@@ -18,12 +18,12 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
+#include "app/autoplay_menu.h"
 #include "app/autoplay_objectives.h"
 #include "app/autoplay_pilot.h"
-#include "app/autoplay_menu.h"
 #include "app/autoplay_screens.h"
-#include "app/autoplay_shop.h"
 #include "app/autoplay_senses.h"
+#include "app/autoplay_shop.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -87,7 +87,8 @@ class Autoplay {
       prefs().setInt(PrefKeys::Total_unlock_levels, first);
     if (world_.activeScene() == scene::kMenu) throughMenu(first);
     if (world_.activeScene() != kGameplayScene) {
-      logLine("autoplay: starting in \"" + std::string(kGameplayScene) + "\" instead of \"" + world_.activeScene() + "\"");
+      logLine("autoplay: starting in \"" + std::string(kGameplayScene) + "\" instead of \"" +
+              world_.activeScene() + "\"");
       world_.loadSceneNow(kGameplayScene);
     }
     reseed(1);
@@ -132,11 +133,16 @@ class Autoplay {
       line["armorUsed"] = screens_.armorUsed();
       // What the bot did in the menu before this mission, and the medals saved after it.
       if (shop_) {
-        line["shop"] = {{"bought", shop_->bought},       {"claimed", shop_->claimed},
-                        {"cashSpent", shop_->cashSpent}, {"medalsWon", shop_->medalsWon},
-                        {"upgraded", shop_->upgraded},   {"grenades", shop_->grenades},
-                        {"grenadeLevel", shop_->grenadeLevel}, {"carry", shop_->carry},
-                        {"armor", shop_->armor},       {"armorLevel", shop_->armorLevel}};
+        line["shop"] = {{"bought", shop_->bought},
+                        {"claimed", shop_->claimed},
+                        {"cashSpent", shop_->cashSpent},
+                        {"medalsWon", shop_->medalsWon},
+                        {"upgraded", shop_->upgraded},
+                        {"grenades", shop_->grenades},
+                        {"grenadeLevel", shop_->grenadeLevel},
+                        {"carry", shop_->carry},
+                        {"armor", shop_->armor},
+                        {"armorLevel", shop_->armorLevel}};
         shop_.reset();
       }
       line["medalsAfter"] = prefs().getInt("TotalMedal");
@@ -149,16 +155,19 @@ class Autoplay {
       out_ << line.dump() << '\n' << std::flush;
       if (trace_) {
         const PilotStats& st = pilot_.stats();
-        logLine("autoplay: so far " + std::to_string(st.reloads) + " reloads, " + std::to_string(st.grenadesThrown) +
-                " grenades, " + std::to_string(st.unstucks) + " times stuck");
+        logLine("autoplay: so far " + std::to_string(st.reloads) + " reloads, " +
+                std::to_string(st.grenadesThrown) + " grenades, " + std::to_string(st.unstucks) +
+                " times stuck");
       }
       frames += static_cast<std::uint64_t>(missionFrames);
       kills += missionKills;
       if (r.result == "completed") {
         ++completed;
         highest = std::max(highest, PlayerPref::MissionNo);
-      } else if (r.result == "failed") ++failed;
-      else ++unfinished;
+      } else if (r.result == "failed")
+        ++failed;
+      else
+        ++unfinished;
       ++played;
       if (r.reason == kStoppedReason) {
         stopped = true;
@@ -182,10 +191,11 @@ class Autoplay {
     summary["goalReached"] = completed >= options_.missions;
     summary["highestCompleted"] = highest;
     summary["unlocked"] = prefs().getInt(PrefKeys::Total_unlock_levels);
-    summary["wall"] = {{"seconds", std::round(wall * 1000.0) / 1000.0},
-                       {"missionsPerMinute", wall > 0.0 ? std::round(played / (wall / 60.0) * 100.0) / 100.0 : 0.0},
-                       {"rssFirstKiB", rssFirst},
-                       {"rssLastKiB", rssLast}};
+    summary["wall"] = {
+        {"seconds", std::round(wall * 1000.0) / 1000.0},
+        {"missionsPerMinute", wall > 0.0 ? std::round(played / (wall / 60.0) * 100.0) / 100.0 : 0.0},
+        {"rssFirstKiB", rssFirst},
+        {"rssLastKiB", rssLast}};
     if (stopped) summary["stopped"] = true;
     out_ << summary.dump() << '\n' << std::flush;
     return stopped || unfinished == 0 ? 0 : 1;
@@ -265,7 +275,8 @@ class Autoplay {
     }
     clock = missionClock(clock);
     char reason[96];
-    std::snprintf(reason, sizeof reason, "no result screen within %g simulated minutes", options_.missionMinutes);
+    std::snprintf(reason, sizeof reason, "no result screen within %g simulated minutes",
+                  options_.missionMinutes);
     return {"unfinished", reason, Screen::Play};
   }
 
@@ -274,15 +285,16 @@ class Autoplay {
     int visible = 0;
     for (const Enemy& e : senses_.enemies) visible += e.visible ? 1 : 0;
     char buf[400];
-    std::snprintf(buf, sizeof buf,
-                  "autoplay: f=%d screen=%s scale=%.2f at=(%.1f,%.1f,%.1f) hp=%.0f mag=%d spare=%d gren=%d enemies=%zu "
-                  "seen=%d nearest=%.1f kills=%d move=(%.2f,%.2f) look=(%.2f,%.2f) fire=%d%s",
-                  frames, screens_.seen(), world_.time().timeScale, senses_.feet.x, senses_.feet.y, senses_.feet.z,
-                  senses_.health, senses_.bullets, senses_.spare, senses_.grenades, senses_.enemies.size(), visible,
-                  senses_.enemies.empty() ? -1.0f : senses_.enemies.front().distance, PlayerPref::KillEnemy,
-                  intent.move.x, intent.move.y, intent.look.x, intent.look.y,
-                  intent.holds[static_cast<std::size_t>(kit::Action::Fire)] ? 1 : 0,
-                  holdFire ? " held for the hostage or a bomber" : "");
+    std::snprintf(
+        buf, sizeof buf,
+        "autoplay: f=%d screen=%s scale=%.2f at=(%.1f,%.1f,%.1f) hp=%.0f mag=%d spare=%d gren=%d enemies=%zu "
+        "seen=%d nearest=%.1f kills=%d move=(%.2f,%.2f) look=(%.2f,%.2f) fire=%d%s",
+        frames, screens_.seen(), world_.time().timeScale, senses_.feet.x, senses_.feet.y, senses_.feet.z,
+        senses_.health, senses_.bullets, senses_.spare, senses_.grenades, senses_.enemies.size(), visible,
+        senses_.enemies.empty() ? -1.0f : senses_.enemies.front().distance, PlayerPref::KillEnemy,
+        intent.move.x, intent.move.y, intent.look.x, intent.look.y,
+        intent.holds[static_cast<std::size_t>(kit::Action::Fire)] ? 1 : 0,
+        holdFire ? " held for the hostage or a bomber" : "");
     logLine(buf);
   }
 
@@ -296,16 +308,21 @@ class Autoplay {
     MissionResult r{"failed", "", screen};
     Component* m = componentOn(world_, scene::kMissionManager, "GP_manager");
     const bool limited = m && boolField(*m, "GPMissionInfo.IsExtraItemPick", false);
-    if (limited && numberField(*m, "tempt", 1.0f) <= 0.0f) r.reason = "time limit";
-    else if (Suicide::endedMission) r.reason = "bomber";
-    else if (senses_.health < 1.0f || PlayerPref::Health < 1) r.reason = "killed";
-    else r.reason = "hostage lost";
+    if (limited && numberField(*m, "tempt", 1.0f) <= 0.0f)
+      r.reason = "time limit";
+    else if (Suicide::endedMission)
+      r.reason = "bomber";
+    else if (senses_.health < 1.0f || PlayerPref::Health < 1)
+      r.reason = "killed";
+    else
+      r.reason = "hostage lost";
     return r;
   }
 
   // Walks the menu into `missionNo`, frames of the menu not counted in any mission.
   bool throughMenu(int missionNo) {
-    return autoplay::walkMenuToMission(world_, missionNo, [this] { step(); }, kMenuGiveUpFrames);
+    return autoplay::walkMenuToMission(
+        world_, missionNo, [this] { step(); }, kMenuGiveUpFrames);
   }
 
   // The mission the result screen's own button would start: the next after a completion (when
@@ -364,9 +381,9 @@ class Autoplay {
   Senses senses_;
   std::shared_ptr<int> loads_;
   std::optional<autoplay::ShopVisit> shop_;  // the last visit, reported on the next mission's line
-  int kitsPlaced_ = 0;  // the most first-aid kits seen lying about in this mission
-  bool heldBefore_ = false;  // the trace notes each change of the hold for the hostage
-  bool introSkip_ = true;  // this mission's choice: skip the intro or sit through it
+  int kitsPlaced_ = 0;                       // the most first-aid kits seen lying about in this mission
+  bool heldBefore_ = false;                  // the trace notes each change of the hold for the hostage
+  bool introSkip_ = true;                    // this mission's choice: skip the intro or sit through it
   const bool trace_ = std::getenv("GW_AUTOPLAY_TRACE") != nullptr;
 };
 

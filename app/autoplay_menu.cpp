@@ -22,7 +22,8 @@ bool up(const Object* o) { return o && o->activeInHierarchy(); }
 }  // namespace
 
 bool walkMenuToMission(World& world, int missionNo, const std::function<void()>& step, int maxFrames) {
-  const std::string entryPath = "Menu Canvas/LevelSelection/Missions/Content/Level" + std::to_string(missionNo);
+  const std::string entryPath =
+      "Menu Canvas/LevelSelection/Missions/Content/Level" + std::to_string(missionNo);
   int wait = kReactionFrames;
   for (int f = 0; f < maxFrames; ++f) {
     if (world.activeScene() != scene::kMenu) return true;
@@ -50,7 +51,8 @@ bool walkMenuToMission(World& world, int missionNo, const std::function<void()>&
           ui->scrollAt(world, {v.x + v.w * 0.5f, v.y + v.h * 0.5f}, e.y > v.y ? 1.0f : -1.0f);
           wait = 4;
         }
-      } else if (Object* play = world.findPath("Menu Canvas/MainMenu/Play"); play && touchable(world, *play)) {
+      } else if (Object* play = world.findPath("Menu Canvas/MainMenu/Play");
+                 play && touchable(world, *play)) {
         touch(world, *play);
       }
     }

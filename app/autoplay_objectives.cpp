@@ -100,7 +100,8 @@ bool bomberInLineOfFire(const World& world, const Senses& s, float turnDegrees) 
   // the moment it is under the crosshair, and the aim may be swinging towards one.
   const float cone = glm::radians(shotConeDegrees(turnDegrees) + 3.0f);
   for (Component* b : everyBomber(world))
-    if (!boolField(*b, "isDead", false) && bodyInCone(s, b->object().transform().position(), cone)) return true;
+    if (!boolField(*b, "isDead", false) && bodyInCone(s, b->object().transform().position(), cone))
+      return true;
   return false;
 }
 
@@ -109,7 +110,8 @@ bool hostageNearBlast(const World& world, const Senses& s) {
     if (!liveHostage(*h)) continue;
     const glm::vec3 at = h->object().transform().position();
     for (const Enemy& e : s.enemies)
-      if (e.distance > kLobMin - 1.0f && e.distance < kLobMax + 1.0f && glm::distance(e.feet, at) < kBlastMargin)
+      if (e.distance > kLobMin - 1.0f && e.distance < kLobMax + 1.0f &&
+          glm::distance(e.feet, at) < kBlastMargin)
         return true;
   }
   // A shot bomber goes off and the mission fails: the same margin round every live one.
@@ -151,9 +153,12 @@ nlohmann::ordered_json objectivesReport(const World& world) {
   if (!hostages.empty()) {
     Component& h = *hostages.front();
     std::string state = "waiting";
-    if (boolField(h, "isDead", false)) state = "lost";
-    else if (numberField(h, "TargetDistance", 99.0f) <= 1.5f) state = "safe";
-    else if (numberField(h, "KillEnemies", 0.0f) >= numberField(h, "RescueAfterKillEnemies", 2.0f)) state = "freed";
+    if (boolField(h, "isDead", false))
+      state = "lost";
+    else if (numberField(h, "TargetDistance", 99.0f) <= 1.5f)
+      state = "safe";
+    else if (numberField(h, "KillEnemies", 0.0f) >= numberField(h, "RescueAfterKillEnemies", 2.0f))
+      state = "freed";
     r["hostage"] = state;
   }
   r["intro"] = PlayerPref::isSkipCamera ? "skipped" : "watched";

@@ -17,11 +17,11 @@ using kit::Action;
 
 namespace {
 
-constexpr float kReaction = 0.25f;       // seconds before a new target draws fire
-constexpr float kDangerClearance = 7.0f;  // metres kept from a bomber or a car's way
-constexpr float kBackOffDistance = 4.0f;  // zombies strike at arm's length: keep them further
+constexpr float kReaction = 0.25f;         // seconds before a new target draws fire
+constexpr float kDangerClearance = 7.0f;   // metres kept from a bomber or a car's way
+constexpr float kBackOffDistance = 4.0f;   // zombies strike at arm's length: keep them further
 constexpr float kAdvanceDistance = 14.0f;  // closer than this a burst lands; further, walk in
-constexpr float kFireDistance = 20.0f;  // further off, most of a burst misses: close in first
+constexpr float kFireDistance = 20.0f;     // further off, most of a burst misses: close in first
 constexpr float kHeadShotDistance = 8.0f;
 constexpr float kCornerReached = 0.7f;
 constexpr float kReplanSeconds = 0.5f;
@@ -86,8 +86,8 @@ void Intent::apply(platform::ActionState& actions) const {
   }
 }
 
-void Pilot::aimAt(glm::vec3 eye, glm::vec3 forward, glm::vec3 point, float dt, float lookScale, float extraPitch,
-                  Intent& out, float* yawErr, float* pitchErr) {
+void Pilot::aimAt(glm::vec3 eye, glm::vec3 forward, glm::vec3 point, float dt, float lookScale,
+                  float extraPitch, Intent& out, float* yawErr, float* pitchErr) {
   const glm::vec3 d = point - eye;
   const float ey = turnBetween(headingOf(forward), headingOf(d)) + jitter_.x;
   const float ep = pitchOf(d) + extraPitch - pitchOf(forward) + jitter_.y;
@@ -126,8 +126,8 @@ bool Pilot::walkTo(World& world, const Senses& s, glm::vec3 goal, glm::vec3* dir
 
 namespace {
 
-constexpr float kSupplyReach = 40.0f;      // m: supplies farther off are not worth the run
-constexpr float kBadlyHurt = 40.0f;        // hit points
+constexpr float kSupplyReach = 40.0f;  // m: supplies farther off are not worth the run
+constexpr float kBadlyHurt = 40.0f;    // hit points
 
 const glm::vec3* nearestWithin(const std::vector<glm::vec3>& points, glm::vec3 feet, float within) {
   const glm::vec3* best = nullptr;
@@ -214,7 +214,8 @@ void Pilot::driveFree(World& world, const Senses& s, float dt, float lookScale, 
     for (const Enemy& e : s.enemies)
       if (glm::length(e.feet - target->feet) < kGroupRadius) ++group;
     const bool lobRange = target->distance > 8.0f && target->distance < 25.0f;
-    if (group >= 3 && lobRange && s.grenades > 0 && clock_ >= nextGrenade_ && lobUntil_ < clock_) lobUntil_ = clock_ + 1.0;
+    if (group >= 3 && lobRange && s.grenades > 0 && clock_ >= nextGrenade_ && lobUntil_ < clock_)
+      lobUntil_ = clock_ + 1.0;
     const bool lobbing = lobUntil_ >= clock_ && s.grenades > 0;
     float ey = 0.0f, ep = 0.0f;
     // Close by, a head is a big enough mark and takes a burst's worth of hits in one.
@@ -229,7 +230,8 @@ void Pilot::driveFree(World& world, const Senses& s, float dt, float lookScale, 
         nextGrenade_ = clock_ + 6.0;
         lobUntil_ = -1.0;
       }
-    } else if (onTarget && clock_ - targetSince_ >= kReaction && s.bullets > 0 && target->distance < kFireDistance) {
+    } else if (onTarget && clock_ - targetSince_ >= kReaction && s.bullets > 0 &&
+               target->distance < kFireDistance) {
       // Bursts: four frames on, two off, so single-shot guns fire too.
       if (burstFrame_ % 6 < 4) out.hold(Action::Fire);
       ++burstFrame_;
@@ -255,7 +257,8 @@ void Pilot::driveFree(World& world, const Senses& s, float dt, float lookScale, 
     // In need, a player runs for supplies with zombies about: ammunition once the gun is empty
     // with nothing spare, a first-aid kit when badly hurt (still shooting on the way).
     if (const glm::vec3* supply = supplyInNeed(s)) moving = walkTo(world, s, *supply, &moveDir);
-    out.move = moveFor(moveDir, s.forward) * (glm::length(moveDir) > 0.0f ? std::min(1.0f, glm::length(moveDir)) : 0.0f);
+    out.move = moveFor(moveDir, s.forward) *
+               (glm::length(moveDir) > 0.0f ? std::min(1.0f, glm::length(moveDir)) : 0.0f);
   } else {
     // No one in view: a shootable objective in sight, else walk somewhere useful.
     const Objective* shoot = nullptr;
@@ -264,7 +267,8 @@ void Pilot::driveFree(World& world, const Senses& s, float dt, float lookScale, 
       Object* o = g.object.get();
       if (!o) continue;
       const float d = glm::length(g.point - s.eye);
-      if (g.kind == Objective::Kind::Shoot && !shoot && d < 40.0f && lineOfSight(world, s.eye, g.point, *o)) shoot = &g;
+      if (g.kind == Objective::Kind::Shoot && !shoot && d < 40.0f && lineOfSight(world, s.eye, g.point, *o))
+        shoot = &g;
       if (g.kind == Objective::Kind::LookAt && !lookAt) lookAt = &g;
     }
     glm::vec3 goal{0.0f};

@@ -154,7 +154,8 @@ bool nextMissionExists(const World& world) {
   if (!tables) return false;
   auto kills = readField(*tables, "TotalKillInMission");
   // Entry n describes mission n + 1.
-  return kills && kills->kind == Value::Kind::List && static_cast<int>(kills->items.size()) > PlayerPref::MissionNo;
+  return kills && kills->kind == Value::Kind::List &&
+         static_cast<int>(kills->items.size()) > PlayerPref::MissionNo;
 }
 
 void Screens::reset() {
@@ -184,7 +185,8 @@ bool Screens::skipIntro(World& world) {
 
 bool armorCalledFor(const Senses& s) {
   if (s.armor <= 0 || s.armorOn || s.health >= kArmorHealth || s.health < 1.0f) return false;
-  return std::any_of(s.enemies.begin(), s.enemies.end(), [](const Enemy& e) { return e.distance < kArmorNear; });
+  return std::any_of(s.enemies.begin(), s.enemies.end(),
+                     [](const Enemy& e) { return e.distance < kArmorNear; });
 }
 
 bool Screens::wearArmor(World& world, const Senses& senses) {
@@ -207,7 +209,8 @@ bool Screens::wearArmor(World& world, const Senses& senses) {
 
 Screen Screens::look(World& world, const Senses& senses) {
   // A full-screen advertisement covers everything: wait for its close button.
-  if (Component* ad = componentOn(world, "HouseAdCanvas", "HouseAdScreen"); ad && objectUp(objectField(*ad, "screen"))) {
+  if (Component* ad = componentOn(world, "HouseAdCanvas", "HouseAdScreen");
+      ad && objectUp(objectField(*ad, "screen"))) {
     if (Object* close = objectField(*ad, "closeButton"); objectUp(close) && press(world, close)) ++closed_;
     what_ = "advertisement";
     return Screen::Busy;
@@ -236,15 +239,18 @@ Screen Screens::look(World& world, const Senses& senses) {
   };
   if (panel) {
     offer("not enough cash", objectField(*panel, "Lackofcash"), false, nullptr);
-    offer("health offer", objectField(*panel, "health"), cash >= kHealthPrice && senses.health < 100.0f, &healthBought_);
+    offer("health offer", objectField(*panel, "health"), cash >= kHealthPrice && senses.health < 100.0f,
+          &healthBought_);
     offer("bullet offer", objectField(*panel, "bullets"), cash >= kBulletPrice, &bulletsBought_);
   }
   Object* pauseShown = nullptr;
   if (m) {
-    if (Component* popup = Ref<Component>::fromHandle(readField(*m, "rewardedAd").value_or(Value{}).ref).get()) {
+    if (Component* popup =
+            Ref<Component>::fromHandle(readField(*m, "rewardedAd").value_or(Value{}).ref).get()) {
       if (Object* shown = objectField(*popup, "rewardedPanel"); objectUp(shown)) {
         Object* close = objectField(*popup, "closeButton");
-        answers.push_back({"rewarded offer", objectUp(close) ? close : findButton(*shown, kCloseWords), &closed_});
+        answers.push_back(
+            {"rewarded offer", objectUp(close) ? close : findButton(*shown, kCloseWords), &closed_});
       }
     }
     // The pause screen shows its "Panel/BOTTOM" part; the object above it may stay up.
@@ -291,7 +297,9 @@ Screen Screens::look(World& world, const Senses& senses) {
 bool Screens::leave(World& world, Screen result) {
   Component* m = manager(world);
   Object* screen = nullptr;
-  if (m) screen = objectField(*m, result == Screen::Completed ? "GPGameCompleted.Gamecompleted" : "GPGameOver.GameOver");
+  if (m)
+    screen = objectField(
+        *m, result == Screen::Completed ? "GPGameCompleted.Gamecompleted" : "GPGameOver.GameOver");
   const bool next = result == Screen::Completed && nextMissionExists(world);
   Object* button = nullptr;
   if (screen && next) button = findButton(*screen, kNextWords);

@@ -156,7 +156,8 @@ void sense(World& world, Senses& out, bool slowScan) {
   if (!player) return;
   out.hasPlayer = true;
   out.feet = player->transform().position();
-  if (Component* body = player->getComponentByTypeName("FPSPlayer")) out.health = numberField(*body, "hitPoints", out.health);
+  if (Component* body = player->getComponentByTypeName("FPSPlayer"))
+    out.health = numberField(*body, "hitPoints", out.health);
   if (camera && camera->isDescendantOf(*player)) {
     out.eye = camera->transform().position();
     out.forward = camera->transform().forward();
@@ -177,21 +178,24 @@ void sense(World& world, Senses& out, bool slowScan) {
     e.aim = aimPointOf(o, true);
     e.head = e.aim;
     if (Object* head = o.findChild("Head"))
-      if (auto* c = head->getComponent<physics::Collider>()) e.head = head->transform().transformPoint(c->center);
+      if (auto* c = head->getComponent<physics::Collider>())
+        e.head = head->transform().transformPoint(c->center);
     e.distance = glm::length(e.aim - out.eye);
     out.enemies.push_back(e);
   });
   // The simple biting zombies: no hit points of the kit's, a power of their own.
   out.dangers.clear();
   forEachObject(world, [&](Object& o) {
-    if (Component* z = o.getComponentByTypeName("AI_For_Zombie"); z && !boolField(*z, "Is_zombie_kill", true)) {
+    if (Component* z = o.getComponentByTypeName("AI_For_Zombie");
+        z && !boolField(*z, "Is_zombie_kill", true)) {
       Enemy e;
       e.object = o.ref();
       e.feet = o.transform().position();
       e.aim = aimPointOf(o, true);
       e.head = e.aim;
       if (Object* head = o.findChild("Head"))
-        if (auto* c = head->getComponent<physics::Collider>()) e.head = head->transform().transformPoint(c->center);
+        if (auto* c = head->getComponent<physics::Collider>())
+          e.head = head->transform().transformPoint(c->center);
       e.distance = glm::length(e.aim - out.eye);
       out.enemies.push_back(e);
     }
@@ -222,14 +226,16 @@ void sense(World& world, Senses& out, bool slowScan) {
   forEachObject(world, [&](Object& o) {
     if (o.getComponentByTypeName("HealthPickup")) out.healthPickups.push_back(o.transform().position());
     if (o.getComponentByTypeName("AmmoPickup")) out.ammoPickups.push_back(o.transform().position());
-    if (Component* pc = o.getComponentByTypeName("ComputerDestroy"); pc && !boolField(*pc, "Firecomplete", true)) {
+    if (Component* pc = o.getComponentByTypeName("ComputerDestroy");
+        pc && !boolField(*pc, "Firecomplete", true)) {
       Objective g;
       g.kind = Objective::Kind::Shoot;
       g.point = aimPointOf(o, false);
       g.object = o.ref();
       out.objectives.push_back(g);
     }
-    if (Component* bomb = o.getComponentByTypeName("TimeBomb"); bomb && !boolField(*bomb, "IsDifuseBump", true)) {
+    if (Component* bomb = o.getComponentByTypeName("TimeBomb");
+        bomb && !boolField(*bomb, "IsDifuseBump", true)) {
       Objective g;
       g.kind = Objective::Kind::LookAt;
       g.point = aimPointOf(o, false);

@@ -54,8 +54,10 @@ bool perform(World& world, const Purchase& p, const std::function<void()>& step)
   const std::string tile = tilePath(grenade ? kGrenadeTile : armor ? kArmorTile : p.gun + 1);
   if (!tap(world, tile, step)) return false;
   switch (p.kind) {
-    case Purchase::Kind::Primary: return tap(world, std::string(kStats) + "primary", step);
-    case Purchase::Kind::Secondary: return tap(world, std::string(kStats) + "secondary", step);
+    case Purchase::Kind::Primary:
+      return tap(world, std::string(kStats) + "primary", step);
+    case Purchase::Kind::Secondary:
+      return tap(world, std::string(kStats) + "secondary", step);
     case Purchase::Kind::Upgrade:
       return tap(world, std::string(kStats) + "BtnGuns/upgrade", step) &&
              tap(world, std::string(kShop) + "SWantoUpgradeGun/Panel/Yes", step);
@@ -77,14 +79,22 @@ bool perform(World& world, const Purchase& p, const std::function<void()>& step)
 // Whether the store shows the move done.
 bool done(const Loadout& before, const Loadout& after, const Purchase& p) {
   switch (p.kind) {
-    case Purchase::Kind::Primary: return after.primary == p.gun;
-    case Purchase::Kind::Secondary: return after.secondary == p.gun;
-    case Purchase::Kind::Upgrade: return at(after.level, p.gun) == at(before.level, p.gun) + 1;
-    case Purchase::Kind::BuyGun: return at(after.owned, p.gun);
-    case Purchase::Kind::Grenade: return after.grenades == before.grenades + 1;
-    case Purchase::Kind::UpgradeGrenade: return after.grenadeLevel == before.grenadeLevel + 1;
-    case Purchase::Kind::Armor: return after.armor == before.armor + 1;
-    case Purchase::Kind::UpgradeArmor: return after.armorLevel == before.armorLevel + 1;
+    case Purchase::Kind::Primary:
+      return after.primary == p.gun;
+    case Purchase::Kind::Secondary:
+      return after.secondary == p.gun;
+    case Purchase::Kind::Upgrade:
+      return at(after.level, p.gun) == at(before.level, p.gun) + 1;
+    case Purchase::Kind::BuyGun:
+      return at(after.owned, p.gun);
+    case Purchase::Kind::Grenade:
+      return after.grenades == before.grenades + 1;
+    case Purchase::Kind::UpgradeGrenade:
+      return after.grenadeLevel == before.grenadeLevel + 1;
+    case Purchase::Kind::Armor:
+      return after.armor == before.armor + 1;
+    case Purchase::Kind::UpgradeArmor:
+      return after.armorLevel == before.armorLevel + 1;
   }
   return false;
 }
@@ -100,8 +110,9 @@ Loadout readLoadout(const Prefs& store, const content::ArmoryCatalog& cat) {
     // The two starting guns are owned whether or not the menu has written it yet.
     l.owned.push_back(g < 2 || store.getInt(PrefKeys::IsGunBuyed(g)) != 0);
     l.level.push_back(store.getInt(PrefKeys::upgrade(g), g < 2 ? 1 : 0));
-    l.bars.push_back(at(cat.range, g) + at(cat.damage, g) + at(cat.accuracy, g) + store.getInt(PrefKeys::PlusRange(g)) +
-                     store.getInt(PrefKeys::PlusDamage(g)) + store.getInt(PrefKeys::PlusAccuracy(g)));
+    l.bars.push_back(at(cat.range, g) + at(cat.damage, g) + at(cat.accuracy, g) +
+                     store.getInt(PrefKeys::PlusRange(g)) + store.getInt(PrefKeys::PlusDamage(g)) +
+                     store.getInt(PrefKeys::PlusAccuracy(g)));
   }
   l.primary = store.getInt(PrefKeys::Primary);
   l.secondary = store.getInt(PrefKeys::Secandary, 1);
@@ -130,15 +141,20 @@ std::optional<Purchase> nextPurchase(const Loadout& l, const content::ArmoryCata
   // Then the cheapest affordable of everything on the list, earlier entries first at equal price;
   // with no grenade or no armor saved at all, one of each comes before anything else.
   std::optional<Purchase> pick;
-  auto affordable = [&](const Purchase& p) { return p.cash ? l.cash - p.price >= kCashReserve : l.medals >= p.price; };
+  auto affordable = [&](const Purchase& p) {
+    return p.cash ? l.cash - p.price >= kCashReserve : l.medals >= p.price;
+  };
   auto consider = [&](Purchase p) {
     if (affordable(p) && (!pick || p.price < pick->price)) pick = p;
   };
-  if (const Purchase grenade{K::Grenade, -1, cat.grenadePrice, true}; l.grenades <= 0 && affordable(grenade)) return grenade;
-  if (const Purchase armor{K::Armor, -1, cat.ArmorPrice, true}; l.armor <= 0 && affordable(armor)) return armor;
+  if (const Purchase grenade{K::Grenade, -1, cat.grenadePrice, true}; l.grenades <= 0 && affordable(grenade))
+    return grenade;
+  if (const Purchase armor{K::Armor, -1, cat.ArmorPrice, true}; l.armor <= 0 && affordable(armor))
+    return armor;
   for (int g : {l.primary, l.secondary}) {
     const int level = at(l.level, g);
-    if (owned(g) && level >= 1 && level < kTopLevel) consider({K::Upgrade, g, at(cat.upgradePrice, level), true});
+    if (owned(g) && level >= 1 && level < kTopLevel)
+      consider({K::Upgrade, g, at(cat.upgradePrice, level), true});
     if (l.secondary == l.primary) break;
   }
   for (int g = 0; g < guns; ++g)
@@ -168,7 +184,8 @@ int questsReady(const Prefs& store) {
 
 bool worthShopping(const Prefs& store) {
   if (questsReady(store) > 0) return true;
-  const std::optional<Purchase> p = nextPurchase(readLoadout(store, content::armoryCatalog()), content::armoryCatalog());
+  const std::optional<Purchase> p =
+      nextPurchase(readLoadout(store, content::armoryCatalog()), content::armoryCatalog());
   return p.has_value();
 }
 
@@ -178,7 +195,9 @@ ShopVisit visitShop(World& world, const std::function<void()>& step) {
   const int cash0 = prefs().getInt(PrefKeys::TotalDoller), medals0 = prefs().getInt(PrefKeys::TotalMedal);
   // Quests first: their medals may buy something.
   if (tap(world, "Menu Canvas/MainMenu/Quests", step)) {
-    for (int i = 0; i < quests::kQuestCount && tap(world, "Menu Canvas/Quest/List/quest1 (1)/Claim", step); ++i) ++v.claimed;
+    for (int i = 0; i < quests::kQuestCount && tap(world, "Menu Canvas/Quest/List/quest1 (1)/Claim", step);
+         ++i)
+      ++v.claimed;
     tap(world, "Menu Canvas/Quest/Back", step);
   }
   if (tap(world, "Menu Canvas/MainMenu/Armory", step)) {
@@ -191,13 +210,15 @@ ShopVisit visitShop(World& world, const std::function<void()>& step) {
       if (!touched || !done(before, after, *p)) {
         // Whatever panel is up (the lack-of-money one, a confirmation), close it and stop.
         tap(world, std::string(kShop) + "LOfMondy/Panel/OK", step);
-        logLine("autoplay: the armory did not take move " + std::to_string(static_cast<int>(p->kind)) + " on gun " +
-                std::to_string(p->gun));
+        logLine("autoplay: the armory did not take move " + std::to_string(static_cast<int>(p->kind)) +
+                " on gun " + std::to_string(p->gun));
         break;
       }
       const std::string name = at(cat.GunName, p->gun);
-      if (p->kind == Purchase::Kind::BuyGun) v.bought.push_back(textAt(world, tilePath(p->gun + 1) + "/Name"));
-      if (p->kind == Purchase::Kind::Upgrade) v.upgraded.push_back(name + " " + std::to_string(at(after.level, p->gun)));
+      if (p->kind == Purchase::Kind::BuyGun)
+        v.bought.push_back(textAt(world, tilePath(p->gun + 1) + "/Name"));
+      if (p->kind == Purchase::Kind::Upgrade)
+        v.upgraded.push_back(name + " " + std::to_string(at(after.level, p->gun)));
       if (p->kind == Purchase::Kind::Grenade) ++v.grenades;
       if (p->kind == Purchase::Kind::Armor) ++v.armor;
     }

@@ -66,8 +66,8 @@ int questsReady(const Prefs& store);
 bool worthShopping(const Prefs& store);
 
 struct ShopVisit {
-  std::vector<std::string> bought;    // the guns' names as their tiles show them
-  int claimed = 0;                    // quests claimed
+  std::vector<std::string> bought;  // the guns' names as their tiles show them
+  int claimed = 0;                  // quests claimed
   int cashSpent = 0;
   int medalsWon = 0;                  // claimed minus spent
   std::vector<std::string> upgraded;  // "SNIPER 2": a gun's name and its new level

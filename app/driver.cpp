@@ -20,9 +20,12 @@ bool nestingWithin(std::string_view line, int limit) {
   bool inString = false, escaped = false;
   for (char c : line) {
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -84,10 +87,16 @@ Driver::Driver(World& world, float frameDelta) : world_(world), frameDelta_(fram
     for (auto* c : o->children()) children.push_back(c->name());
     for (auto& c : o->components()) comps.push_back(c->type().name);
     const glm::vec3 p = o->transform().position(), f = o->transform().forward();
-    return json{{"ok", true},        {"exists", true},        {"activeSelf", o->activeSelf()},
-                {"active", o->activeInHierarchy()}, {"layer", o->layer()}, {"tag", o->tag()},
-                {"children", children}, {"components", comps},
-                {"position", {p.x, p.y, p.z}}, {"forward", {f.x, f.y, f.z}}};
+    return json{{"ok", true},
+                {"exists", true},
+                {"activeSelf", o->activeSelf()},
+                {"active", o->activeInHierarchy()},
+                {"layer", o->layer()},
+                {"tag", o->tag()},
+                {"children", children},
+                {"components", comps},
+                {"position", {p.x, p.y, p.z}},
+                {"forward", {f.x, f.y, f.z}}};
   });
   auto findComponent = [this](const json& r, Component*& out) -> json {
     std::string path = r.value("path", ""), comp = r.value("component", "");
@@ -124,7 +133,8 @@ Driver::Driver(World& world, float frameDelta) : world_(world), frameDelta_(fram
     if (!op) return driverError("no operation " + opName + " on " + c->type().name);
     Value argValue;
     if (r.contains("args") && r["args"].is_array() && !r["args"].empty()) {
-      if (r["args"].size() > 1 || !fromJson(r["args"][0], argValue)) return driverError("one plain argument at most");
+      if (r["args"].size() > 1 || !fromJson(r["args"][0], argValue))
+        return driverError("one plain argument at most");
     }
     Arg arg;
     if (!convertArg(op->arg, argValue, arg)) return driverError("argument does not fit operation " + opName);
@@ -170,8 +180,12 @@ Driver::Driver(World& world, float frameDelta) : world_(world), frameDelta_(fram
       world_.setTimeScale(static_cast<float>(*scale));
     }
     const Time& t = world_.time();
-    return json{{"ok", true}, {"scale", t.timeScale}, {"time", t.time}, {"realTime", t.realtimeSinceStartup},
-                {"fixedStep", t.fixedDeltaTime}, {"frame", t.frameCount}};
+    return json{{"ok", true},
+                {"scale", t.timeScale},
+                {"time", t.time},
+                {"realTime", t.realtimeSinceStartup},
+                {"fixedStep", t.fixedDeltaTime},
+                {"frame", t.frameCount}};
   });
   addOp("log", [](const json& r) {
     auto since = r.contains("since") ? wholeIn(r["since"], 0, std::numeric_limits<long long>::max())
@@ -188,8 +202,10 @@ Driver::Driver(World& world, float frameDelta) : world_(world), frameDelta_(fram
 
 void Driver::stepFrames(int n) {
   for (int i = 0; i < n && !quit_; ++i)
-    if (!frameStep_) world_.step(frameDelta_);
-    else if (!frameStep_(frameDelta_)) quit_ = true;
+    if (!frameStep_)
+      world_.step(frameDelta_);
+    else if (!frameStep_(frameDelta_))
+      quit_ = true;
 }
 
 json Driver::frameAnswer() const {
@@ -199,11 +215,16 @@ json Driver::frameAnswer() const {
 
 json Driver::toJson(const Value& v) {
   switch (v.kind) {
-    case Value::Kind::None: return nullptr;
-    case Value::Kind::Int: return v.i;
-    case Value::Kind::Float: return v.f;
-    case Value::Kind::Bool: return v.b;
-    case Value::Kind::String: return v.s;
+    case Value::Kind::None:
+      return nullptr;
+    case Value::Kind::Int:
+      return v.i;
+    case Value::Kind::Float:
+      return v.f;
+    case Value::Kind::Bool:
+      return v.b;
+    case Value::Kind::String:
+      return v.s;
     case Value::Kind::Object: {
       Object* o = ObjectRef::fromHandle(v.ref).get();
       if (!o) return nullptr;
@@ -217,7 +238,8 @@ json Driver::toJson(const Value& v) {
     }
     case Value::Kind::Record: {
       json out = json::object();
-      v.recordType->forEachField([&](const std::string& name, const FieldInfo& f) { out[name] = toJson(f.get(v.record)); });
+      v.recordType->forEachField(
+          [&](const std::string& name, const FieldInfo& f) { out[name] = toJson(f.get(v.record)); });
       return out;
     }
     case Value::Kind::List: {
@@ -230,10 +252,14 @@ json Driver::toJson(const Value& v) {
 }
 
 bool Driver::fromJson(const json& j, Value& out) {
-  if (j.is_boolean()) out = Value::ofBool(j.get<bool>());
-  else if (j.is_number_integer()) out = Value::ofInt(j.get<long long>());
-  else if (j.is_number()) out = Value::ofFloat(j.get<double>());
-  else if (j.is_string()) out = Value::ofString(j.get<std::string>());
+  if (j.is_boolean())
+    out = Value::ofBool(j.get<bool>());
+  else if (j.is_number_integer())
+    out = Value::ofInt(j.get<long long>());
+  else if (j.is_number())
+    out = Value::ofFloat(j.get<double>());
+  else if (j.is_string())
+    out = Value::ofString(j.get<std::string>());
   else if (j.is_array()) {
     out = Value{};
     out.kind = Value::Kind::List;
@@ -242,8 +268,10 @@ bool Driver::fromJson(const json& j, Value& out) {
       if (!fromJson(item, v)) return false;
       out.items.push_back(std::move(v));
     }
-  } else if (j.is_null()) out = Value{};
-  else return false;
+  } else if (j.is_null())
+    out = Value{};
+  else
+    return false;
   return true;
 }
 

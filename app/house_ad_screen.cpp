@@ -27,7 +27,9 @@ void HouseAdScreen::bind(gw::Binder<HouseAdScreen>& b) {
 
 namespace {
 // Centred on an anchor point of the screen, `offset` from it.
-ui::Place centredAt(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) { return {anchor, anchor, {0.5f, 0.5f}, offset, size}; }
+ui::Place centredAt(glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+  return {anchor, anchor, {0.5f, 0.5f}, offset, size};
+}
 }  // namespace
 
 HouseAdScreen& HouseAdScreen::create(gw::World& world) {
@@ -43,7 +45,8 @@ HouseAdScreen& HouseAdScreen::create(gw::World& world) {
     bg->color = {0.02f, 0.02f, 0.03f, 1.0f};  // the game must not show through
     bg->outlineWidth = 0.0f;
   }
-  ui::makeText(panel, "Tag", "Ad", ui::at({0, 0}, {20, 18}, {60, 34}), 20.0f, ui::Align::Left).color = hud::muted;
+  ui::makeText(panel, "Tag", "Ad", ui::at({0, 0}, {20, 18}, {60, 34}), 20.0f, ui::Align::Left).color =
+      hud::muted;
   auto& title = ui::makeText(panel, "Title", "", centredAt({0.5f, 0.0f}, {0, 92}, {860, 76}), 54.0f);
 
   // The picture: a night poster with the moon, a blood-red horizon and its caption.
@@ -53,28 +56,33 @@ HouseAdScreen& HouseAdScreen::create(gw::World& world) {
     frame->outlineColor = hud::panelEdge;
     frame->outlineWidth = 3.0f;
   }
-  ui::makeImage(picture, "Glow", centredAt({0.88f, 0.2f}, {0, 0}, {130, 130}), {0.75f, 0.8f, 1.0f, 0.25f}, "glow")
+  ui::makeImage(picture, "Glow", centredAt({0.88f, 0.2f}, {0, 0}, {130, 130}), {0.75f, 0.8f, 1.0f, 0.25f},
+                "glow")
       .raycastTarget = false;
-  ui::makeImage(picture, "Moon", centredAt({0.88f, 0.2f}, {0, 0}, {46, 46}), {0.92f, 0.93f, 0.86f, 1.0f}, "circle")
+  ui::makeImage(picture, "Moon", centredAt({0.88f, 0.2f}, {0, 0}, {46, 46}), {0.92f, 0.93f, 0.86f, 1.0f},
+                "circle")
       .raycastTarget = false;
-  ui::makeImage(picture, "Ground", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -3}, {-6, 48}}, {0.04f, 0.04f, 0.05f, 1.0f})
+  ui::makeImage(picture, "Ground", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -3}, {-6, 48}},
+                {0.04f, 0.04f, 0.05f, 1.0f})
       .raycastTarget = false;
-  ui::makeImage(picture, "Horizon", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -51}, {-6, 5}}, hud::blood).raycastTarget = false;
+  ui::makeImage(picture, "Horizon", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -51}, {-6, 5}}, hud::blood)
+      .raycastTarget = false;
   auto& caption = ui::makeText(picture, "Caption", "", centredAt({0.5f, 0.5f}, {0, 0}, {560, 90}), 60.0f);
   caption.bold = true;
 
   auto& poster = ui::makeText(panel, "Poster", "", centredAt({0.5f, 0.0f}, {0, 478}, {820, 90}), 26.0f);
   poster.color = hud::muted;
-  ui::Button& play = ui::makeButton(panel, "Play", "PLAY NOW", centredAt({0.5f, 1.0f}, {0, -86}, {360, 84}), canvas,
-                                    "HouseAdScreen", "ClickAd()");
+  ui::Button& play = ui::makeButton(panel, "Play", "PLAY NOW", centredAt({0.5f, 1.0f}, {0, -86}, {360, 84}),
+                                    canvas, "HouseAdScreen", "ClickAd()");
   if (auto* face = play.object().getComponent<ui::Image>()) {
     face->color = hud::blood;
     face->cornerRadius = 12.0f;
   }
-  auto& countdown = ui::makeText(panel, "Countdown", "", ui::at({1, 0}, {-108, 34}, {460, 40}), 24.0f, ui::Align::Right);
+  auto& countdown =
+      ui::makeText(panel, "Countdown", "", ui::at({1, 0}, {-108, 34}, {460, 40}), 24.0f, ui::Align::Right);
   countdown.color = hud::muted;
-  ui::Button& close = ui::makeButton(panel, "Close", "X", ui::at({1, 0}, {-20, 16}, {72, 72}), canvas, "HouseAdScreen",
-                                     "CloseAd()");
+  ui::Button& close = ui::makeButton(panel, "Close", "X", ui::at({1, 0}, {-20, 16}, {72, 72}), canvas,
+                                     "HouseAdScreen", "CloseAd()");
   if (auto* face = close.object().getComponent<ui::Image>()) {
     face->color = {0.12f, 0.12f, 0.14f, 0.95f};
     face->cornerRadius = 36.0f;
@@ -84,7 +92,8 @@ HouseAdScreen& HouseAdScreen::create(gw::World& world) {
   self.title = &title;
   self.poster = &poster;
   self.picture = &caption;
-  self.action = play.object().findChild("Text") ? play.object().findChild("Text")->getComponent<ui::Text>() : nullptr;
+  self.action =
+      play.object().findChild("Text") ? play.object().findChild("Text")->getComponent<ui::Text>() : nullptr;
   self.countdown = &countdown;
   self.closeButton = close.object().ref();
   panel.setActive(false);

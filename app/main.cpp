@@ -12,13 +12,12 @@
 #include "app/ads_setup.h"
 #include "app/autoplay.h"
 #include "app/driver.h"
-#include "content/house_ads.h"
-#include "content/hud_palette.h"
-#include "app/play.h"
 #include "app/platform_ops.h"
+#include "app/play.h"
 #include "app/profile_ops.h"
 #include "app/stop_signals.h"
-#include "engine/services/engine_services.h"
+#include "content/house_ads.h"
+#include "content/hud_palette.h"
 #include "content/scenes.h"
 #include "engine/audio/audio_components.h"
 #include "engine/core/log.h"
@@ -26,6 +25,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform_service.h"
 #include "engine/prefs/prefs.h"
+#include "engine/services/engine_services.h"
 #include "engine/ui/ui_service.h"
 #include "state/scene_names.h"
 
@@ -46,20 +46,21 @@ struct Options {
   gw::app::PlayOptions window;  // --frame-cap, --no-vsync, --fullscreen, --size, --fps
   gw::ads::NetworkKind ads = gw::ads::NetworkKind::House;
   bool autoplay = false;
-  gw::app::AutoplayOptions bot;  // --missions, --attempts, --mission-minutes
-  gw::ui::SafeArea safeArea;  // --safe-area: pads the touch controls and the HUD on desktop
+  gw::app::AutoplayOptions bot;      // --missions, --attempts, --mission-minutes
+  gw::ui::SafeArea safeArea;         // --safe-area: pads the touch controls and the HUD on desktop
   std::vector<std::string> prelude;  // --do: driver requests run once the scene has loaded
 };
 
 void usage(std::FILE* to) {
-  std::fprintf(to,
-               "usage: gravewick [--help]\n"
-               "       gravewick [--headless] [--drive] [--profile DIR] [--seed N] [--scene NAME]\n"
-               "                 [--frames N] [--offline] [--screenshot FILE] [--ads house|scripted]\n"
-               "                 [--frame-cap FPS] [--no-vsync] [--fullscreen] [--size WxH] [--fps]\n"
-               "                 [--safe-area L,T,R,B]\n"
-               "                 [--autoplay [--missions N] [--attempts A] [--from-mission K] [--mission-minutes M]\n"
-               "                 [--skip-intro]] [--do JSON]...\n");
+  std::fprintf(
+      to,
+      "usage: gravewick [--help]\n"
+      "       gravewick [--headless] [--drive] [--profile DIR] [--seed N] [--scene NAME]\n"
+      "                 [--frames N] [--offline] [--screenshot FILE] [--ads house|scripted]\n"
+      "                 [--frame-cap FPS] [--no-vsync] [--fullscreen] [--size WxH] [--fps]\n"
+      "                 [--safe-area L,T,R,B]\n"
+      "                 [--autoplay [--missions N] [--attempts A] [--from-mission K] [--mission-minutes M]\n"
+      "                 [--skip-intro]] [--do JSON]...\n");
 }
 
 std::optional<Options> parse(int argc, char** argv) {
@@ -79,40 +80,58 @@ std::optional<Options> parse(int argc, char** argv) {
       return r.ec == std::errc() && r.ptr == s.data() + s.size();
     };
     bool ok = true;
-    if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--headless") o.headless = o.headlessAsked = true;
-    else if (a == "--drive") o.drive = true;
-    else if (a == "--offline") o.offline = true;
-    else if (a == "--autoplay") o.autoplay = o.headless = true;
-    else if (a == "--missions") ok = number(o.bot.missions) && o.bot.missions > 0;
-    else if (a == "--attempts") ok = number(o.bot.attempts) && o.bot.attempts > 0;
-    else if (a == "--from-mission") ok = number(o.bot.firstMission) && o.bot.firstMission > 0;
-    else if (a == "--skip-intro") o.bot.skipIntro = true;
-    else if (a == "--mission-minutes") ok = number(o.bot.missionMinutes) && o.bot.missionMinutes > 0;
-    else if (a == "--profile") ok = value(o.profile);
-    else if (a == "--scene") ok = value(o.scene);
-    else if (a == "--seed") ok = number(o.seed);
-    else if (a == "--frames") ok = o.framesSet = number(o.frames) && o.frames >= 0;
-    else if (a == "--screenshot") ok = value(o.screenshot);
-    else if (a == "--do") ok = value(o.prelude.emplace_back());
-    else if (a == "--frame-cap") ok = number(o.window.frameCap) && o.window.frameCap > 0;
-    else if (a == "--no-vsync") o.window.vsync = false;
-    else if (a == "--fullscreen") o.window.fullscreen = true;
-    else if (a == "--fps") o.window.showFps = true;
+    if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--headless")
+      o.headless = o.headlessAsked = true;
+    else if (a == "--drive")
+      o.drive = true;
+    else if (a == "--offline")
+      o.offline = true;
+    else if (a == "--autoplay")
+      o.autoplay = o.headless = true;
+    else if (a == "--missions")
+      ok = number(o.bot.missions) && o.bot.missions > 0;
+    else if (a == "--attempts")
+      ok = number(o.bot.attempts) && o.bot.attempts > 0;
+    else if (a == "--from-mission")
+      ok = number(o.bot.firstMission) && o.bot.firstMission > 0;
+    else if (a == "--skip-intro")
+      o.bot.skipIntro = true;
+    else if (a == "--mission-minutes")
+      ok = number(o.bot.missionMinutes) && o.bot.missionMinutes > 0;
+    else if (a == "--profile")
+      ok = value(o.profile);
+    else if (a == "--scene")
+      ok = value(o.scene);
+    else if (a == "--seed")
+      ok = number(o.seed);
+    else if (a == "--frames")
+      ok = o.framesSet = number(o.frames) && o.frames >= 0;
+    else if (a == "--screenshot")
+      ok = value(o.screenshot);
+    else if (a == "--do")
+      ok = value(o.prelude.emplace_back());
+    else if (a == "--frame-cap")
+      ok = number(o.window.frameCap) && o.window.frameCap > 0;
+    else if (a == "--no-vsync")
+      o.window.vsync = false;
+    else if (a == "--fullscreen")
+      o.window.fullscreen = true;
+    else if (a == "--fps")
+      o.window.showFps = true;
     else if (a == "--safe-area") {
       std::string s;
       ok = value(s) && gw::app::parseSafeArea(s, o.safeArea);
-    }
-    else if (a == "--size") {
+    } else if (a == "--size") {
       std::string s;
       ok = value(s) && gw::app::parseWindowSize(s, o.window.width, o.window.height);
-    }
-    else if (a == "--ads") {
+    } else if (a == "--ads") {
       std::string kind;
       auto parsed = value(kind) ? gw::app::parseAdNetwork(kind) : std::nullopt;
       if ((ok = parsed.has_value())) o.ads = *parsed;
-    }
-    else ok = false;
+    } else
+      ok = false;
     if (!ok) {
       std::fprintf(stderr, "gravewick: bad argument %s\n", a.c_str());
       return std::nullopt;
@@ -125,14 +144,16 @@ std::optional<Options> parse(int argc, char** argv) {
     return std::nullopt;
   };
   if (o.drive && o.autoplay) return refuse("--drive and --autoplay cannot be used together");
-  if (!o.screenshot.empty() && o.headlessAsked) return refuse("--screenshot needs a window; it cannot be used with --headless");
+  if (!o.screenshot.empty() && o.headlessAsked)
+    return refuse("--screenshot needs a window; it cannot be used with --headless");
   if (!o.screenshot.empty() && o.autoplay)
     return refuse("--screenshot needs a window; it cannot be used with --autoplay");
   const auto scenes = content::sceneNames();
   if (std::find(scenes.begin(), scenes.end(), o.scene) == scenes.end()) {
     std::string list;
     for (const auto& s : scenes) list += (list.empty() ? "" : ", ") + s;
-    std::fprintf(stderr, "gravewick: unknown scene \"%s\"; the scenes are: %s\n", o.scene.c_str(), list.c_str());
+    std::fprintf(stderr, "gravewick: unknown scene \"%s\"; the scenes are: %s\n", o.scene.c_str(),
+                 list.c_str());
     return std::nullopt;
   }
   return o;
@@ -212,8 +233,8 @@ int main(int argc, char** argv) {
     content::hud::applyPalette(world);  // the house ad screen is built before the scenes
     if (opts->offline) gw::platform::installPlatform(world).system.setForceOffline(true);
     // Driven frames come at a fixed step in a window too: the SDK's clock follows them.
-    gw::app::installAds(world, opts->ads, static_cast<std::uint32_t>(opts->seed), opts->headless || opts->drive,
-                        content::houseAdCreatives());
+    gw::app::installAds(world, opts->ads, static_cast<std::uint32_t>(opts->seed),
+                        opts->headless || opts->drive, content::houseAdCreatives());
     content::registerScenes(world);
     if (!world.loadSceneNow(opts->scene)) {
       gw::logLine(std::string("Starting in \"") + scene::kMenu + "\" instead");
@@ -226,8 +247,9 @@ int main(int argc, char** argv) {
   int rc = 0;
   if (opts->drive) {
     auto driven = opts->headless ? std::nullopt
-                                 : gw::app::driveInWindow(world, windowOptions(*opts), startWorld,
-                                                          [&](const gw::app::WindowDrive& w) { return runDrive(world, &w); });
+                                 : gw::app::driveInWindow(
+                                       world, windowOptions(*opts), startWorld,
+                                       [&](const gw::app::WindowDrive& w) { return runDrive(world, &w); });
     if (driven) {
       rc = *driven;
     } else {
@@ -251,12 +273,14 @@ int main(int argc, char** argv) {
     rc = gw::app::runAutoplay(world, opts->bot, std::cout);
   } else {
     for (int i = 0; i < opts->frames && !gw::app::stopRequested(); ++i) world.step(1.0f / 60.0f);
-    gw::logLine("Ran " + std::to_string(opts->frames) + " frames of \"" + world.activeScene() + "\" headless");
+    gw::logLine("Ran " + std::to_string(opts->frames) + " frames of \"" + world.activeScene() +
+                "\" headless");
   }
   if (gw::app::stopRequested()) {
     // Asked to stop: what was in play is saved (every change already is), backed up below and the
     // log folded in as the store closes; that is an orderly end.
-    gw::logLine(std::string("Stopping on ") + gw::app::stopSignalName() + ": saving and backing up the profile");
+    gw::logLine(std::string("Stopping on ") + gw::app::stopSignalName() +
+                ": saving and backing up the profile");
     rc = 0;
   }
   gw::prefs().backup();

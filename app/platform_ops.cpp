@@ -58,9 +58,12 @@ void addPlatformOps(Driver& driver, World& world) {
       if (!r["action"].is_string()) return driverError("action must be a string");
       auto a = platform.actionNames.find(r["action"].get<std::string>());
       if (!a) return driverError("unknown action: " + r["action"].get<std::string>());
-      if (r.value("tap", false)) actions.tap(*a);
-      else if (r.contains("down") && r["down"].is_boolean()) actions.set(*a, r["down"].get<bool>());
-      else return driverError("action needs \"down\":true|false or \"tap\":true");
+      if (r.value("tap", false))
+        actions.tap(*a);
+      else if (r.contains("down") && r["down"].is_boolean())
+        actions.set(*a, r["down"].get<bool>());
+      else
+        return driverError("action needs \"down\":true|false or \"tap\":true");
     }
     json held = json::array();
     for (std::size_t i = 0; i < platform.actionNames.count(); ++i)
@@ -70,7 +73,8 @@ void addPlatformOps(Driver& driver, World& world) {
   driver.addOp("raycast", [&world](const json& r) {
     glm::vec3 origin, dir;
     if (!r.contains("origin") || !readVec3(r["origin"], origin)) return driverError("origin takes [x, y, z]");
-    if (!r.contains("direction") || !readVec3(r["direction"], dir)) return driverError("direction takes [x, y, z]");
+    if (!r.contains("direction") || !readVec3(r["direction"], dir))
+      return driverError("direction takes [x, y, z]");
     auto maxDistance = r.contains("maxDistance") ? finiteIn(r["maxDistance"], 0.0, kFarthest) : 1000.0;
     if (!maxDistance) return driverError("maxDistance takes a number 0..1000000");
     auto mask = r.contains("mask") ? wholeIn(r["mask"], 0, 0xFFFFFFFFLL) : 0xFFFFFFFFLL;
@@ -78,9 +82,11 @@ void addPlatformOps(Driver& driver, World& world) {
     const bool triggers = r.value("hitTriggers", true);
     json hits = json::array();
     if (r.value("all", false)) {
-      for (auto& h : physics::raycastAll(world, origin, dir, float(*maxDistance), static_cast<physics::LayerMask>(*mask), triggers))
+      for (auto& h : physics::raycastAll(world, origin, dir, float(*maxDistance),
+                                         static_cast<physics::LayerMask>(*mask), triggers))
         hits.push_back(hitJson(h));
-    } else if (auto h = physics::raycast(world, origin, dir, float(*maxDistance), static_cast<physics::LayerMask>(*mask), triggers)) {
+    } else if (auto h = physics::raycast(world, origin, dir, float(*maxDistance),
+                                         static_cast<physics::LayerMask>(*mask), triggers)) {
       hits.push_back(hitJson(*h));
     }
     return json{{"ok", true}, {"hits", hits}};

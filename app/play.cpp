@@ -34,7 +34,8 @@ bool parseSafeArea(std::string_view text, ui::SafeArea& out) {
     if (comma == std::string_view::npos) return false;
     const std::string_view part = text.substr(0, comma);
     auto r = std::from_chars(part.data(), part.data() + part.size(), v[i]);
-    if (r.ec != std::errc() || r.ptr != part.data() + part.size() || !(v[i] >= 0.0f && v[i] <= 0.25f)) return false;
+    if (r.ec != std::errc() || r.ptr != part.data() + part.size() || !(v[i] >= 0.0f && v[i] <= 0.25f))
+      return false;
     text.remove_prefix(i < 3 ? comma + 1 : comma);
   }
   out = {v[0], v[1], v[2], v[3]};
@@ -112,9 +113,15 @@ void feedPointers(const platform::InputState& in, bool mouseFree, glm::ivec2 dra
   for (const platform::Touch& t : in.touches) {
     const std::int64_t id = t.id + 1;
     switch (t.phase) {
-      case platform::TouchPhase::Began: ui.pointerDown(id, t.position, drawable); break;
-      case platform::TouchPhase::Moved: ui.pointerMove(id, t.position, drawable); break;
-      case platform::TouchPhase::Ended: ui.pointerUp(id, t.position, drawable); break;
+      case platform::TouchPhase::Began:
+        ui.pointerDown(id, t.position, drawable);
+        break;
+      case platform::TouchPhase::Moved:
+        ui.pointerMove(id, t.position, drawable);
+        break;
+      case platform::TouchPhase::Ended:
+        ui.pointerUp(id, t.position, drawable);
+        break;
     }
   }
 }
@@ -142,7 +149,6 @@ bool pauseRunningMission(World& world) {
   op->call(selfOf(c), Arg{});
   return true;
 }
-
 
 PauseAsk askPause(World& world, const platform::WindowEvents& events, bool escapePressed) {
   const bool forFocus = events.focusLost && ControlSettings::pauseOnFocusLoss;
@@ -190,7 +196,8 @@ namespace {
 // so the desktop's devices are not mapped and the mouse is never captured.
 class Session {
  public:
-  Session(World& world, const PlayOptions& options, bool driven) : world_(world), options_(options), driven_(driven) {}
+  Session(World& world, const PlayOptions& options, bool driven)
+      : world_(world), options_(options), driven_(driven) {}
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
   ~Session() {
@@ -214,7 +221,8 @@ class Session {
     ws.frameCap = plan.cap;
     // The font bakes on a worker while the window and its context come up (both take a while).
     std::string fontError;
-    auto fontJob = std::async(std::launch::async, [&fontError] { return render::FontAtlas::load("", &fontError); });
+    auto fontJob =
+        std::async(std::launch::async, [&fontError] { return render::FontAtlas::load("", &fontError); });
     std::thread worldJob;
     if (startWorld) worldJob = std::thread(startWorld);
     std::string error;
@@ -259,7 +267,8 @@ class Session {
     in.beginFrame();
     const platform::WindowEvents ev = window_->pumpEvents(in);
     if (ev.background || ev.lowMemory || ev.terminating) suspendForBackground(world_);
-    if (ev.quitRequested || platform_->system.quitRequested() || (options_.stop && options_.stop())) return false;
+    if (ev.quitRequested || platform_->system.quitRequested() || (options_.stop && options_.stop()))
+      return false;
     if (in.pressed(platform::Key::F3)) showFps_ = !showFps_;
     if (auto used = in.deviceUsed()) platform_->lastDevice = *used;
     // The settings apply at once: the cap and the quality are read again every frame.
@@ -290,8 +299,8 @@ class Session {
     if (first) {
       gStartupMs = std::chrono::duration<double, std::milli>(Clock::now() - kProcessStart).count();
       char line[96];
-      std::snprintf(line, sizeof line, "First frame on screen %.0f ms after start (%d draw calls)", gStartupMs,
-                    scene_->lastStats().drawCalls);
+      std::snprintf(line, sizeof line, "First frame on screen %.0f ms after start (%d draw calls)",
+                    gStartupMs, scene_->lastStats().drawCalls);
       logLine(line);
       if (!shootTo.empty()) ok = screenshot(shootTo);
     }
@@ -319,9 +328,11 @@ class Session {
   // Escape and a lost focus (unless the player turned that off) pause a running mission, which
   // also frees the mouse below. A scene without a mission manager cannot pause: then Escape only
   // frees the mouse, and a click on the scene (not on the UI) takes it again.
-  void mapInput(const platform::WindowEvents& ev, platform::InputState& in, glm::ivec2 drawable, bool shooting) {
+  void mapInput(const platform::WindowEvents& ev, platform::InputState& in, glm::ivec2 drawable,
+                bool shooting) {
     if (ev.focusLost) sticks_.reset();
-    if (!shooting && askPause(world_, ev, in.pressed(platform::Key::Escape)) == PauseAsk::Refused) mouseReleased_ = true;
+    if (!shooting && askPause(world_, ev, in.pressed(platform::Key::Escape)) == PauseAsk::Refused)
+      mouseReleased_ = true;
     if (mouseReleased_ && !window_->relativeMouse() && in.pressed(platform::MouseButton::Left) &&
         !uiService_->hitTest(world_, ui::toReference(in.mousePosition, drawable)))
       mouseReleased_ = false;
@@ -332,9 +343,13 @@ class Session {
     auto onUi = [&](glm::vec2 px) {
       return uiService_->hitTest(world_, ui::toReference(px, drawable)) != nullptr;
     };
-    auto lookPad = [&](glm::vec2 px) { return uiService_->dragsViewAt(world_, ui::toReference(px, drawable)); };
-    if (missionRunning(world_)) sticks_.update(in, glm::vec2(drawable), onUi, platform_->actions, lookPad);
-    else sticks_.reset();
+    auto lookPad = [&](glm::vec2 px) {
+      return uiService_->dragsViewAt(world_, ui::toReference(px, drawable));
+    };
+    if (missionRunning(world_))
+      sticks_.update(in, glm::vec2(drawable), onUi, platform_->actions, lookPad);
+    else
+      sticks_.reset();
     feedPointers(in, !mouseToGame, drawable, *uiService_);
     // Menus and screens without touch: arrows, the D-pad or the left stick move the focus, Enter
     // or the south button presses (the east button is the back key, see mapDesktopInput).
@@ -352,7 +367,8 @@ class Session {
         dir = stick.y != 0 ? glm::vec2(0, float(stick.y)) : glm::vec2(float(stick.x), 0);
       lastStick_ = stick;
       if (dir != glm::vec2(0.0f)) uiService_->navigate(world_, dir);
-      if (in.pressed(platform::Key::Enter) || pad.pressed(platform::GamepadButton::A)) uiService_->submit(world_);
+      if (in.pressed(platform::Key::Enter) || pad.pressed(platform::GamepadButton::A))
+        uiService_->submit(world_);
     }
     // The wheel scrolls the list under a free pointer (away from the user: up the list).
     if (!mouseToGame && in.wheel.y != 0.0f)
@@ -405,7 +421,8 @@ std::optional<int> playInWindow(World& world, const PlayOptions& options,
   return rc;
 }
 
-std::optional<int> driveInWindow(World& world, const PlayOptions& options, const std::function<void()>& startWorld,
+std::optional<int> driveInWindow(World& world, const PlayOptions& options,
+                                 const std::function<void()>& startWorld,
                                  const std::function<int(const WindowDrive&)>& drive) {
   Session session(world, options, true);
   if (!session.open(startWorld)) return std::nullopt;

@@ -27,9 +27,9 @@ struct PlayOptions {
   std::string screenshot;  // PNG written after the last frame (with `frames`, default 30)
   bool showFps = false;
   bool vsync = true;
-  int frameCap = 0;        // frames per second; 0 leaves pacing to vsync
+  int frameCap = 0;  // frames per second; 0 leaves pacing to vsync
   bool fullscreen = false;
-  int width = 1280;        // window size in screen coordinates
+  int width = 1280;  // window size in screen coordinates
   int height = 720;
   // Polled every frame; once true the loop ends after that frame, as the close button does.
   std::function<bool()> stop;
@@ -60,7 +60,8 @@ struct WindowDrive {
 // frames advance only when it steps them, each by its fixed delta; the desktop's keys, mouse and
 // touches are not mapped to the game (the driver sets the actions). Returns what `drive` returns,
 // or nothing when no window could be opened (the caller then drives headless).
-std::optional<int> driveInWindow(World& world, const PlayOptions& options, const std::function<void()>& startWorld,
+std::optional<int> driveInWindow(World& world, const PlayOptions& options,
+                                 const std::function<void()>& startWorld,
                                  const std::function<int(const WindowDrive&)>& drive);
 
 // True while a mission is being played: the kit's player is in the scene and time runs. The

@@ -15,11 +15,16 @@ namespace {
 
 json readField(const gw::Value& v) {
   switch (v.kind) {
-    case gw::Value::Kind::Int: return json(v.i);
-    case gw::Value::Kind::Float: return json(v.f);
-    case gw::Value::Kind::Bool: return json(v.b);
-    case gw::Value::Kind::String: return json(v.s);
-    default: return json();
+    case gw::Value::Kind::Int:
+      return json(v.i);
+    case gw::Value::Kind::Float:
+      return json(v.f);
+    case gw::Value::Kind::Bool:
+      return json(v.b);
+    case gw::Value::Kind::String:
+      return json(v.s);
+    default:
+      return json();
   }
 }
 
@@ -52,7 +57,8 @@ bool writeField(const std::string& name, const gw::FieldInfo& f, const json& v) 
       if (!v.is_string()) return false;
       value = gw::Value::ofString(v.get<std::string>());
       break;
-    default: return false;
+    default:
+      return false;
   }
   return f.set(nullptr, value);  // false for a read-only field
 }
@@ -65,7 +71,8 @@ void addProfileOps(Driver& driver) {
     std::string name = r["field"].get<std::string>();
     const gw::FieldInfo* f = PlayerPref::staticType().findField(name);
     if (!f) return driverError("no session field " + name);
-    if (r.contains("set") && !writeField(name, *f, r["set"])) return driverError("value does not fit " + name);
+    if (r.contains("set") && !writeField(name, *f, r["set"]))
+      return driverError("value does not fit " + name);
     return json{{"ok", true}, {"field", name}, {"value", readField(f->get(nullptr))}};
   });
   driver.addOp("prefs", [](const json& r) {
@@ -85,7 +92,8 @@ void addProfileOps(Driver& driver) {
     if (!p.hasKey(key)) return json{{"ok", true}, {"key", key}, {"present", false}, {"value", 0}};
     bool isFloat = p.isFloat(key);
     json value = isFloat ? json(p.getFloat(key)) : json(p.getInt(key));
-    return json{{"ok", true}, {"key", key}, {"present", true}, {"type", isFloat ? "float" : "int"}, {"value", value}};
+    return json{
+        {"ok", true}, {"key", key}, {"present", true}, {"type", isFloat ? "float" : "int"}, {"value", value}};
   });
 }
 

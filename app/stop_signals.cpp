@@ -34,9 +34,12 @@ int stopSignal() { return gStop.load(); }
 
 const char* stopSignalName() {
   switch (gStop.load()) {
-    case SIGTERM: return "SIGTERM";
-    case SIGINT: return "SIGINT";
-    case SIGHUP: return "SIGHUP";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGINT:
+      return "SIGINT";
+    case SIGHUP:
+      return "SIGHUP";
     default: {
       static char text[24];
       std::snprintf(text, sizeof text, "signal %d", gStop.load());

@@ -40,7 +40,8 @@ struct Reader {
     for (std::size_t i = 0; i < 5; ++i) {
       int v = 0;
       const json one = json::object({{"v", (*it)[i]}});
-      if (!whole(one, "v", std::string(field) + "[" + std::to_string(i) + "]", 0, std::numeric_limits<int>::max(), v))
+      if (!whole(one, "v", std::string(field) + "[" + std::to_string(i) + "]", 0,
+                 std::numeric_limits<int>::max(), v))
         return false;
       out.push_back(v);
     }
@@ -63,12 +64,14 @@ std::string problemIn(const json& root, ArmoryCatalog& c) {
     if (!e.is_object()) return "field \"guns[" + std::to_string(g) + "]\" must be an object";
     auto kitName = e.find("kit");
     if (kitName == e.end() || !kitName->is_string() || kitName->get<std::string>() != kitNames[g])
-      return "field \"" + at + "kit\" must be \"" + kitNames[g] + "\", the kit's gun " + std::to_string(g + 2);
+      return "field \"" + at + "kit\" must be \"" + kitNames[g] + "\", the kit's gun " +
+             std::to_string(g + 2);
     auto name = e.find("GunName");
     if (name == e.end() || !name->is_string() || name->get_ref<const std::string&>().empty())
       return "field \"" + at + "GunName\" must be a non-empty text";
     auto cash = e.find("IsBuyedByDoller");
-    if (cash == e.end() || !cash->is_boolean()) return "field \"" + at + "IsBuyedByDoller\" must be true or false";
+    if (cash == e.end() || !cash->is_boolean())
+      return "field \"" + at + "IsBuyedByDoller\" must be true or false";
     int price = 0, bars[6] = {};
     if (!r.whole(e, "GunPrice", at + "GunPrice", 0, kMaxPrice, price)) return r.problem;
     const char* barNames[6] = {"range", "damage", "accuracy", "upgRange", "upgDamage", "upgAccuracy"};
@@ -88,7 +91,8 @@ std::string problemIn(const json& root, ArmoryCatalog& c) {
     c.upgDamage.push_back(bars[4]);
     c.upgAccuracy.push_back(bars[5]);
   }
-  if (!r.prices(root, "upgradePrice", c.upgradePrice) || !r.prices(root, "OtherItemPrice", c.OtherItemPrice) ||
+  if (!r.prices(root, "upgradePrice", c.upgradePrice) ||
+      !r.prices(root, "OtherItemPrice", c.OtherItemPrice) ||
       !r.whole(root, "grenadePrice", "grenadePrice", 0, kMaxPrice, c.grenadePrice) ||
       !r.whole(root, "ArmorPrice", "ArmorPrice", 0, kMaxPrice, c.ArmorPrice))
     return r.problem;
@@ -103,7 +107,8 @@ ArmoryCatalog standIn() {
     c.GunName.push_back(names[g]);
     c.IsBuyedByDoller.push_back(true);
     c.GunPrice.push_back(0);
-    for (auto* v : {&c.range, &c.damage, &c.accuracy, &c.upgRange, &c.upgDamage, &c.upgAccuracy}) v->push_back(50);
+    for (auto* v : {&c.range, &c.damage, &c.accuracy, &c.upgRange, &c.upgDamage, &c.upgAccuracy})
+      v->push_back(50);
   }
   c.upgradePrice.assign(5, 0);
   c.OtherItemPrice.assign(5, 0);

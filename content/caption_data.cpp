@@ -29,13 +29,16 @@ std::optional<std::vector<CaptionRule>> parseCaptionRules(std::string_view text,
     if (!e.is_object()) return fail("", "is not an object");
     CaptionRule r;
     const auto clips = e.find("clips");
-    if (clips == e.end() || !clips->is_array() || clips->empty()) return fail("clips", "missing or not a list of clip names");
+    if (clips == e.end() || !clips->is_array() || clips->empty())
+      return fail("clips", "missing or not a list of clip names");
     for (const nlohmann::json& c : *clips) {
-      if (!c.is_string() || c.get<std::string>().empty()) return fail("clips", "holds something that is not a clip name");
+      if (!c.is_string() || c.get<std::string>().empty())
+        return fail("clips", "holds something that is not a clip name");
       r.clips.push_back(c.get<std::string>());
     }
     const auto txt = e.find("text");
-    if (txt == e.end() || !txt->is_string() || txt->get<std::string>().empty()) return fail("text", "missing or empty");
+    if (txt == e.end() || !txt->is_string() || txt->get<std::string>().empty())
+      return fail("text", "missing or empty");
     r.text = txt->get<std::string>();
     if (const auto tag = e.find("tag"); tag != e.end()) {
       if (!tag->is_string()) return fail("tag", "is not a string");
@@ -60,8 +63,10 @@ const std::vector<CaptionRule>& captionRules() {
     const auto path = gw::dataFile("captions.json");
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
-    if (in) text << in.rdbuf();
-    else gw::logLine(path.string() + ": cannot be read");
+    if (in)
+      text << in.rdbuf();
+    else
+      gw::logLine(path.string() + ": cannot be read");
     return parseCaptionRules(text.str(), path.string()).value_or(std::vector<CaptionRule>{});
   }();
   return rules;

@@ -36,9 +36,11 @@ std::vector<gw::ads::HouseCreative> houseAdCreatives() {
     c.picture = upper(guns.GunName[i]);
     const bool cash = i < guns.IsBuyedByDoller.size() && guns.IsBuyedByDoller[i];
     const int price = i < guns.GunPrice.size() ? guns.GunPrice[i] : 0;
-    c.poster = wrapText(price > 0 ? "Waiting in the Armory for " + std::string(cash ? "$" : "") + std::to_string(price) +
-                               (cash ? "" : " medals") + ". Upgrade its range, damage and accuracy."
-                         : "Yours from the start. Upgrade its range, damage and accuracy in the Armory.", 56);
+    c.poster = wrapText(
+        price > 0 ? "Waiting in the Armory for " + std::string(cash ? "$" : "") + std::to_string(price) +
+                        (cash ? "" : " medals") + ". Upgrade its range, damage and accuracy."
+                  : "Yours from the start. Upgrade its range, damage and accuracy in the Armory.",
+        56);
     c.action = "GET IT";
     out.push_back(std::move(c));
   }

@@ -2,7 +2,6 @@
 
 #include "engine/audio/audio_components.h"
 #include "engine/platform/platform_service.h"
-#include "kit/actions.h"
 #include "engine/ui/builders.h"
 #include "engine/ui/panel_anim.h"
 #include "engine/ui/ui_rect.h"
@@ -12,6 +11,7 @@
 #include "game/mission/LevelZombieInfo.h"
 #include "game/mission/StartLevel_info.h"
 #include "game/mission/Typewriter.h"
+#include "kit/actions.h"
 #include "state/scene_names.h"
 
 namespace content {
@@ -54,15 +54,17 @@ IntroUi buildIntroUi(World& w, Object& manager, AllMissionInfo& tables) {
   auto& start = canvas.addComponent<StartLevel_info>();
 
   // The typed briefing: dark glass over the scene, four lines typed one after another.
-  Object& briefing = gw::ui::makePanel(canvas, "Briefing", gw::ui::at({0.0f, 0.5f}, {40.0f, 0.0f}, {820.0f, 440.0f}));
+  Object& briefing =
+      gw::ui::makePanel(canvas, "Briefing", gw::ui::at({0.0f, 0.5f}, {40.0f, 0.0f}, {820.0f, 440.0f}));
   if (auto* img = briefing.getComponent<gw::ui::Image>()) {
     img->color = {0.02f, 0.03f, 0.04f, 0.78f};
     img->outlineWidth = 2.0f;
     img->cornerRadius = 4.0f;
     img->raycastTarget = false;  // only to read: the controls and offers below stay in reach
   }
-  gw::ui::Text& head = gw::ui::makeText(briefing, "Header", "MISSION BRIEFING",
-                                        {{0, 0}, {1, 0}, {0, 0}, {60, 40}, {-120, 60}}, 34.0f, gw::ui::Align::Left);
+  gw::ui::Text& head =
+      gw::ui::makeText(briefing, "Header", "MISSION BRIEFING", {{0, 0}, {1, 0}, {0, 0}, {60, 40}, {-120, 60}},
+                       34.0f, gw::ui::Align::Left);
   head.color = {0.85f, 0.12f, 0.1f, 1.0f};
   Object& sound = w.createObject("Typing Sound", &briefing);
   auto& typing = sound.addComponent<gw::audio::AudioSource>();
@@ -73,7 +75,8 @@ IntroUi buildIntroUi(World& w, Object& manager, AllMissionInfo& tables) {
 
   Typewriter* lines[4] = {};
   for (int i = 0; i < 4; ++i) {
-    gw::ui::Text& t = gw::ui::makeText(briefing, "Line " + std::to_string(i + 1), "", line(i), 26.0f, gw::ui::Align::Left);
+    gw::ui::Text& t =
+        gw::ui::makeText(briefing, "Line " + std::to_string(i + 1), "", line(i), 26.0f, gw::ui::Align::Left);
     t.color = i == 3 ? glm::vec4(0.55f, 0.95f, 0.6f, 1.0f) : glm::vec4(0.92f, 0.92f, 0.88f, 1.0f);
     auto& tw = t.object().addComponent<Typewriter>();
     tw.MissionDetailsTextField = &t;
@@ -98,13 +101,16 @@ IntroUi buildIntroUi(World& w, Object& manager, AllMissionInfo& tables) {
     img->raycastTarget = false;
   }
   auto& info = one.addComponent<Info>();
-  gw::ui::Text& title = gw::ui::makeText(one, "Title", "GRAVEWICK", gw::ui::at({0.5f, 0.4f}, {0, 0}, {800, 90}), 64.0f);
+  gw::ui::Text& title =
+      gw::ui::makeText(one, "Title", "GRAVEWICK", gw::ui::at({0.5f, 0.4f}, {0, 0}, {800, 90}), 64.0f);
   auto& titleAnim = title.object().addComponent<gw::ui::UiPanelAnim>();
   titleAnim.autoEntrance = false;
-  gw::ui::Text& skipText = gw::ui::makeText(one, "Skip", "TAP TO SKIP", gw::ui::at({0.5f, 0.8f}, {0, 0}, {400, 40}), 24.0f);
+  gw::ui::Text& skipText =
+      gw::ui::makeText(one, "Skip", "TAP TO SKIP", gw::ui::at({0.5f, 0.8f}, {0, 0}, {400, 40}), 24.0f);
   auto& skipAnim = skipText.object().addComponent<gw::ui::UiPanelAnim>();
   skipAnim.autoEntrance = false;
-  gw::ui::Text& card = gw::ui::makeText(one, "Mission Info", "Clear the yard.", gw::ui::at({0.5f, 0.55f}, {0, 0}, {800, 50}), 30.0f);
+  gw::ui::Text& card = gw::ui::makeText(one, "Mission Info", "Clear the yard.",
+                                        gw::ui::at({0.5f, 0.55f}, {0, 0}, {800, 50}), 30.0f);
   card.object().setActive(false);
   info.m_Canvas = canvas.getComponent<gw::ui::Canvas>();
   info.title = &titleAnim;
@@ -114,8 +120,9 @@ IntroUi buildIntroUi(World& w, Object& manager, AllMissionInfo& tables) {
   ui.levelOneInfo = one.ref();
 
   // The fly-through's skip button, bottom right (the touch controls are hidden while it shows).
-  gw::ui::Button& skip = gw::ui::makeButton(canvas, "Skip Button", "SKIP  >>", gw::ui::at({1, 1}, {-40, -40}, {230, 70}),
-                                            manager, "LevelZombieInfo", "skipFlyCamera");
+  gw::ui::Button& skip =
+      gw::ui::makeButton(canvas, "Skip Button", "SKIP  >>", gw::ui::at({1, 1}, {-40, -40}, {230, 70}),
+                         manager, "LevelZombieInfo", "skipFlyCamera");
   if (auto* img = skip.object().getComponent<gw::ui::Image>()) {
     img->color = {0.06f, 0.06f, 0.08f, 0.8f};
     img->outlineColor = {0.7f, 0.08f, 0.08f, 0.9f};

@@ -47,7 +47,8 @@ std::optional<std::vector<std::string>> parseHints(std::string_view text, std::s
   return hints;
 }
 
-std::optional<std::vector<std::string>> loadHints(const std::filesystem::path& file, std::string_view fallback) {
+std::optional<std::vector<std::string>> loadHints(const std::filesystem::path& file,
+                                                  std::string_view fallback) {
   const std::string tail = fallback.empty() ? "" : "; " + std::string(fallback);
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) {

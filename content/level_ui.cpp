@@ -1,5 +1,5 @@
-#include "content/hud_palette.h"
 #include "content/level_ui.h"
+#include "content/hud_palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "content/settings_pages.h"
 #include "content/touch_controls.h"
 #include "content/touch_layout.h"
-#include "engine/prefs/prefs.h"
 #include "content/ui_parts.h"
+#include "engine/prefs/prefs.h"
 #include "engine/ui/builders.h"
 #include "game/mission/Captions.h"
 #include "state/PlayerPref.h"
@@ -65,17 +65,19 @@ Object& plate(Object& parent, std::string name, const Place& p) {
 }
 
 // A round on-screen control: a disc of dark glass (or blood red) with a red ring and a bold label.
-Button& roundControl(Object& parent, std::string name, std::string text, const Place& p, bool filled = false) {
+Button& roundControl(Object& parent, std::string name, std::string text, const Place& p,
+                     bool filled = false) {
   Button& b = gw::ui::makeButton(parent, std::move(name), "", p);
   auto* img = b.object().getComponent<Image>();
   img->style = ImageStyle::Solid;
   img->sprite = "circle";
   img->color = filled ? glm::vec4(0.66f, 0.05f, 0.06f, 0.85f) : kControl;
   img->outlineWidth = 0.0f;
-  Image& rim = gw::ui::makeImage(b.object(), "Rim", gw::ui::fill(), filled ? glm::vec4(1.0f, 0.42f, 0.36f, 0.9f) : kRim,
-                                 "ring");
+  Image& rim = gw::ui::makeImage(b.object(), "Rim", gw::ui::fill(),
+                                 filled ? glm::vec4(1.0f, 0.42f, 0.36f, 0.9f) : kRim, "ring");
   rim.raycastTarget = false;
-  if (!text.empty()) label(b.object(), "Text", std::move(text), gw::ui::fill(4.0f), std::clamp(p.size.y * 0.2f, 16.0f, 30.0f));
+  if (!text.empty())
+    label(b.object(), "Text", std::move(text), gw::ui::fill(4.0f), std::clamp(p.size.y * 0.2f, 16.0f, 30.0f));
   return b;
 }
 
@@ -112,7 +114,8 @@ Object& screen(Object& canvas, std::string name, glm::vec2 panelSize, Object*& p
   img->cornerRadius = 4.0f;
   img->color.w = 0.96f;  // the world must not show through the text
   // A blood-red band across the top carries the title.
-  Image& band = gw::ui::makeImage(*panel, "Band", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 74}}, hud::bloodDark);
+  Image& band =
+      gw::ui::makeImage(*panel, "Band", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 74}}, hud::bloodDark);
   round(band, 4.0f);
   s.setActive(false);
   return s;
@@ -147,7 +150,8 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
 
   // The low-health warning: the screen's edges glow red, beating faster as health falls.
   Object& warn = group(canvas, "healthanimation");
-  Image& vignette = gw::ui::makeImage(warn, "Vignette", gw::ui::fill(), {0.9f, 0.02f, 0.0f, 0.6f}, "vignette");
+  Image& vignette =
+      gw::ui::makeImage(warn, "Vignette", gw::ui::fill(), {0.9f, 0.02f, 0.0f, 0.6f}, "vignette");
   vignette.raycastTarget = false;
   auto& beat = vignette.object().addComponent<UiPulse>();
   beat.low = 0.3f;
@@ -190,7 +194,8 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
   auto& cap = captions.addComponent<Captions>();
   cap.rules = captionRules();
   for (int i = 0; i < 3; ++i) {
-    Object& line = plate(captions, "Caption " + std::to_string(i + 1), centred({0.5f, 0.5f}, {0, 120.0f + 44.0f * float(i)}, {520, 40}));
+    Object& line = plate(captions, "Caption " + std::to_string(i + 1),
+                         centred({0.5f, 0.5f}, {0, 120.0f + 44.0f * float(i)}, {520, 40}));
     line.getComponent<Image>()->color = {0.02f, 0.02f, 0.03f, 0.78f};
     cap.lines.push_back(ref(label(line, "Text", "", gw::ui::fill(2.0f), 24.0f)));
     line.setActive(false);
@@ -200,10 +205,11 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
 
   // Top left: health and armor.
   Object& vitals = plate(fps, "Vitals", gw::ui::at({0, 0}, {16, 16}, {400, 96}));
-  ui.txtHealth = ref(label(vitals, "TxtHealth", "HP", gw::ui::at({0, 0}, {12, 10}, {52, 34}), 26.0f, hud::blood));
+  ui.txtHealth =
+      ref(label(vitals, "TxtHealth", "HP", gw::ui::at({0, 0}, {12, 10}, {52, 34}), 26.0f, hud::blood));
   Object& bar = group(vitals, "powerbar", gw::ui::at({0, 0}, {68, 14}, {260, 26}));
-  ui.txtHealthValue = ref(label(vitals, "TxtHealthValue", "100", gw::ui::at({0, 0}, {334, 8}, {56, 38}), 28.0f,
-                                hud::white, Align::Right));
+  ui.txtHealthValue = ref(label(vitals, "TxtHealthValue", "100", gw::ui::at({0, 0}, {334, 8}, {56, 38}),
+                                28.0f, hud::white, Align::Right));
   Image& track = bar.addComponent<Image>();
   round(track, 7.0f).color = {0.12f, 0.02f, 0.02f, 0.95f};
   track.raycastTarget = false;
@@ -220,9 +226,10 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
   ui.healthGlow = gw::Ref<Image>(&glow);
   ui.powerbar = bar.ref();
 
-  label(vitals, "Armor Label", "ARMOR", gw::ui::at({0, 0}, {12, 56}, {80, 30}), 18.0f, hud::muted, Align::Left);
-  Image& shield = gw::ui::makeImage(vitals, "GlowArmor", gw::ui::at({0, 0}, {78, 46}, {204, 50}), {0.35f, 0.65f, 1.0f, 0.8f},
-                                    "glow");
+  label(vitals, "Armor Label", "ARMOR", gw::ui::at({0, 0}, {12, 56}, {80, 30}), 18.0f, hud::muted,
+        Align::Left);
+  Image& shield = gw::ui::makeImage(vitals, "GlowArmor", gw::ui::at({0, 0}, {78, 46}, {204, 50}),
+                                    {0.35f, 0.65f, 1.0f, 0.8f}, "glow");
   shield.object().addComponent<UiPulse>().low = 0.45f;
   shield.object().setActive(false);
   ui.glowArmor = shield.object().ref();
@@ -238,10 +245,11 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
                            {0.8f, 0.92f, 1.0f, 1.0f});
   shieldLeft.object().setActive(false);
   ui.txtShield = ref(shieldLeft);
-  bound(vitals, "Armor Button", "USE", gw::ui::at({0, 0}, {322, 52}, {66, 38}), manager, kManager, "usearmor");
+  bound(vitals, "Armor Button", "USE", gw::ui::at({0, 0}, {322, 52}, {66, 38}), manager, kManager,
+        "usearmor");
 
-  Button& armorAd = bound(fps, "ArmorAds", "FREE ARMOR  (AD)", gw::ui::at({0, 0}, {16, 120}, {236, 44}), manager,
-                          kManager, "LoadRewardedAd(ARMOR)");
+  Button& armorAd = bound(fps, "ArmorAds", "FREE ARMOR  (AD)", gw::ui::at({0, 0}, {16, 120}, {236, 44}),
+                          manager, kManager, "LoadRewardedAd(ARMOR)");
   armorAd.object().getComponent<Image>()->color = {0.16f, 0.30f, 0.50f, 0.92f};
   armorAd.object().getComponent<Image>()->outlineColor = {0.55f, 0.82f, 1.0f, 0.9f};
   armorAd.object().findChild("Text")->getComponent<Text>()->fontSize = 19.0f;
@@ -259,7 +267,8 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
   // Top right: cash, medals, settings and pause.
   Object& cash = plate(fps, "Cash", gw::ui::at({1, 0}, {-200, 16}, {196, 50}));
   label(cash, "Sign", "$", gw::ui::at({0, 0.5f}, {14, 0}, {30, 44}), 32.0f, kGold);
-  Text& cashText = label(cash, "TxtCash", "0", {{0, 0}, {1, 1}, {1, 0.5f}, {-14, 0}, {-50, 0}}, 32.0f, hud::white, Align::Right);
+  Text& cashText = label(cash, "TxtCash", "0", {{0, 0}, {1, 1}, {1, 0.5f}, {-14, 0}, {-50, 0}}, 32.0f,
+                         hud::white, Align::Right);
   ui.txtCash = ref(cashText);
   ui.itemTxtCash = ref(cashText);  // the item panel counts purchases down on the same display
   auto& pop = cash.addComponent<UiPanelAnim>();
@@ -272,18 +281,20 @@ void buildHud(World& w, Object& manager, LevelUi& ui, Button*& settingsButton) {
   round(coin, 13.0f).outlineColor = {0.55f, 0.35f, 0.05f, 1};
   coin.outlineWidth = 3.0f;
   ui.txtMedal = ref(label(medal, "TxtMedal", "0", {{0, 0}, {1, 1}, {1, 0.5f}, {-14, 0}, {-50, 0}}, 32.0f,
-                         hud::white, Align::Right));
+                          hud::white, Align::Right));
   Button& pause = roundControl(fps, "Pause Button", "II", gw::ui::at({1, 0}, {-16, 18}, {80, 80}));
   pause.object().findChild("Text")->getComponent<Text>()->fontSize = 34.0f;
   pause.addBinding(manager, kManager, "Pause");
   // Settings: three sliders' knobs for an icon, named underneath.
   Button& gear = roundControl(fps, "Settings Button", "", gw::ui::at({1, 0}, {-24, 104}, {64, 64}));
   for (int i = 0; i < 3; ++i) {
-    Image& bar = gw::ui::makeImage(gear.object(), "Icon Bar " + std::to_string(i + 1),
-                                   centred({0.5f, 0.5f}, {0, -12.0f + 12.0f * float(i)}, {30, 4}), hud::white);
+    Image& bar =
+        gw::ui::makeImage(gear.object(), "Icon Bar " + std::to_string(i + 1),
+                          centred({0.5f, 0.5f}, {0, -12.0f + 12.0f * float(i)}, {30, 4}), hud::white);
     bar.raycastTarget = false;
-    Image& knob = gw::ui::makeImage(bar.object(), "Knob", centred({0.5f, 0.5f}, {-8.0f + 8.0f * float(i), 0}, 9.0f),
-                                    hud::white, "circle");
+    Image& knob =
+        gw::ui::makeImage(bar.object(), "Knob", centred({0.5f, 0.5f}, {-8.0f + 8.0f * float(i), 0}, 9.0f),
+                          hud::white, "circle");
     knob.raycastTarget = false;
   }
   label(fps, "Settings Label", "SETTINGS", gw::ui::at({1, 0}, {-8, 170}, {96, 22}), 15.0f, hud::muted);
@@ -318,28 +329,33 @@ void buildTouchControlSet(Object& menu, LevelUi& ui) {
   // Movement stick, bottom left.
   Button& stick = roundControl(menu, "MoveInput", "", centred({0, 1}, {170, -170}, 230.0f));
   stick.object().getComponent<Image>()->color = {0.04f, 0.04f, 0.06f, 0.38f};
-  gw::ui::makeImage(stick.object(), "Knob", centred({0.5f, 0.5f}, {0, 0}, 96.0f), {0.75f, 0.1f, 0.1f, 0.6f}, "circle");
+  gw::ui::makeImage(stick.object(), "Knob", centred({0.5f, 0.5f}, {0, 0}, 96.0f), {0.75f, 0.1f, 0.1f, 0.6f},
+                    "circle");
   stick.object().addComponent<TouchStick>().radius = 90.0f;
   ui.moveInput = stick.object().ref();
 
   // The fire cluster, bottom right, around the big fire button.
   // The fire button is a look pad too: the thumb that fires drags the view.
   touch(menu, "Fire", "FIRE", centred({1, 1}, {-125, -125}, 170.0f), "fire", true, true)
-      .object().getComponent<Button>()->dragsView = true;
+      .object()
+      .getComponent<Button>()
+      ->dragsView = true;
   Object& mainMenu = group(menu, "MainMenu");
   ui.mainMenu = mainMenu.ref();
   // Round the fire button within the right thumb's reach, clear of the gun model in the middle:
   // scope, reload and the weapon swap; crouch goes to the left thumb, above the stick.
   touch(mainMenu, "Reload", "RELOAD", centred({1, 1}, {-286, -232}, 98.0f), "reload", false);
   touch(mainMenu, "Crouch", "CROUCH", centred({0, 1}, {340, -300}, 92.0f), "crouch", false);
-  TouchButton& grenade = touch(menu, "Grenade", "GRENADE", centred({1, 1}, {-214, -318}, 98.0f), "grenade", false);
+  TouchButton& grenade =
+      touch(menu, "Grenade", "GRENADE", centred({1, 1}, {-214, -318}, 98.0f), "grenade", false);
   ui.garnade = grenade.object().ref();
   Image& badge = gw::ui::makeImage(grenade.object(), "Badge", centred({1, 0}, {-8, 8}, {44, 30}), hud::blood);
   round(badge, 12.0f);
   ui.txtGarnade = ref(label(badge.object(), "TxtGarnade", "00", gw::ui::fill(), 20.0f));
   ui.jump = touch(menu, "Jump", "JUMP", centred({1, 1}, {-100, -318}, 98.0f), "jump", false).object().ref();
   touch(menu, "Scope", "SCOPE", centred({1, 1}, {-312, -100}, 98.0f), "aim", false);
-  ui.gun = touch(menu, "Gun", "SWAP", centred({1, 1}, {-340, -350}, 90.0f), "nextWeapon", false).object().ref();
+  ui.gun =
+      touch(menu, "Gun", "SWAP", centred({1, 1}, {-340, -350}, 90.0f), "nextWeapon", false).object().ref();
 }
 
 namespace {
@@ -350,7 +366,8 @@ void buildScope(World& w, LevelUi& ui) {
   ui.zoomImage = scope.ref();
   // The eyepiece keeps its lens round on any screen and fills the rest black.
   gw::ui::makeImage(scope, "Eyepiece", gw::ui::fill(), hud::white, "scope");
-  Image& aim = gw::ui::makeImage(scope, "Reticle Dot", centred({0.5f, 0.5f}, {0, 0}, 6.0f), hud::blood, "circle");
+  Image& aim =
+      gw::ui::makeImage(scope, "Reticle Dot", centred({0.5f, 0.5f}, {0, 0}, 6.0f), hud::blood, "circle");
   aim.raycastTarget = false;
 
   Object& zoom = plate(scope, "Zoom", centred({0.5f, 1}, {-150, -52}, {480, 64}));
@@ -358,8 +375,8 @@ void buildScope(World& w, LevelUi& ui) {
   label(zoom, "Out", "-", gw::ui::at({1, 0.5f}, {-10, 0}, {30, 50}), 36.0f);
   // The slider is the view's field of view in degrees (Fov): 5 at the left is the closest view,
   // 25 at the right the widest, where the scope opens.
-  gw::ui::Slider& slider = gw::ui::makeSlider(zoom, "ZoomSlider", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-100, 30}},
-                                              5.0f, 25.0f, 25.0f, true);
+  gw::ui::Slider& slider = gw::ui::makeSlider(
+      zoom, "ZoomSlider", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-100, 30}}, 5.0f, 25.0f, 25.0f, true);
   ui.zoomSlider = gw::Ref<gw::ui::Slider>(&slider);
   scope.setActive(false);
 }
@@ -382,10 +399,12 @@ void buildItemPanel(World& w, Object& manager, LevelUi& ui) {
   ui.armorEquiped = banner(canvas, "armorEquiped", "ARMOR ON", left(2), kSteel, 24.0f);
   ui.freeGrenade = banner(canvas, "FreeGrenade", "FREE GRENADE", left(3), kGold, 24.0f);
   ui.freeArmor = banner(canvas, "FreeArmor", "FREE ARMOR", left(3), kSteel, 24.0f);
-  ui.headShoot = banner(canvas, "HeadShoot", "HEAD SHOT!", centred({0.5f, 0.5f}, {0, 72}, {380, 76}), {1, 0.25f, 0.2f, 1}, 44.0f);
-  ui.textMinesNearby = banner(canvas, "TextMinesNearby", "MINES NEARBY - WATCH YOUR STEP", middle(150, 560), kGold, 26.0f);
-  ui.textExtraWarning = banner(canvas, "TextExtraWarning", "SUICIDE BOMBER - KEEP YOUR DISTANCE", middle(150, 600),
-                               {1, 0.35f, 0.3f, 1}, 26.0f);
+  ui.headShoot = banner(canvas, "HeadShoot", "HEAD SHOT!", centred({0.5f, 0.5f}, {0, 72}, {380, 76}),
+                        {1, 0.25f, 0.2f, 1}, 44.0f);
+  ui.textMinesNearby =
+      banner(canvas, "TextMinesNearby", "MINES NEARBY - WATCH YOUR STEP", middle(150, 560), kGold, 26.0f);
+  ui.textExtraWarning = banner(canvas, "TextExtraWarning", "SUICIDE BOMBER - KEEP YOUR DISTANCE",
+                               middle(150, 600), {1, 0.35f, 0.3f, 1}, 26.0f);
   ui.enjoyingWindow = banner(canvas, "EnjoyingWindow", "ENJOYING GRAVEWICK?", middle(212, 520));
   ui.rateusWindow = banner(canvas, "RateusWindow", "RATE US IN THE STORE", middle(212, 520));
 
@@ -393,38 +412,45 @@ void buildItemPanel(World& w, Object& manager, LevelUi& ui) {
   Object& task = plate(canvas, "TargetTask", centred({0.5f, 0}, {0, 236}, {700, 70}));
   task.getComponent<Image>()->outlineColor = hud::blood;
   label(task, "Label", "TASK", gw::ui::at({0, 0.5f}, {16, 0}, {80, 40}), 22.0f, hud::blood, Align::Left);
-  ui.txtTargetTask = ref(label(task, "TxtTargetTask", PlayerPref::MissionTask, {{0, 0}, {1, 1}, {1, 0.5f}, {-16, 0}, {-112, 0}},
-                               24.0f, hud::white, Align::Left));
+  ui.txtTargetTask =
+      ref(label(task, "TxtTargetTask", PlayerPref::MissionTask,
+                {{0, 0}, {1, 1}, {1, 0.5f}, {-16, 0}, {-112, 0}}, 24.0f, hud::white, Align::Left));
   auto& taskAnim = task.addComponent<UiPanelAnim>();
   taskAnim.entrance = {gw::ui::PanelEffect::SlideFromTop, 0.35f};
   taskAnim.exit = {gw::ui::PanelEffect::Fade, 0.4f};
   taskAnim.autoEntrance = false;
   task.setActive(false);
   ui.targetTask = gw::Ref<UiPanelAnim>(&taskAnim);
-  ui.extraTaskComplete = banner(canvas, "ExtraTaskComplete", "", centred({0.5f, 0}, {0, 306}, {600, 54}), kGold);
+  ui.extraTaskComplete =
+      banner(canvas, "ExtraTaskComplete", "", centred({0.5f, 0}, {0, 306}, {600, 54}), kGold);
   ui.txtExtraTaskComple = ref(*ui.extraTaskComplete.get()->object().findChild("Text")->getComponent<Text>());
 
   // Offers: they stop time, so each is a screen of its own.
-  auto offer = [&](const std::string& name, const std::string& head, const std::string& body, const std::string& buy,
-                   const char* buyOp, const char* adOp, const char* closeOp) -> Object& {
+  auto offer = [&](const std::string& name, const std::string& head, const std::string& body,
+                   const std::string& buy, const char* buyOp, const char* adOp,
+                   const char* closeOp) -> Object& {
     Object* panel = nullptr;
     Object& s = screen(canvas, name, {600, 330}, panel);
     title(*panel, head);
     label(*panel, "Body", body, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 104}, {-40, 40}}, 26.0f, hud::muted);
     Button& b = bound(*panel, "Buy", buy, centred({0.5f, 1}, {-130, -70}, {230, 72}), manager, kItems, buyOp);
     b.object().findChild("Text")->getComponent<Text>()->fontSize = 26.0f;
-    Button& ad = bound(*panel, "Watch Ad", "FREE  (AD)", centred({0.5f, 1}, {130, -70}, {230, 72}), manager, kManager, adOp);
+    Button& ad = bound(*panel, "Watch Ad", "FREE  (AD)", centred({0.5f, 1}, {130, -70}, {230, 72}), manager,
+                       kManager, adOp);
     ad.object().getComponent<Image>()->color = {0.16f, 0.30f, 0.50f, 1};
     ad.object().findChild("Text")->getComponent<Text>()->fontSize = 26.0f;
-    Button& x = bound(*panel, "Close", "X", gw::ui::at({1, 0}, {-12, 12}, {52, 52}), manager, kItems, closeOp);
+    Button& x =
+        bound(*panel, "Close", "X", gw::ui::at({1, 0}, {-12, 12}, {52, 52}), manager, kItems, closeOp);
     round(*x.object().getComponent<Image>(), 26.0f).color = {0.2f, 0.02f, 0.03f, 1};
     x.object().getComponent<Image>()->outlineWidth = 0.0f;
     return s;
   };
-  ui.healthOffer = offer("health", "LOW HEALTH", "Patch yourself up: +20 health", "BUY   $100", "useButon_health",
-                         "LoadRewardedAd(HEALTH)", "healthAnimate_out").ref();
-  ui.bulletOffer = offer("bullets", "OUT OF AMMO", "Refill your spare bullets", "BUY   $300", "useButon_Bullet",
-                         "LoadRewardedAd(BULLETS)", "bulletAnimate_out").ref();
+  ui.healthOffer = offer("health", "LOW HEALTH", "Patch yourself up: +20 health", "BUY   $100",
+                         "useButon_health", "LoadRewardedAd(HEALTH)", "healthAnimate_out")
+                       .ref();
+  ui.bulletOffer = offer("bullets", "OUT OF AMMO", "Refill your spare bullets", "BUY   $300",
+                         "useButon_Bullet", "LoadRewardedAd(BULLETS)", "bulletAnimate_out")
+                       .ref();
 
   Object* panel = nullptr;
   Object& lack = screen(canvas, "Lackofcash", {600, 330}, panel);
@@ -432,16 +458,20 @@ void buildItemPanel(World& w, Object& manager, LevelUi& ui) {
   auto need = [&](const std::string& name, const std::string& text, const char* adOp) -> Object& {
     Object& o = group(*panel, name);
     label(o, "Text", text, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 104}, {-40, 40}}, 26.0f, hud::muted);
-    Button& ad = bound(o, "Watch Ad", "WATCH AD FOR FREE", centred({0.5f, 1}, {-110, -70}, {300, 72}), manager, kManager, adOp);
+    Button& ad = bound(o, "Watch Ad", "WATCH AD FOR FREE", centred({0.5f, 1}, {-110, -70}, {300, 72}),
+                       manager, kManager, adOp);
     ad.object().getComponent<Image>()->color = {0.16f, 0.30f, 0.50f, 1};
     ad.object().findChild("Text")->getComponent<Text>()->fontSize = 24.0f;
     return o;
   };
-  ui.lackoffCashHealth = need("LackoffCash_Health", "Health costs $100. Watch an ad instead?", "LoadRewardedAd(HEALTH)").ref();
-  Object& bulletNeed = need("LackoffCash_Bullet", "Bullets cost $300. Watch an ad instead?", "LoadRewardedAd(BULLETS)");
+  ui.lackoffCashHealth =
+      need("LackoffCash_Health", "Health costs $100. Watch an ad instead?", "LoadRewardedAd(HEALTH)").ref();
+  Object& bulletNeed =
+      need("LackoffCash_Bullet", "Bullets cost $300. Watch an ad instead?", "LoadRewardedAd(BULLETS)");
   bulletNeed.setActive(false);
   ui.lackoffCashBullet = bulletNeed.ref();
-  Button& ok = bound(*panel, "Close", "OK", centred({0.5f, 1}, {170, -70}, {150, 72}), manager, kItems, "lackofcash_out");
+  Button& ok = bound(*panel, "Close", "OK", centred({0.5f, 1}, {170, -70}, {150, 72}), manager, kItems,
+                     "lackofcash_out");
   ok.object().findChild("Text")->getComponent<Text>()->fontSize = 28.0f;
   ui.lackofcash = lack.ref();
 }
@@ -467,7 +497,8 @@ void buildScreens(World& w, Object& manager, LevelUi& ui, Button& settingsButton
   title(*panel, "PAUSED");
   ui.pauseHint = ref(hintLine(*panel, 110));
   Object& row = group(*panel, "Buttons", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 130}});
-  Button* resume = wide(bound(row, "Resume", "RESUME", centred({0.5f, 0.5f}, {-236, 0}, {210, 76}), manager, kManager, "Resume"));
+  Button* resume = wide(bound(row, "Resume", "RESUME", centred({0.5f, 0.5f}, {-236, 0}, {210, 76}), manager,
+                              kManager, "Resume"));
   resume->addListener([s = pause.ref()] {
     if (Object* o = s.get()) o->setActive(false);
   });
@@ -480,31 +511,36 @@ void buildScreens(World& w, Object& manager, LevelUi& ui, Button& settingsButton
   // pages every settings panel shares.
   Object& settings = screen(canvas, "Settings", kSettingsBoxSize, panel);
   title(*panel, "SETTINGS");
-  buildSettingsPages(*panel, kSettingsBoxSize, settings, SettingsPanel::Mission, [&ui](SettingsPageContext& ctx) {
-    Object& page = ctx.page;
-    gw::Prefs& prefs = gw::prefs();
-    const bool soundOn = prefs.getInt("sound", 1) != 0, musicOn = prefs.getInt("music", 1) != 0;
-    gw::ui::Toggle& sound = gw::ui::makeToggle(page, "Sound", "SOUND", gw::ui::at({0, 0}, {30, 14}, {280, 44}), soundOn);
-    sound.addListener([](bool on) {
-      gw::prefs().setInt("sound", on ? 1 : 0);
-      PlayerPref::IsSoundOn = on;
-    });
-    gw::ui::Toggle& music = gw::ui::makeToggle(page, "Music", "MUSIC", gw::ui::at({0, 0}, {400, 14}, {280, 44}), musicOn);
-    music.addListener([](bool on) {
-      gw::prefs().setInt("music", on ? 1 : 0);
-      PlayerPref::IsMusicOn = on;
-    });
-    ui.musicToggle = gw::Ref<gw::ui::Toggle>(&music);
-    label(page, "Sensitivity Label", "LOOK SENSITIVITY", gw::ui::at({0, 0}, {30, 96}, {480, 30}), 22.0f, hud::muted,
-          Align::Left);
-    gw::ui::Slider& sens = gw::ui::makeSlider(page, "Sensitivity", gw::ui::at({0, 0}, {30, 136}, {680, 34}), 0.0f, 3.0f,
-                                              prefs.getFloat("sensivity", 1.0f));
-    sens.addListener([](float v) {
-      gw::prefs().setFloat("sensivity", v);
-      PlayerPref::Sensitivity = v;
-    });
-  });
-  Button* back = wide(bound(*panel, "Back", "BACK", centred({0.5f, 1}, {0, -64}, {220, 76}), manager, kManager, "unsetting"));
+  buildSettingsPages(
+      *panel, kSettingsBoxSize, settings, SettingsPanel::Mission, [&ui](SettingsPageContext& ctx) {
+        Object& page = ctx.page;
+        gw::Prefs& prefs = gw::prefs();
+        const bool soundOn = prefs.getInt("sound", 1) != 0, musicOn = prefs.getInt("music", 1) != 0;
+        gw::ui::Toggle& sound =
+            gw::ui::makeToggle(page, "Sound", "SOUND", gw::ui::at({0, 0}, {30, 14}, {280, 44}), soundOn);
+        sound.addListener([](bool on) {
+          gw::prefs().setInt("sound", on ? 1 : 0);
+          PlayerPref::IsSoundOn = on;
+        });
+        gw::ui::Toggle& music =
+            gw::ui::makeToggle(page, "Music", "MUSIC", gw::ui::at({0, 0}, {400, 14}, {280, 44}), musicOn);
+        music.addListener([](bool on) {
+          gw::prefs().setInt("music", on ? 1 : 0);
+          PlayerPref::IsMusicOn = on;
+        });
+        ui.musicToggle = gw::Ref<gw::ui::Toggle>(&music);
+        label(page, "Sensitivity Label", "LOOK SENSITIVITY", gw::ui::at({0, 0}, {30, 96}, {480, 30}), 22.0f,
+              hud::muted, Align::Left);
+        gw::ui::Slider& sens =
+            gw::ui::makeSlider(page, "Sensitivity", gw::ui::at({0, 0}, {30, 136}, {680, 34}), 0.0f, 3.0f,
+                               prefs.getFloat("sensivity", 1.0f));
+        sens.addListener([](float v) {
+          gw::prefs().setFloat("sensivity", v);
+          PlayerPref::Sensitivity = v;
+        });
+      });
+  Button* back = wide(
+      bound(*panel, "Back", "BACK", centred({0.5f, 1}, {0, -64}, {220, 76}), manager, kManager, "unsetting"));
   back->addListener([s = settings.ref()] {
     if (Object* o = s.get()) o->setActive(false);
   });
@@ -515,18 +551,24 @@ void buildScreens(World& w, Object& manager, LevelUi& ui, Button& settingsButton
   Object& done = screen(canvas, "Gamecompleted", {820, 560}, panel);
   title(*panel, "MISSION COMPLETE");
   label(*panel, "Cash Label", "CASH EARNED", gw::ui::at({0, 0}, {90, 100}, {300, 30}), 20.0f, hud::muted);
-  ui.completeCash = ref(label(*panel, "TxtCash", "+0", gw::ui::at({0, 0}, {90, 134}, {300, 70}), 60.0f, kGold));
+  ui.completeCash =
+      ref(label(*panel, "TxtCash", "+0", gw::ui::at({0, 0}, {90, 134}, {300, 70}), 60.0f, kGold));
   label(*panel, "Quest Label", "QUESTS READY", gw::ui::at({1, 0}, {-90, 100}, {300, 30}), 20.0f, hud::muted);
   ui.completeQuest = ref(label(*panel, "TxtQuest", "0", gw::ui::at({1, 0}, {-90, 134}, {300, 70}), 60.0f));
-  ui.txtCompleteFigures = ref(label(*panel, "TxtFigures", "", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 214}, {-40, 30}}, 20.0f));
+  ui.txtCompleteFigures =
+      ref(label(*panel, "TxtFigures", "", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 214}, {-40, 30}}, 20.0f));
   ui.completeHint = ref(hintLine(*panel, 256));
   Object& doneButtons = group(*panel, "BOTTOM", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 190}});
-  Button* cashAd = wide(bound(doneButtons, "Bonus", "+$30 CASH  (AD)", centred({0.5f, 0}, {0, 30}, {320, 56}), manager,
-                              kManager, "LoadRewardedAd(CASH)"), 22.0f);
+  Button* cashAd = wide(bound(doneButtons, "Bonus", "+$30 CASH  (AD)", centred({0.5f, 0}, {0, 30}, {320, 56}),
+                              manager, kManager, "LoadRewardedAd(CASH)"),
+                        22.0f);
   cashAd->object().getComponent<Image>()->color = {0.16f, 0.30f, 0.50f, 1};
-  wide(bound(doneButtons, "Next", "NEXT MISSION", centred({0.5f, 1}, {-250, -62}, {236, 80}), manager, kManager, "NextMission"));
-  wide(bound(doneButtons, "Replay", "REPLAY", centred({0.5f, 1}, {0, -62}, {236, 80}), manager, kManager, "Replay"));
-  wide(bound(doneButtons, "Home", "HOME", centred({0.5f, 1}, {250, -62}, {236, 80}), manager, kManager, "Home"));
+  wide(bound(doneButtons, "Next", "NEXT MISSION", centred({0.5f, 1}, {-250, -62}, {236, 80}), manager,
+             kManager, "NextMission"));
+  wide(bound(doneButtons, "Replay", "REPLAY", centred({0.5f, 1}, {0, -62}, {236, 80}), manager, kManager,
+             "Replay"));
+  wide(bound(doneButtons, "Home", "HOME", centred({0.5f, 1}, {250, -62}, {236, 80}), manager, kManager,
+             "Home"));
   ui.completeScreen = done.ref();
 
   // Game over.
@@ -537,11 +579,14 @@ void buildScreens(World& w, Object& manager, LevelUi& ui, Button& settingsButton
   ui.overCash = ref(label(*panel, "Cash", "+0", gw::ui::at({0, 0}, {90, 134}, {300, 70}), 60.0f, kGold));
   label(*panel, "Quest Label", "QUESTS READY", gw::ui::at({1, 0}, {-90, 100}, {300, 30}), 20.0f, hud::muted);
   ui.overQuest = ref(label(*panel, "Quest", "0", gw::ui::at({1, 0}, {-90, 134}, {300, 70}), 60.0f));
-  ui.txtOverFigures = ref(label(*panel, "TxtFigures", "", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 214}, {-40, 30}}, 20.0f));
+  ui.txtOverFigures =
+      ref(label(*panel, "TxtFigures", "", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 214}, {-40, 30}}, 20.0f));
   ui.overHint = ref(hintLine(*panel, 256));
   Object& overButtons = group(*panel, "BOTTOM", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 130}});
-  wide(bound(overButtons, "Replay", "TRY AGAIN", centred({0.5f, 0.5f}, {-130, 0}, {230, 80}), manager, kManager, "Replay"));
-  wide(bound(overButtons, "Home", "HOME", centred({0.5f, 0.5f}, {130, 0}, {230, 80}), manager, kManager, "Home"));
+  wide(bound(overButtons, "Replay", "TRY AGAIN", centred({0.5f, 0.5f}, {-130, 0}, {230, 80}), manager,
+             kManager, "Replay"));
+  wide(bound(overButtons, "Home", "HOME", centred({0.5f, 0.5f}, {130, 0}, {230, 80}), manager, kManager,
+             "Home"));
   ui.gameOverScreen = over.ref();
 }
 
@@ -554,7 +599,8 @@ void buildPopup(World& w, LevelUi& ui) {
   Object* panel = nullptr;
   Object& popup = screen(holder, "Rewarded Panel", {860, 330}, panel);
   title(*panel, "FREE REWARD");
-  ui.popupMessage = ref(label(*panel, "Message", "", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 10}, {-40, -150}}, 26.0f));
+  ui.popupMessage =
+      ref(label(*panel, "Message", "", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 10}, {-40, -150}}, 26.0f));
   Button& close = gw::ui::makeButton(*panel, "Close", "CLOSE", centred({0.5f, 1}, {0, -56}, {220, 72}));
   close.addBinding(holder, kPopup, "ClosePopup");
   close.object().findChild("Text")->getComponent<Text>()->fontSize = 26.0f;

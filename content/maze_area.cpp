@@ -49,7 +49,8 @@ float jitter(int i, int salt) {
   return float((h >> 8) & 0xffff) / 65535.0f;
 }
 
-Object& part(World& w, Object& parent, std::string name, const MeshDesc& mesh, glm::vec3 at, float yaw = 0.0f) {
+Object& part(World& w, Object& parent, std::string name, const MeshDesc& mesh, glm::vec3 at,
+             float yaw = 0.0f) {
   Object& o = w.createObject(std::move(name), &parent);
   o.transform().localPosition = at;
   o.transform().setLocalEulerAngles({0.0f, yaw, 0.0f});
@@ -66,10 +67,14 @@ void solid(Object& o, glm::vec3 center, glm::vec3 size) {
 // Side s of a room template: 0 north (+z), 1 east (+x), 2 south (-z), 3 west (-x).
 glm::vec3 sideNormal(int s) {
   switch (s) {
-    case 0: return {0, 0, 1};
-    case 1: return {1, 0, 0};
-    case 2: return {0, 0, -1};
-    default: return {-1, 0, 0};
+    case 0:
+      return {0, 0, 1};
+    case 1:
+      return {1, 0, 0};
+    case 2:
+      return {0, 0, -1};
+    default:
+      return {-1, 0, 0};
   }
 }
 
@@ -146,19 +151,22 @@ void carcass(World& w, Object& room, glm::vec3 at, int salt) {
   for (int i = 0; i < 2; ++i) {
     const float x = -0.35f + 0.7f * float(i);
     part(w, c, "Hook", MeshDesc::cylinder(0.02f, 0.5f, kIron), {x, 2.75f, 0});
-    Object& meat = part(w, c, "Meat", MeshDesc::capsule(0.24f, 1.3f, rgb(0.62f, 0.22f, 0.20f)), {x, 1.85f, 0});
-    meat.transform().setLocalEulerAngles({4.0f * (jitter(i, salt) - 0.5f), 0, 6.0f * (jitter(i, salt + 3) - 0.5f)});
+    Object& meat =
+        part(w, c, "Meat", MeshDesc::capsule(0.24f, 1.3f, rgb(0.62f, 0.22f, 0.20f)), {x, 1.85f, 0});
+    meat.transform().setLocalEulerAngles(
+        {4.0f * (jitter(i, salt) - 0.5f), 0, 6.0f * (jitter(i, salt + 3) - 0.5f)});
     part(w, meat, "Fat", MeshDesc::capsule(0.18f, 0.9f, rgb(0.86f, 0.80f, 0.72f)), {0.07f, 0.05f, 0.08f});
   }
 }
 
 void crateStack(World& w, Object& room, glm::vec3 at, int salt) {
   const glm::vec4 wood = rgb(0.44f, 0.34f, 0.22f);
-  Object& pallet = part(w, room, "Pallet", MeshDesc::box({1.3f, 0.15f, 1.1f}, rgb(0.36f, 0.28f, 0.18f)), at + glm::vec3(0, 0.075f, 0),
-                        30.0f * (jitter(salt, 4) - 0.5f));
+  Object& pallet = part(w, room, "Pallet", MeshDesc::box({1.3f, 0.15f, 1.1f}, rgb(0.36f, 0.28f, 0.18f)),
+                        at + glm::vec3(0, 0.075f, 0), 30.0f * (jitter(salt, 4) - 0.5f));
   solid(pallet, {0, 0.5f, 0}, {1.3f, 1.15f, 1.1f});
   part(w, pallet, "Crate", MeshDesc::crate(0.9f, wood), {-0.15f, 0.075f, 0.0f}, 10.0f * jitter(salt, 5));
-  if (jitter(salt, 6) > 0.4f) part(w, pallet, "Crate", MeshDesc::crate(0.6f, rgb(0.30f, 0.36f, 0.40f)), {0.3f, 0.075f, 0.1f}, 25.0f);
+  if (jitter(salt, 6) > 0.4f)
+    part(w, pallet, "Crate", MeshDesc::crate(0.6f, rgb(0.30f, 0.36f, 0.40f)), {0.3f, 0.075f, 0.1f}, 25.0f);
 }
 
 void boneHeap(World& w, Object& room, glm::vec3 at, int salt) {
@@ -166,16 +174,19 @@ void boneHeap(World& w, Object& room, glm::vec3 at, int salt) {
   heap.transform().localPosition = at;
   for (int i = 0; i < 6; ++i) {
     const float a = 6.283f * jitter(i, salt), r = 0.35f * jitter(i, salt + 1);
-    Object& b = part(w, heap, "Bone", MeshDesc::capsule(0.05f, 0.5f, kBone),
-                     {std::cos(a) * r, 0.06f + 0.05f * float(i % 2), std::sin(a) * r}, 180.0f * jitter(i, salt + 2));
+    Object& b =
+        part(w, heap, "Bone", MeshDesc::capsule(0.05f, 0.5f, kBone),
+             {std::cos(a) * r, 0.06f + 0.05f * float(i % 2), std::sin(a) * r}, 180.0f * jitter(i, salt + 2));
     b.transform().setLocalEulerAngles({0.0f, 180.0f * jitter(i, salt + 2), 90.0f});
   }
   part(w, heap, "Skull", MeshDesc::sphere(0.13f, kBone), {0.1f, 0.2f, 0.05f});
 }
 
 void coffin(World& w, Object& room, glm::vec3 at, float yaw) {
-  Object& c = part(w, room, "Coffin", MeshDesc::box({0.75f, 0.5f, 2.0f}, kWood), at + glm::vec3(0, 0.25f, 0), yaw);
-  part(w, c, "Lid", MeshDesc::box({0.8f, 0.08f, 2.05f}, rgb(0.24f, 0.15f, 0.09f)), {0.05f, 0.29f, 0.0f}, 4.0f);
+  Object& c =
+      part(w, room, "Coffin", MeshDesc::box({0.75f, 0.5f, 2.0f}, kWood), at + glm::vec3(0, 0.25f, 0), yaw);
+  part(w, c, "Lid", MeshDesc::box({0.8f, 0.08f, 2.05f}, rgb(0.24f, 0.15f, 0.09f)), {0.05f, 0.29f, 0.0f},
+       4.0f);
   solid(c, {0, 0, 0}, {0.75f, 0.5f, 2.0f});
 }
 
@@ -191,13 +202,15 @@ void buildShell(World& w, Object& room, const Style& st, const MGMazeRoom& sides
   // A few loose flagstones break up the floor.
   for (int i = 0; i < 5; ++i) {
     const float x = (jitter(i, 11) - 0.5f) * (len - 2.0f), z = (jitter(i, 12) - 0.5f) * (len - 2.0f);
-    part(w, room, "Flagstone", MeshDesc::box({0.9f, 0.04f, 0.7f}, st.patch), {x, 0.02f, z}, 90.0f * jitter(i, 13));
+    part(w, room, "Flagstone", MeshDesc::box({0.9f, 0.04f, 0.7f}, st.patch), {x, 0.02f, z},
+         90.0f * jitter(i, 13));
   }
   for (int s = 0; s < 4; ++s) buildSide(w, room, st, s, sides.side(s), len);
   const float c = len * 0.5f - kWallThickness - 0.3f;
   for (float x : {-c, c})
     for (float z : {-c, c}) {
-      Object& p = part(w, room, "Pillar", MeshDesc::box({0.6f, kWallHeight, 0.6f}, st.trim), {x, kWallHeight * 0.5f, z});
+      Object& p = part(w, room, "Pillar", MeshDesc::box({0.6f, kWallHeight, 0.6f}, st.trim),
+                       {x, kWallHeight * 0.5f, z});
       solid(p, {0, 0, 0}, {0.6f, kWallHeight, 0.6f});
     }
 }
@@ -225,8 +238,10 @@ gw::Template roomTemplate(World& w, const Style& st, const std::string& name, co
     const glm::vec3 along = {std::abs(n.z), 0.0f, std::abs(n.x)};
     const float offset = r.side(wallSide) ? kDoorway * 0.5f + 0.8f : 0.0f;
     const glm::vec3 at = n * (len * 0.5f - kWallThickness - 0.1f) + along * offset + glm::vec3(0, 2.0f, 0);
-    if (st.coldLight) stripLight(w, room, at + glm::vec3(0, 0.6f, 0), -n, along);
-    else torch(w, room, at, -n);
+    if (st.coldLight)
+      stripLight(w, room, at + glm::vec3(0, 0.6f, 0), -n, along);
+    else
+      torch(w, room, at, -n);
     if (dress) dress(room);
   });
 }
@@ -245,8 +260,11 @@ gw::Template doorTemplate(World& w, const Style& st, const std::string& name, bo
     }
     part(w, frame, "Lintel", MeshDesc::box({kDoorway, 0.3f, 0.3f}, st.trim), {0, 2.75f, 0});
     // The leaf stands open against the jamb, swung into the room on the +z side.
-    Object& leaf = part(w, frame, "Leaf", MeshDesc::box({1.1f, 2.4f, 0.09f}, st.coldLight ? rgb(0.56f, 0.60f, 0.62f) : kWood), {-postX + 0.12f, 1.25f, 1.1f}, 90.0f);
-    for (float y : {0.5f, 2.0f}) part(w, leaf, "Band", MeshDesc::box({1.12f, 0.1f, 0.11f}, kIron), {0, y - 1.2f, 0});
+    Object& leaf = part(w, frame, "Leaf",
+                        MeshDesc::box({1.1f, 2.4f, 0.09f}, st.coldLight ? rgb(0.56f, 0.60f, 0.62f) : kWood),
+                        {-postX + 0.12f, 1.25f, 1.1f}, 90.0f);
+    for (float y : {0.5f, 2.0f})
+      part(w, leaf, "Band", MeshDesc::box({1.12f, 0.1f, 0.11f}, kIron), {0, y - 1.2f, 0});
   });
 }
 
@@ -259,14 +277,17 @@ MazeTemplates makeCatacombTemplates(World& w, int wallLength) {
     // The stair down from the churchyard, against nothing: the landing stands in the middle.
     Object& stair = w.createObject("Stair", &room);
     for (int i = 0; i < 5; ++i)
-      part(w, stair, "Step", MeshDesc::box({1.6f, 0.22f, 0.5f}, kStone), {0.0f, 0.11f + 0.22f * float(i), -0.5f - 0.5f * float(i)});
+      part(w, stair, "Step", MeshDesc::box({1.6f, 0.22f, 0.5f}, kStone),
+           {0.0f, 0.11f + 0.22f * float(i), -0.5f - 0.5f * float(i)});
     stair.transform().localPosition = corner(len, 0) + glm::vec3(0.4f, 0.0f, 1.6f);
     urn(w, room, corner(len, 3));
   });
   t.finish = roomTemplate(w, kCatacombs, "Crypt Altar", "N", len, [&](Object& room) {
-    Object& altar = part(w, room, "Altar", MeshDesc::box({2.0f, 1.0f, 1.0f}, kDarkStone), {0.0f, 0.5f, -1.2f});
+    Object& altar =
+        part(w, room, "Altar", MeshDesc::box({2.0f, 1.0f, 1.0f}, kDarkStone), {0.0f, 0.5f, -1.2f});
     solid(altar, {0, 0, 0}, {2.0f, 1.0f, 1.0f});
-    part(w, altar, "Altar Cloth", MeshDesc::box({2.05f, 0.05f, 0.6f}, rgb(0.45f, 0.05f, 0.05f)), {0, 0.52f, 0});
+    part(w, altar, "Altar Cloth", MeshDesc::box({2.05f, 0.05f, 0.6f}, rgb(0.45f, 0.05f, 0.05f)),
+         {0, 0.52f, 0});
     Object& goal = w.createObject("Goal", &room);
     goal.transform().localPosition = {0.0f, 1.6f, -1.2f};
     auto& l = goal.addComponent<LightComponent>();
@@ -299,7 +320,8 @@ MazeTemplates makeCatacombTemplates(World& w, int wallLength) {
     urn(w, room, corner(len, 3));
     boneHeap(w, room, corner(len, 1), 6);
   }));
-  t.doors = {doorTemplate(w, kCatacombs, "Crypt Door NS", true), doorTemplate(w, kCatacombs, "Crypt Door EW", false)};
+  t.doors = {doorTemplate(w, kCatacombs, "Crypt Door NS", true),
+             doorTemplate(w, kCatacombs, "Crypt Door EW", false)};
   return t;
 }
 
@@ -313,7 +335,8 @@ MazeTemplates makeColdStoreTemplates(World& w, int wallLength) {
   });
   t.finish = roomTemplate(w, st, "Compressor Room", "N", len, [&](Object& room) {
     // The plant's compressor, humming, its warning lamp red: the goal at the end of the cold.
-    Object& unit = part(w, room, "Compressor", MeshDesc::box({2.4f, 1.6f, 1.1f}, rgb(0.30f, 0.40f, 0.34f)), {0.0f, 0.8f, -1.6f});
+    Object& unit = part(w, room, "Compressor", MeshDesc::box({2.4f, 1.6f, 1.1f}, rgb(0.30f, 0.40f, 0.34f)),
+                        {0.0f, 0.8f, -1.6f});
     solid(unit, {0, 0, 0}, {2.4f, 1.6f, 1.1f});
     part(w, unit, "Pipe", MeshDesc::cylinder(0.12f, 1.4f, kIron), {0.9f, 1.4f, 0.0f});
     gw::render::Material glow;
@@ -396,12 +419,14 @@ namespace content {
 
 namespace {
 
-const char* const kPlaceable[] = {"zombies", "areas", "spawners", "computers", "bombs", "mines", "FinalZombie", "pickups"};
+const char* const kPlaceable[] = {"zombies", "areas", "spawners",    "computers",
+                                  "bombs",   "mines", "FinalZombie", "pickups"};
 
 void checkRule(const nlohmann::json& rule, const std::string& path, FieldReader& r) {
   if (rule.is_string()) {
     const std::string s = rule.get<std::string>();
-    if (s != "start" && s != "finish" && s != "farthest") r.fail(path, "must be \"start\", \"finish\", \"farthest\" or {\"from\": steps, \"to\": steps}");
+    if (s != "start" && s != "finish" && s != "farthest")
+      r.fail(path, "must be \"start\", \"finish\", \"farthest\" or {\"from\": steps, \"to\": steps}");
     return;
   }
   if (!rule.is_object()) {
@@ -440,7 +465,9 @@ void checkMaze(const nlohmann::json& a, const std::string& path, FieldReader& r)
     bool known = false;
     for (const char* k : kPlaceable) known = known || it.key() == k;
     if (!known) {
-      r.fail(path + ".place." + it.key(), "names nothing a maze places (zombies, areas, spawners, computers, bombs, mines, FinalZombie, pickups)");
+      r.fail(path + ".place." + it.key(),
+             "names nothing a maze places (zombies, areas, spawners, computers, bombs, mines, FinalZombie, "
+             "pickups)");
       break;
     }
     checkRule(it.value(), path + ".place." + it.key(), r);
@@ -477,7 +504,8 @@ void placeAll(std::vector<Item*>& items, const std::vector<MGMazeRoom*>& rooms, 
   if (rooms.empty()) return;
   std::vector<MGMazeRoom*> order = rooms;
   gw::Random random(seed);
-  for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[std::size_t(random.range(0, int(i)))]);
+  for (std::size_t i = order.size(); i > 1; --i)
+    std::swap(order[i - 1], order[std::size_t(random.range(0, int(i)))]);
   for (std::size_t i = 0; i < items.size(); ++i) {
     glm::vec3& at = atOf(*items[i]);
     at += roomCentre(*order[i % order.size()], len);
@@ -514,7 +542,8 @@ void arrangeMaze(World&, Object& env, MissionContent& m, const nlohmann::json& a
     for (SpawnerSpec& s : m.spawners) sp.push_back(&s);
     placeAll(sp, rule("spawners"), len, salt, [](SpawnerSpec& s) -> glm::vec3& { return s.at; });
   }
-  for (auto [key, list] : {std::pair{"computers", &m.computers}, std::pair{"bombs", &m.bombs}, std::pair{"mines", &m.mines}}) {
+  for (auto [key, list] :
+       {std::pair{"computers", &m.computers}, std::pair{"bombs", &m.bombs}, std::pair{"mines", &m.mines}}) {
     std::vector<ObjectiveSpot*> o;
     for (ObjectiveSpot& s : *list) o.push_back(&s);
     placeAll(o, rule(key), len, salt, spotAt);
@@ -542,7 +571,8 @@ std::vector<int> passageDistances(const MGMazeGenerator& gen) {
     if (!r) continue;
     for (int d = 0; d < 4; ++d) {
       if (!r->HasDirection(d)) continue;
-      const MGMazeRoom* n = gen.getRoomAt(r->genPosX + maze::kStepX[std::size_t(d)], r->genPosY + maze::kStepY[std::size_t(d)]);
+      const MGMazeRoom* n =
+          gen.getRoomAt(r->genPosX + maze::kStepX[std::size_t(d)], r->genPosY + maze::kStepY[std::size_t(d)]);
       if (!n || !n->HasDirection(maze::opposite(d))) continue;
       for (std::size_t i = 0; i < gen.map.size(); ++i)
         if (gen.map[i].get() == n && dist[i] < 0) {
@@ -564,9 +594,12 @@ std::vector<MGMazeRoom*> roomsForRule(const MGMazeGenerator& gen, const nlohmann
   };
   if (rule.is_string()) {
     const std::string s = rule.get<std::string>();
-    if (s == "start") out.push_back(gen.map.front().get());
-    else if (s == "finish" && finishRoomOf(gen)) out.push_back(finishRoomOf(gen));
-    else pick(farthest, farthest);
+    if (s == "start")
+      out.push_back(gen.map.front().get());
+    else if (s == "finish" && finishRoomOf(gen))
+      out.push_back(finishRoomOf(gen));
+    else
+      pick(farthest, farthest);
     return out;
   }
   const int from = rule.value("from", 0), to = rule.value("to", 1000000);

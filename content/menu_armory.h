@@ -16,7 +16,8 @@ namespace content {
 struct MenuUi;
 
 // A slow turn about the vertical axis, on real time (menus may freeze the game's time).
-void buildArmory(gw::World& world, gw::Object& managerObj, MM_manager& manager, const MenuUi& ui, gw::Object& camera);
+void buildArmory(gw::World& world, gw::Object& managerObj, MM_manager& manager, const MenuUi& ui,
+                 gw::Object& camera);
 void buildQuestList(gw::World& world, gw::Object& managerObj, MM_manager& manager, const MenuUi& ui);
 
 }  // namespace content

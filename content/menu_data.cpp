@@ -32,8 +32,8 @@ std::optional<MenuConfig> parseMenuConfig(std::string_view text, std::string_vie
     }
     return true;
   };
-  if (!read("storeDetailsUrl", c.storeDetailsUrl, true) || !read("developerPageUrl", c.developerPageUrl, true) ||
-      !read("shareBody", c.shareBody, false))
+  if (!read("storeDetailsUrl", c.storeDetailsUrl, true) ||
+      !read("developerPageUrl", c.developerPageUrl, true) || !read("shareBody", c.shareBody, false))
     return std::nullopt;
   return c;
 }
@@ -43,8 +43,10 @@ const MenuConfig& menuConfig() {
     const auto path = gw::dataFile("menu.json");
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
-    if (in) text << in.rdbuf();
-    else gw::logLine(path.string() + ": cannot be read");
+    if (in)
+      text << in.rdbuf();
+    else
+      gw::logLine(path.string() + ": cannot be read");
     if (auto c = parseMenuConfig(text.str(), path.string())) return *c;
     return MenuConfig{"", "", "Gravewick"};
   }();

@@ -15,8 +15,8 @@
 #include "game/menu/MM_Animation.h"
 #include "game/menu/MM_Setting.h"
 #include "game/menu/MM_manager.h"
-#include "game/menu/MenuS.h"
 #include "game/menu/MenuInstantiate.h"
+#include "game/menu/MenuS.h"
 #include "game/menu/MovePointout.h"
 #include "game/menu/StartAnimaiotn.h"
 #include "game/menu/StartAnimaton.h"
@@ -42,7 +42,7 @@ using SourceRef = gw::Ref<gw::audio::AudioSource>;
 // A controller whose states are the names the backdrop plays; the figures pose themselves from
 // the state's name.
 std::shared_ptr<const gw::anim::AnimController> controller(const char* name, const char* first,
-                                                            std::initializer_list<const char*> states) {
+                                                           std::initializer_list<const char*> states) {
   auto c = std::make_shared<gw::anim::AnimController>();
   c->name = name;
   gw::anim::AnimLayerDesc base;
@@ -53,8 +53,8 @@ std::shared_ptr<const gw::anim::AnimController> controller(const char* name, con
   return c;
 }
 
-Object& prop(World& w, Object& parent, std::string name, const MeshDesc& mesh, glm::vec3 pos, float yawDeg = 0.0f,
-             float scale = 1.0f) {
+Object& prop(World& w, Object& parent, std::string name, const MeshDesc& mesh, glm::vec3 pos,
+             float yawDeg = 0.0f, float scale = 1.0f) {
   Object& o = w.createObject(std::move(name), &parent);
   o.transform().localPosition = pos;
   o.transform().setLocalEulerAngles({0.0f, yawDeg, 0.0f});
@@ -63,8 +63,9 @@ Object& prop(World& w, Object& parent, std::string name, const MeshDesc& mesh, g
   return o;
 }
 
-Object& figure(World& w, Object& parent, std::string name, glm::vec3 pos, float yawDeg, gw::anim::SkeletonKind kind,
-               std::shared_ptr<const gw::anim::AnimController> anim, glm::vec4 skin, glm::vec4 shirt) {
+Object& figure(World& w, Object& parent, std::string name, glm::vec3 pos, float yawDeg,
+               gw::anim::SkeletonKind kind, std::shared_ptr<const gw::anim::AnimController> anim,
+               glm::vec4 skin, glm::vec4 shirt) {
   Object& o = w.createObject(std::move(name), &parent);
   o.transform().localPosition = pos;
   o.transform().setLocalEulerAngles({0.0f, yawDeg, 0.0f});
@@ -76,8 +77,8 @@ Object& figure(World& w, Object& parent, std::string name, glm::vec3 pos, float 
   return o;
 }
 
-SourceRef source(World& w, Object& parent, const char* name, const char* clip, float volume, bool loop = false,
-                 float pitch = 1.0f) {
+SourceRef source(World& w, Object& parent, const char* name, const char* clip, float volume,
+                 bool loop = false, float pitch = 1.0f) {
   Object& o = w.createObject(name, &parent);
   auto& s = o.addComponent<gw::audio::AudioSource>();
   s.clip = clip;
@@ -106,8 +107,9 @@ Backdrop buildBackdrop(World& w, Object& env) {
   camera.farPlane = 120.0f;
   cam.addComponent<gw::audio::AudioListener>();
 
-  prop(w, env, "Ground", MeshDesc::terrain(120.0f, 120.0f, 40, 14.0f, 5.0f, rgb(0.15f, 0.14f, 0.11f),
-                                           rgb(0.11f, 0.17f, 0.11f)), {0, 0, -10});
+  prop(w, env, "Ground",
+       MeshDesc::terrain(120.0f, 120.0f, 40, 14.0f, 5.0f, rgb(0.15f, 0.14f, 0.11f), rgb(0.11f, 0.17f, 0.11f)),
+       {0, 0, -10});
   Object& car = prop(w, env, "Car", MeshDesc::vehicle(rgb(0.30f, 0.34f, 0.40f)), {-1.6f, 0, -6.6f}, 72);
   b.car = car.ref();
   prop(w, env, "Wall", MeshDesc::wall(14.0f, 2.6f, 0.45f, rgb(0.36f, 0.20f, 0.16f)), {-3.0f, 0, -13.5f}, 4);
@@ -116,7 +118,8 @@ Backdrop buildBackdrop(World& w, Object& env) {
   const MeshDesc pine = MeshDesc::tree(8.0f, rgb(0.20f, 0.14f, 0.10f), rgb(0.09f, 0.18f, 0.13f));
   for (int i = 0; i < 14; ++i) {
     const float x = -26.0f + 4.0f * float(i), z = -20.0f - 5.0f * float((i * 7) % 3);
-    prop(w, env, "Tree " + std::to_string(i + 1), pine, {x, -0.2f, z}, 37.0f * float(i), 0.8f + 0.06f * float(i % 5));
+    prop(w, env, "Tree " + std::to_string(i + 1), pine, {x, -0.2f, z}, 37.0f * float(i),
+         0.8f + 0.06f * float(i % 5));
   }
   Object& lamp = prop(w, env, "Lamp Post", MeshDesc::lampPost(4.6f), {1.2f, 0, -8.6f}, -120);
   Object& bulb = w.createObject("Lamp Light", &lamp);
@@ -141,11 +144,14 @@ Backdrop buildBackdrop(World& w, Object& env) {
   flame.transform().localPosition = {0.0f, -0.3f, 0.0f};
   flame.addComponent<MeshRenderer>(MeshDesc::sphere(0.3f, glm::vec4(1.0f)), glow);
 
-  const glm::vec4 zombieSkin{0.55f, 0.68f, 0.44f, 1}, coat{0.30f, 0.22f, 0.15f, 1}, darkCoat{0.12f, 0.11f, 0.10f, 1};
+  const glm::vec4 zombieSkin{0.55f, 0.68f, 0.44f, 1}, coat{0.30f, 0.22f, 0.15f, 1},
+      darkCoat{0.12f, 0.11f, 0.10f, 1};
   auto dogs = controller("Menu Dog", "Idle2", {"attack", "Idle_1", "Barking", "Idlle2", "Idle2"});
-  b.dog1 = AnimRef(figure(w, env, "Dog 1", {1.7f, 0, -4.5f}, 29, gw::anim::SkeletonKind::Quadruped, dogs, coat, coat)
-                       .getComponent<AnimatorComponent>());
-  b.dog2 = AnimRef(figure(w, env, "Dog 2", {2.5f, 0, -5.7f}, 66, gw::anim::SkeletonKind::Quadruped, dogs, darkCoat, darkCoat)
+  b.dog1 = AnimRef(
+      figure(w, env, "Dog 1", {1.7f, 0, -4.5f}, 29, gw::anim::SkeletonKind::Quadruped, dogs, coat, coat)
+          .getComponent<AnimatorComponent>());
+  b.dog2 = AnimRef(figure(w, env, "Dog 2", {2.5f, 0, -5.7f}, 66, gw::anim::SkeletonKind::Quadruped, dogs,
+                          darkCoat, darkCoat)
                        .getComponent<AnimatorComponent>());
   auto hurt = controller("Menu Hurt Zombie", "idle", {"hurt", "idle"});
   Object& hz = figure(w, env, "Zombie Hurt", {-3.6f, 0, -5.0f}, 60, gw::anim::SkeletonKind::Humanoid, hurt,
@@ -158,15 +164,16 @@ Backdrop buildBackdrop(World& w, Object& env) {
   // Further back: a zombie shambling along the wall, a survivor by the crate who gets his rifle
   // out after half a minute, and a pile of junk made from a template.
   auto shamble = controller("Menu Far Zombie", "Zombie Walk", {"Zombie Walk"});
-  Object& far = figure(w, env, "Zombie Far", {-7.5f, 0, -11.5f}, -95, gw::anim::SkeletonKind::Humanoid, shamble,
-                       {0.50f, 0.62f, 0.42f, 1}, {0.17f, 0.20f, 0.23f, 1});
+  Object& far = figure(w, env, "Zombie Far", {-7.5f, 0, -11.5f}, -95, gw::anim::SkeletonKind::Humanoid,
+                       shamble, {0.50f, 0.62f, 0.42f, 1}, {0.17f, 0.20f, 0.23f, 1});
   far.addComponent<StartAnimaton>().AnimationNamme = "Zombie Walk";
   auto stand = controller("Menu Survivor", "Idle", {"Idle"});
-  Object& survivor = figure(w, env, "Survivor", {3.6f, 0, -10.2f}, 200, gw::anim::SkeletonKind::Humanoid, stand,
-                            {0.80f, 0.64f, 0.52f, 1}, {0.20f, 0.25f, 0.20f, 1});
+  Object& survivor = figure(w, env, "Survivor", {3.6f, 0, -10.2f}, 200, gw::anim::SkeletonKind::Humanoid,
+                            stand, {0.80f, 0.64f, 0.52f, 1}, {0.20f, 0.25f, 0.20f, 1});
   survivor.getComponent<CharacterFigure>()->tornSleeve = false;
-  Object& rifle = prop(w, survivor, "Rifle", MeshDesc::rifle(rgb(0.30f, 0.20f, 0.12f), rgb(0.2f, 0.2f, 0.22f)),
-                       {0.25f, 1.2f, -0.35f}, 0);
+  Object& rifle =
+      prop(w, survivor, "Rifle", MeshDesc::rifle(rgb(0.30f, 0.20f, 0.12f), rgb(0.2f, 0.2f, 0.22f)),
+           {0.25f, 1.2f, -0.35f}, 0);
   auto& show = survivor.addComponent<StartAnimaiotn>();
   show.anim_name = "Idle";
   show.Gun = rifle.ref();
@@ -175,7 +182,8 @@ Backdrop buildBackdrop(World& w, Object& env) {
     World& tw = root.world();
     root.transform().localPosition = {-6.4f, 0.0f, -9.0f};
     prop(tw, root, "Tyre 1", MeshDesc::cylinder(0.42f, 0.28f, rgb(0.06f, 0.06f, 0.06f)), {0, 0, 0});
-    prop(tw, root, "Tyre 2", MeshDesc::cylinder(0.42f, 0.28f, rgb(0.07f, 0.07f, 0.07f)), {0.1f, 0.28f, 0.05f}, 20);
+    prop(tw, root, "Tyre 2", MeshDesc::cylinder(0.42f, 0.28f, rgb(0.07f, 0.07f, 0.07f)), {0.1f, 0.28f, 0.05f},
+         20);
     prop(tw, root, "Crate", MeshDesc::crate(0.9f, rgb(0.36f, 0.26f, 0.16f)), {1.1f, 0, 0.3f}, 12);
   });
   // A drifting ember over the fire.

@@ -1,5 +1,5 @@
-#include "content/hud_palette.h"
 #include "content/menu_ui.h"
+#include "content/hud_palette.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -66,7 +66,9 @@ Button& button(Object& parent, std::string name, std::string text, const Place& 
   return b;
 }
 
-void wire(Button& b, Object& target, const char* type, std::string_view call) { b.addBinding(target, type, call); }
+void wire(Button& b, Object& target, const char* type, std::string_view call) {
+  b.addBinding(target, type, call);
+}
 
 void showOnClick(Button& b, const gw::ObjectRef& o, bool on) {
   b.addListener([o, on] {
@@ -78,7 +80,8 @@ gw::Ref<Text> ref(Text& t) { return gw::Ref<Text>(&t); }
 
 // A panel that the navigation moves: it fills the screen, slides in and fades out, and starts
 // switched off.
-Object& panel(Object& canvas, std::string name, gw::Ref<UiPanelAnim>& handle, PanelEffect in = PanelEffect::SlideFromRight) {
+Object& panel(Object& canvas, std::string name, gw::Ref<UiPanelAnim>& handle,
+              PanelEffect in = PanelEffect::SlideFromRight) {
   Object& o = group(canvas, std::move(name));
   auto& anim = o.addComponent<UiPanelAnim>();
   anim.entrance = {in, 0.3f};
@@ -127,10 +130,11 @@ Text& total(Object& parent, std::string name, const Place& p, const char* sign, 
     coin.outlineColor = {0.55f, 0.35f, 0.05f, 1};
     coin.outlineWidth = 3.0f;
   } else {
-    label(o, "Sign", sign, gw::ui::at({0, 0.5f}, {12, 0}, {44, p.size.y - 8}), p.size.y * 0.5f, signColor, Align::Left);
+    label(o, "Sign", sign, gw::ui::at({0, 0.5f}, {12, 0}, {44, p.size.y - 8}), p.size.y * 0.5f, signColor,
+          Align::Left);
   }
-  Text& t = label(o, "Txt" + name, "0", {{0, 0}, {1, 1}, {1, 0.5f}, {-14, 0}, {-60, 0}}, p.size.y * 0.56f, hud::white,
-                  Align::Right);
+  Text& t = label(o, "Txt" + name, "0", {{0, 0}, {1, 1}, {1, 0.5f}, {-14, 0}, {-60, 0}}, p.size.y * 0.56f,
+                  hud::white, Align::Right);
   if (pulse) {
     auto& a = o.addComponent<UiPanelAnim>();
     a.entrance = {PanelEffect::Pop, 0.18f};
@@ -151,7 +155,8 @@ Button& backButton(Object& parent, Object& manager, const char* op, const gw::Ob
 // A "Background" child shown while its toggle is off.
 gw::ui::Toggle& settingToggle(Object& parent, std::string name, std::string text, const Place& p) {
   gw::ui::Toggle& t = gw::ui::makeToggle(parent, std::move(name), std::move(text), p, true);
-  Image& off = gw::ui::makeImage(t.object(), "Background", gw::ui::at({1, 0.5f}, {0, 0}, {84, 40}), hud::bloodDark);
+  Image& off =
+      gw::ui::makeImage(t.object(), "Background", gw::ui::at({1, 0.5f}, {0, 0}, {84, 40}), hud::bloodDark);
   off.style = ImageStyle::Rounded;
   off.cornerRadius = 4.0f;
   label(off.object(), "Text", "OFF", gw::ui::fill(), 20.0f, hud::muted);
@@ -190,8 +195,8 @@ void buildMain(Object& canvas, Object& manager, MenuUi& ui, const std::string& s
 
   ui.menuCash = ref(total(main, "Cash", gw::ui::at({1, 0}, {-24, 24}, {210, 58}), "$", kGold));
   ui.menuMedal = ref(total(main, "Medal", gw::ui::at({1, 0}, {-250, 24}, {210, 58}), "*", kGold));
-  wire(button(main, "Free Cash", "+$15 FREE (AD)", gw::ui::at({1, 0}, {-24, 92}, {210, 46}), Look::Ad, 19.0f), manager,
-       kManager, "LoadRewardedAd(CASH)");
+  wire(button(main, "Free Cash", "+$15 FREE (AD)", gw::ui::at({1, 0}, {-24, 92}, {210, 46}), Look::Ad, 19.0f),
+       manager, kManager, "LoadRewardedAd(CASH)");
 
   // The right-hand column: play first and biggest.
   auto column = [](float y, float h) { return gw::ui::at({1, 0.5f}, {-40, y}, {400, h}); };
@@ -206,27 +211,30 @@ void buildMain(Object& canvas, Object& manager, MenuUi& ui, const std::string& s
   Button& store = button(main, "Store", "STORE", column(172, 80), Look::Dark, 34.0f);
   wire(store, manager, kNav, "MenuToStore");
   showOnClick(store, ui.fire, false);
-  Button& score = button(main, "Score", "SCORE", gw::ui::at({1, 0.5f}, {-246, 262}, {194, 68}), Look::Dark, 28.0f);
+  Button& score =
+      button(main, "Score", "SCORE", gw::ui::at({1, 0.5f}, {-246, 262}, {194, 68}), Look::Dark, 28.0f);
   wire(score, manager, kManager, "MenuToScore");
   wire(score, manager, kNav, "MenuToScore");
   showOnClick(score, ui.fire, false);
-  Button& settings = button(main, "Settings", "SETTINGS", gw::ui::at({1, 0.5f}, {-40, 262}, {194, 68}), Look::Dark, 26.0f);
+  Button& settings =
+      button(main, "Settings", "SETTINGS", gw::ui::at({1, 0.5f}, {-40, 262}, {194, 68}), Look::Dark, 26.0f);
   wire(settings, manager, kNav, "MenuToSetting");
   showOnClick(settings, ui.fire, false);
 
   // Bottom left: the links.
   Object& links = group(main, "Links", gw::ui::at({0, 1}, {36, -28}, {540, 60}));
-  wire(button(links, "Rate", "RATE US", gw::ui::at({0, 0}, {0, 0}, {170, 60}), Look::Dark, 22.0f), manager, kManager,
-       "openurl");
-  wire(button(links, "More Games", "MORE GAMES", gw::ui::at({0, 0}, {184, 0}, {170, 60}), Look::Dark, 22.0f), manager,
-       kManager, "MoreGames");
+  wire(button(links, "Rate", "RATE US", gw::ui::at({0, 0}, {0, 0}, {170, 60}), Look::Dark, 22.0f), manager,
+       kManager, "openurl");
+  wire(button(links, "More Games", "MORE GAMES", gw::ui::at({0, 0}, {184, 0}, {170, 60}), Look::Dark, 22.0f),
+       manager, kManager, "MoreGames");
   Button& share = button(links, "Share", "SHARE", gw::ui::at({0, 0}, {368, 0}, {170, 60}), Look::Dark, 22.0f);
   share.addBinding(manager, kManager, "ShareLink(" + shareBody + ")");
 
   // First run: point at the play button.
   Object& tip = plate(main, "Tutorial", gw::ui::at({1, 0.5f}, {-460, -140}, {330, 108}));
   tip.getComponent<Image>()->outlineColor = kGold;
-  label(tip, "Text", "NEW HERE?\nTAP PLAY TO PICK\nYOUR FIRST MISSION  >>", gw::ui::fill(8.0f), 21.0f, hud::white);
+  label(tip, "Text", "NEW HERE?\nTAP PLAY TO PICK\nYOUR FIRST MISSION  >>", gw::ui::fill(8.0f), 21.0f,
+        hud::white);
   tip.setActive(false);
   ui.tutorialMenu = tip.ref();
 }
@@ -256,8 +264,9 @@ void buildLevelSelection(Object& canvas, Object& manager, MenuUi& ui, const AllM
     label(e, "LevelName", "", gw::ui::at({0, 0}, {118, 14}, {560, 44}), 32.0f, hud::white, Align::Left);
     label(e, "TargetTask", "", gw::ui::at({0, 0}, {118, 62}, {620, 34}), 21.0f, hud::muted, Align::Left);
     gw::ui::makeImage(e, "Stars", gw::ui::at({1, 0.5f}, {-24, 0}, {186, 60}), kGold, "stars0");
-    gw::ui::Slider& bar = gw::ui::makeSlider(e, "Slider" + std::to_string(mission),
-                                             {{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {-236, 12}}, 0.0f, 1.0f, 0.0f);
+    gw::ui::Slider& bar =
+        gw::ui::makeSlider(e, "Slider" + std::to_string(mission),
+                           {{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {-236, 12}}, 0.0f, 1.0f, 0.0f);
     bar.interactable = false;
     bar.object().setActive(false);
     Object& lock = group(e, "Lock");
@@ -274,7 +283,8 @@ void buildLevelSelection(Object& canvas, Object& manager, MenuUi& ui, const AllM
   ui.stars = {"stars0", "stars1", "stars2", "stars3"};
 }
 
-void buildSettings(Object& canvas, Object& manager, MenuUi& ui, gw::Ref<gw::audio::AudioSource> music, Object& sounds) {
+void buildSettings(Object& canvas, Object& manager, MenuUi& ui, gw::Ref<gw::audio::AudioSource> music,
+                   Object& sounds) {
   Object& root = panel(canvas, "Setting", ui.setting, PanelEffect::Pop);
   Object& box = gw::ui::makePanel(root, "Panel", centred({0.5f, 0.5f}, {0, 10}, kSettingsBoxSize));
   box.getComponent<Image>()->cornerRadius = 4.0f;
@@ -287,13 +297,15 @@ void buildSettings(Object& canvas, Object& manager, MenuUi& ui, gw::Ref<gw::audi
   auto& s = root.addComponent<MM_Setting>();
   buildSettingsPages(box, kSettingsBoxSize, root, SettingsPanel::Menu, [&s](SettingsPageContext& ctx) {
     Object& page = ctx.page;
-    auto row = [](int col, int line) { return gw::ui::at({0, 0}, {30.0f + 370.0f * float(col), 12.0f + 76.0f * float(line)}, {300, 50}); };
+    auto row = [](int col, int line) {
+      return gw::ui::at({0, 0}, {30.0f + 370.0f * float(col), 12.0f + 76.0f * float(line)}, {300, 50});
+    };
     s.sound = gw::Ref<gw::ui::Toggle>(&settingToggle(page, "Sound", "SOUND", row(0, 0)));
     s.music = gw::Ref<gw::ui::Toggle>(&settingToggle(page, "Music", "MUSIC", row(1, 0)));
     s.quality = gw::Ref<gw::ui::Toggle>(&settingToggle(page, "Quality", "LOW GRAPHICS", row(0, 1)));
     s.auto_shoot = gw::Ref<gw::ui::Toggle>(&settingToggle(page, "AutoShoot", "AUTO FIRE", row(1, 1)));
-    label(page, "Sensitivity Label", "LOOK SENSITIVITY", gw::ui::at({0, 0}, {30, 176}, {640, 34}), 24.0f, hud::muted,
-          Align::Left);
+    label(page, "Sensitivity Label", "LOOK SENSITIVITY", gw::ui::at({0, 0}, {30, 176}, {640, 34}), 24.0f,
+          hud::muted, Align::Left);
     s.sensitivity = gw::Ref<gw::ui::Slider>(
         &gw::ui::makeSlider(page, "Sensitivity", gw::ui::at({0, 0}, {30, 220}, {680, 40}), 0.1f, 3.0f, 1.0f));
   });
@@ -318,7 +330,8 @@ void buildScore(Object& canvas, Object& manager, MenuUi& ui) {
   box.getComponent<Image>()->color.w = 0.96f;
   auto line = [&](int i, const char* name, const char* text) -> Text& {
     const float y = 30.0f + 90.0f * float(i);
-    label(box, std::string(name) + " Label", text, gw::ui::at({0, 0}, {60, y}, {400, 60}), 30.0f, hud::muted, Align::Left);
+    label(box, std::string(name) + " Label", text, gw::ui::at({0, 0}, {60, y}, {400, 60}), 30.0f, hud::muted,
+          Align::Left);
     return label(box, name, "0", gw::ui::at({1, 0}, {-60, y}, {260, 60}), 44.0f, hud::white, Align::Right);
   };
   ui.scoreKill = ref(line(0, "TxtKill", "ZOMBIES KILLED"));
@@ -336,11 +349,12 @@ void buildStore(Object& canvas, Object& manager, MenuUi& ui) {
   ui.storeMedal = ref(total(root, "Medal", gw::ui::at({1, 0}, {-250, 104}, {210, 58}), "*", kGold));
   Object& offers = group(root, "Offers", centred({0.5f, 0.5f}, {0, 70}, {1000, 420}));
   auto offer = [&](int i, const char* name, const char* head, const char* body, const char* call) {
-    Object& card = plate(offers, name, gw::ui::at({0, 0}, {float(i % 2) * 510.0f, float(i / 2) * 214.0f}, {490, 196}));
+    Object& card =
+        plate(offers, name, gw::ui::at({0, 0}, {float(i % 2) * 510.0f, float(i / 2) * 214.0f}, {490, 196}));
     label(card, "Head", head, gw::ui::at({0, 0}, {24, 18}, {440, 48}), 34.0f, kGold, Align::Left);
     label(card, "Body", body, gw::ui::at({0, 0}, {24, 70}, {440, 34}), 22.0f, hud::muted, Align::Left);
-    wire(button(card, "Watch", "WATCH AD", gw::ui::at({1, 1}, {-20, -18}, {220, 62}), Look::Ad, 24.0f), manager, kManager,
-         call);
+    wire(button(card, "Watch", "WATCH AD", gw::ui::at({1, 1}, {-20, -18}, {220, 62}), Look::Ad, 24.0f),
+         manager, kManager, call);
   };
   offer(0, "Cash Offer", "+$15 CASH", "A short video for free cash", "LoadRewardedAd(CASH)");
   offer(1, "Medal Offer", "+3 MEDALS", "Medals buy the best guns", "LoadRewardedAd(MEDAL)");
@@ -359,8 +373,8 @@ void buildQuest(Object& canvas, Object& manager, MenuUi& ui) {
   ui.questArmor = ref(total(root, "Armor", at(3), "A", hud::muted));
   Object& ready = plate(root, "Ready", gw::ui::at({0, 0}, {28, 104}, {230, 58}));
   label(ready, "Label", "READY", gw::ui::at({0, 0.5f}, {12, 0}, {100, 50}), 22.0f, hud::muted, Align::Left);
-  ui.totalQuest = ref(label(ready, "TextTotalQuest", "00", gw::ui::at({1, 0.5f}, {-14, 0}, {100, 50}), 32.0f, hud::white,
-                            Align::Right));
+  ui.totalQuest = ref(label(ready, "TextTotalQuest", "00", gw::ui::at({1, 0.5f}, {-14, 0}, {100, 50}), 32.0f,
+                            hud::white, Align::Right));
   // The quest list fills this area.
   group(root, "List", {{0.5f, 0}, {0.5f, 1}, {0.5f, 0}, {0, 180}, {1060, -204}});
 }
@@ -376,7 +390,8 @@ void buildShop(Object& canvas, Object& manager, MenuUi& ui) {
   ui.shopMedalText = ref(total(root, "Medal", at(1), "*", kGold, &ui.shopMedal));
   ui.shopGarnade = ref(total(root, "Garnade", at(2), "G", hud::muted));
   ui.shopArmor = ref(total(root, "Armor", at(3), "A", hud::muted));
-  Button& store = button(root, "To Store", "STORE", gw::ui::at({0, 0}, {28, 102}, {170, 62}), Look::Ad, 26.0f);
+  Button& store =
+      button(root, "To Store", "STORE", gw::ui::at({0, 0}, {28, 102}, {170, 62}), Look::Ad, 26.0f);
   wire(store, manager, kManager, "ShoptoStores");
   wire(store, manager, kNav, "ShopToStore");
   // The armory's guns and items fill this area.
@@ -396,10 +411,10 @@ void buildExit(Object& canvas, Object& manager, MenuUi& ui) {
   box.getComponent<Image>()->cornerRadius = 4.0f;
   box.getComponent<Image>()->outlineWidth = 3.0f;
   label(box, "Title", "LEAVE GRAVEWICK?", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 34}, {0, 60}}, 42.0f);
-  label(box, "Body", "The dead will still be here tomorrow.", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 100}, {0, 40}}, 24.0f,
-        hud::muted);
-  wire(button(box, "Yes", "QUIT", centred({0.5f, 1}, {-130, -64}, {220, 80}), Look::Blood, 30.0f), manager, kManager,
-       "exitGame");
+  label(box, "Body", "The dead will still be here tomorrow.", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 100}, {0, 40}},
+        24.0f, hud::muted);
+  wire(button(box, "Yes", "QUIT", centred({0.5f, 1}, {-130, -64}, {220, 80}), Look::Blood, 30.0f), manager,
+       kManager, "exitGame");
   Button& no = button(box, "No", "STAY", centred({0.5f, 1}, {130, -64}, {220, 80}), Look::Dark, 30.0f);
   showOnClick(no, s.ref(), false);
   s.setActive(false);
@@ -432,10 +447,13 @@ void buildSplash(World& w, MenuUi& ui) {
   Image& bg = s.addComponent<Image>();
   bg.color = {0.01f, 0.01f, 0.02f, 1.0f};
   gw::ui::makeImage(s, "Vignette", gw::ui::fill(), {0.5f, 0.0f, 0.0f, 0.7f}, "vignette");
-  gw::ui::makeImage(s, "Glow", centred({0.5f, 0.5f}, {0, -40}, {900, 360}), {0.8f, 0.08f, 0.05f, 0.35f}, "glow");
-  label(s, "Title", "GRAVEWICK", centred({0.5f, 0.5f}, {0, -60}, {900, 130}), 110.0f, {0.86f, 0.10f, 0.09f, 1});
+  gw::ui::makeImage(s, "Glow", centred({0.5f, 0.5f}, {0, -40}, {900, 360}), {0.8f, 0.08f, 0.05f, 0.35f},
+                    "glow");
+  label(s, "Title", "GRAVEWICK", centred({0.5f, 0.5f}, {0, -60}, {900, 130}), 110.0f,
+        {0.86f, 0.10f, 0.09f, 1});
   label(s, "Tagline", "A NIGHT WITH THE DEAD", centred({0.5f, 0.5f}, {0, 30}, {900, 40}), 28.0f, hud::muted);
-  gw::ui::Slider& bar = gw::ui::makeSlider(s, "Slider", centred({0.5f, 1}, {0, -110}, {640, 18}), 0.0f, 100.0f, 0.0f, true);
+  gw::ui::Slider& bar =
+      gw::ui::makeSlider(s, "Slider", centred({0.5f, 1}, {0, -110}, {640, 18}), 0.0f, 100.0f, 0.0f, true);
   bar.interactable = false;
   Text& pct = label(s, "Percentage", "0%", centred({0.5f, 1}, {0, -66}, {300, 44}), 30.0f);
   auto& splash = s.addComponent<Splash>();
@@ -447,8 +465,8 @@ void buildSplash(World& w, MenuUi& ui) {
 
 }  // namespace
 
-MenuUi buildMenuUi(World& world, Object& manager, const AllMissionInfo& missions, const std::string& shareBody,
-                   gw::Ref<gw::audio::AudioSource> music, Object& sounds) {
+MenuUi buildMenuUi(World& world, Object& manager, const AllMissionInfo& missions,
+                   const std::string& shareBody, gw::Ref<gw::audio::AudioSource> music, Object& sounds) {
   MenuUi ui;
   Object& canvas = gw::ui::makeCanvas(world, "Menu Canvas", 0);
   ui.menuCanvas = gw::Ref<gw::ui::Canvas>(canvas.getComponent<gw::ui::Canvas>());

@@ -34,8 +34,8 @@ struct MenuUi {
   gw::Ref<gw::ui::Canvas> menuCanvas;
   // Panels (their entrance and exit handles).
   Handle mainMenu, store, shop, quest, levelSelection, score, setting, questMedal, shopMedal, shopCash;
-  gw::ObjectRef fire, scoreBack, scoreTitle, questBack, questTitle, storeBack, storeTitle, levelBack, levelTitle,
-      shopBack, shopTitle, settingBack, exitWindow;
+  gw::ObjectRef fire, scoreBack, scoreTitle, questBack, questTitle, storeBack, storeTitle, levelBack,
+      levelTitle, shopBack, shopTitle, settingBack, exitWindow;
   gw::ObjectRef tutorialMenu, tutorialShop, questObject;
 
   TextRef menuCash, menuMedal, questCash, questMedalText, questGarnade, questArmor, storeCash, storeMedal;
@@ -52,7 +52,7 @@ struct MenuUi {
 
 // Builds every canvas. `manager` carries MM_manager, MM_Animation and Loading; `missions` gives
 // the list its entries; the settings switch `music` and the sources under `sounds`.
-MenuUi buildMenuUi(gw::World& world, gw::Object& manager, const AllMissionInfo& missions, const std::string& shareBody,
-                   gw::Ref<gw::audio::AudioSource> music, gw::Object& sounds);
+MenuUi buildMenuUi(gw::World& world, gw::Object& manager, const AllMissionInfo& missions,
+                   const std::string& shareBody, gw::Ref<gw::audio::AudioSource> music, gw::Object& sounds);
 
 }  // namespace content

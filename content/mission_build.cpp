@@ -98,7 +98,8 @@ struct Build {
     const int bars = std::max(2, int((p.length - 0.9f) / 0.3f));
     for (int i = 0; i < bars; ++i) {
       Object& b = w.createObject("Gate Bar", &gate);
-      b.transform().localPosition = {-(p.length - 0.9f) * 0.5f + 0.3f * float(i), p.height * 0.5f - 0.05f, 0.0f};
+      b.transform().localPosition = {-(p.length - 0.9f) * 0.5f + 0.3f * float(i), p.height * 0.5f - 0.05f,
+                                     0.0f};
       b.addComponent<MeshRenderer>(bar);
     }
     for (float y : {0.35f, p.height - 0.4f}) {
@@ -172,9 +173,9 @@ struct Build {
           const float u = -width * 0.5f + width * (float(i) + 0.5f) / float(across);
           if (front && f == 0 && std::abs(u) < 1.0f) continue;  // the doorway
           const float y = std::min(s.y - 0.8f, 2.2f + 3.0f * float(f));
-          const glm::vec3 at = front ? glm::vec3(u, y, out)
+          const glm::vec3 at = front  ? glm::vec3(u, y, out)
                                : back ? glm::vec3(u, y, -out)
-                               : glm::vec3(face == 2 ? out : -out, y, u);
+                                      : glm::vec3(face == 2 ? out : -out, y, u);
           const glm::vec3 size = front || back ? glm::vec3(0.9f, 0.7f, 0.06f) : glm::vec3(0.06f, 0.7f, 0.9f);
           Object& win = w.createObject("Window", &b);
           win.transform().localPosition = at;
@@ -267,7 +268,8 @@ struct Build {
       }
       case 1: {
         piece(g, "Plinth", {0.0f, 0.1f, 0.0f}, {0.6f, 0.2f, 0.6f}, dark);
-        Object& post = piece(g, "Post", {0.0f, 0.8f, 0.0f}, {0.15f, 1.2f, 0.15f}, stone, {lean, 0.0f, lean * 0.5f});
+        Object& post =
+            piece(g, "Post", {0.0f, 0.8f, 0.0f}, {0.15f, 1.2f, 0.15f}, stone, {lean, 0.0f, lean * 0.5f});
         piece(post, "Arm", {0.0f, 0.22f, 0.0f}, {0.6f, 0.14f, 0.14f}, stone);
         if (p.solid) solid(g, {0.0f, 0.7f, 0.0f}, {0.6f, 1.4f, 0.6f});
         break;
@@ -306,7 +308,9 @@ struct Build {
       piece(st, "Fringe", {x, s.y - 0.45f, s.z * 0.5f + 0.25f}, {s.x / float(stripes) + 0.01f, 0.22f, 0.03f},
             i % 2 ? p.color2 : p.color);
     }
-    constexpr glm::vec4 kGoods[] = {{0.62f, 0.16f, 0.10f, 1}, {0.72f, 0.55f, 0.12f, 1}, {0.28f, 0.45f, 0.16f, 1},
+    constexpr glm::vec4 kGoods[] = {{0.62f, 0.16f, 0.10f, 1},
+                                    {0.72f, 0.55f, 0.12f, 1},
+                                    {0.28f, 0.45f, 0.16f, 1},
                                     {0.55f, 0.35f, 0.20f, 1}};
     for (int i = 0; i < 3; ++i) {
       const float x = -s.x * 0.3f + s.x * 0.3f * float(i);
@@ -423,7 +427,8 @@ struct Build {
       auto& box = wall.addComponent<gw::physics::BoxCollider>();
       box.center = alongX ? glm::vec3(0.0f, wallHeight * 0.5f, sign * (edge + 0.25f))
                           : glm::vec3(sign * (edge + 0.25f), wallHeight * 0.5f, 0.0f);
-      box.size = alongX ? glm::vec3(2.0f * edge + 1.0f, wallHeight, 0.5f) : glm::vec3(0.5f, wallHeight, 2.0f * edge + 1.0f);
+      box.size = alongX ? glm::vec3(2.0f * edge + 1.0f, wallHeight, 0.5f)
+                        : glm::vec3(0.5f, wallHeight, 2.0f * edge + 1.0f);
       // A body of its own keeps it out of the navigation bake: the mesh already ends at the edge.
       auto& body = wall.addComponent<gw::physics::RigidBody>();
       body.isKinematic = true;
@@ -443,8 +448,10 @@ struct Build {
     look.look.moonColor = e.moonColor;
     look.look.moonIntensity = e.moonIntensity;
     look.look.starAmount = e.stars;
-    if (m.areaKind == "open") ground(env);
-    else if (const ContentKind* k = areaKind(m.areaKind); k && k->build) k->build(w, env, m, m.area);
+    if (m.areaKind == "open")
+      ground(env);
+    else if (const ContentKind* k = areaKind(m.areaKind); k && k->build)
+      k->build(w, env, m, m.area);
     Object& parts = w.createObject("Parts", &env);
     for (const PartSpec& p : m.parts) part(parts, p);
     int n = 0;

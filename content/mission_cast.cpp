@@ -9,8 +9,6 @@
 #include "engine/core/world.h"
 #include "engine/nav/nav_components.h"
 #include "engine/physics/components.h"
-#include "kit/player_layers.h"
-#include "kit/minimap_marker.h"
 #include "engine/render/scene_components.h"
 #include "game/enemies/AI.h"
 #include "game/mission/ComputerDestroy.h"
@@ -23,8 +21,10 @@
 #include "game/mission/Target.h"
 #include "game/mission/TimeBomb.h"
 #include "kit/character_damage.h"
+#include "kit/minimap_marker.h"
 #include "kit/npc_spawner.h"
 #include "kit/pickups.h"
+#include "kit/player_layers.h"
 #include "kit/waypoint_group.h"
 
 namespace content {
@@ -99,7 +99,8 @@ struct Cast {
   }
 
   Object& zombie(Object& parent, const ZombieSpec& z) {
-    Object& o = placeZombieAt(w, templateFor(z.type), onGround(z.at), z.yaw, z.look ? z.look : ++seed, &parent);
+    Object& o =
+        placeZombieAt(w, templateFor(z.type), onGround(z.at), z.yaw, z.look ? z.look : ++seed, &parent);
     if (!z.name.empty()) o.setName(z.name);
     AI* ai = o.getComponent<AI>();
     if (ai && z.watch) ai->standWatch = true;
@@ -195,7 +196,8 @@ struct Cast {
     }
     Object& lamp = w.createObject("Lamp", &casing);
     lamp.transform().localPosition = {0.25f, 0.22f, 0.0f};
-    lamp.addComponent<MeshRenderer>(MeshDesc::sphere(0.05f), glowing({1.0f, 0.1f, 0.05f, 1.0f}, {1.0f, 0.1f, 0.05f}));
+    lamp.addComponent<MeshRenderer>(MeshDesc::sphere(0.05f),
+                                    glowing({1.0f, 0.1f, 0.05f, 1.0f}, {1.0f, 0.1f, 0.05f}));
     auto& l = lamp.addComponent<gw::render::LightComponent>();
     l.color = {1.0f, 0.2f, 0.1f};
     l.intensity = 1.4f;
@@ -216,7 +218,8 @@ struct Cast {
     bar.color = {1.0f, 0.85f, 0.2f, 1.0f};
     Object& sparks = w.createObject("Sparks", &o);
     sparks.transform().localPosition = {0.0f, 1.4f, 0.0f};
-    sparks.addComponent<MeshRenderer>(MeshDesc::sphere(0.12f), glowing({1.0f, 0.85f, 0.4f, 1.0f}, {1.0f, 0.8f, 0.3f}));
+    sparks.addComponent<MeshRenderer>(MeshDesc::sphere(0.12f),
+                                      glowing({1.0f, 0.85f, 0.4f, 1.0f}, {1.0f, 0.8f, 0.3f}));
     auto& sl = sparks.addComponent<gw::render::LightComponent>();
     sl.color = {1.0f, 0.8f, 0.4f};
     sl.intensity = 3.0f;
@@ -248,7 +251,8 @@ struct Cast {
     plate.addComponent<MeshRenderer>(MeshDesc::cylinder(0.28f, 0.08f, {0.22f, 0.24f, 0.18f, 1.0f}));
     Object& light = w.createObject("Light", &o);
     light.transform().localPosition = {0.0f, 0.1f, 0.0f};
-    light.addComponent<MeshRenderer>(MeshDesc::sphere(0.06f), glowing({1.0f, 0.15f, 0.1f, 1.0f}, {1.0f, 0.15f, 0.1f}));
+    light.addComponent<MeshRenderer>(MeshDesc::sphere(0.06f),
+                                     glowing({1.0f, 0.15f, 0.1f, 1.0f}, {1.0f, 0.15f, 0.1f}));
     auto& l = light.addComponent<gw::render::LightComponent>();
     l.color = {1.0f, 0.15f, 0.1f};
     l.intensity = 0.8f;
@@ -291,11 +295,13 @@ struct Cast {
       Object& o = w.createObject((health ? "First Aid " : "Ammo Box ") + std::to_string(++n), &group);
       o.transform().localPosition = onGround(p.at);
       o.transform().setLocalEulerAngles({0.0f, float(n * 37 % 180), 0.0f});
-      const glm::vec4 boxColor = health ? glm::vec4(0.85f, 0.86f, 0.82f, 1.0f) : glm::vec4(0.28f, 0.32f, 0.18f, 1.0f);
+      const glm::vec4 boxColor =
+          health ? glm::vec4(0.85f, 0.86f, 0.82f, 1.0f) : glm::vec4(0.28f, 0.32f, 0.18f, 1.0f);
       Object& box = w.createObject("Box", &o);
       box.transform().localPosition = {0.0f, 0.16f, 0.0f};
       box.addComponent<MeshRenderer>(MeshDesc::box({0.55f, 0.32f, 0.38f}, boxColor));
-      const glm::vec4 mark = health ? glm::vec4(0.85f, 0.08f, 0.06f, 1.0f) : glm::vec4(0.85f, 0.70f, 0.20f, 1.0f);
+      const glm::vec4 mark =
+          health ? glm::vec4(0.85f, 0.08f, 0.06f, 1.0f) : glm::vec4(0.85f, 0.70f, 0.20f, 1.0f);
       const glm::vec3 glow = health ? glm::vec3(0.6f, 0.05f, 0.04f) : glm::vec3(0.5f, 0.4f, 0.1f);
       for (const glm::vec3 size : {glm::vec3(0.30f, 0.02f, 0.09f), glm::vec3(0.09f, 0.02f, 0.30f)}) {
         Object& bar = w.createObject("Mark", &o);
@@ -333,9 +339,11 @@ struct Cast {
     camera.depth = 2.0f;  // over the player's cameras while it flies
     auto& fly = cam.addComponent<FlythroughCameraController>();
     int n = 0;
-    for (const glm::vec3& p : m.flyMove) fly.movePath.push_back(spotObject(rig, "Move " + std::to_string(++n), p).ref());
+    for (const glm::vec3& p : m.flyMove)
+      fly.movePath.push_back(spotObject(rig, "Move " + std::to_string(++n), p).ref());
     n = 0;
-    for (const glm::vec3& p : m.flyLook) fly.lookPath.push_back(spotObject(rig, "Look " + std::to_string(++n), p).ref());
+    for (const glm::vec3& p : m.flyLook)
+      fly.lookPath.push_back(spotObject(rig, "Look " + std::to_string(++n), p).ref());
     fly.lookTarget = w.createObject("Look Target", &rig).ref();
     fly.cameraFarplan = static_cast<int>(gw::render::CameraComponent().farPlane);
     fly.WaveManger = waves.ref();

@@ -7,10 +7,10 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/data_path.h"
 #include "content/maze_area.h"
 #include "content/set_pieces.h"
 #include "content/zombie_kinds.h"
+#include "engine/core/data_path.h"
 #include "engine/core/log.h"
 
 namespace content {
@@ -29,10 +29,10 @@ std::map<std::string, ContentKind>& setPieceKinds() {
 }
 
 const std::set<std::string>& partKinds() {
-  static const std::set<std::string> kinds = {"wall",    "wallRun", "pillar", "gate",     "crate",    "barrel",
-                                              "car",     "sandbags", "lampPost", "tree",   "treeRing", "box",
-                                              "building", "fire",    "water",  "container", "bus",
-                                              "gravestone", "stall"};
+  static const std::set<std::string> kinds = {"wall",      "wallRun", "pillar",     "gate",     "crate",
+                                              "barrel",    "car",     "sandbags",   "lampPost", "tree",
+                                              "treeRing",  "box",     "building",   "fire",     "water",
+                                              "container", "bus",     "gravestone", "stall"};
   return kinds;
 }
 
@@ -50,7 +50,9 @@ std::string zombieTypesFault() {
 }
 
 std::string at(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
-std::string dot(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+std::string dot(const std::string& path, const std::string& key) {
+  return path.empty() ? key : path + "." + key;
+}
 
 bool finite(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
 
@@ -62,7 +64,8 @@ void FieldReader::fail(const std::string& path, const std::string& what) {
   if (fault_.empty()) fault_ = "field \"" + path + "\" " + what;
 }
 
-float FieldReader::number(const json& o, const std::string& key, const std::string& path, std::optional<float> def) {
+float FieldReader::number(const json& o, const std::string& key, const std::string& path,
+                          std::optional<float> def) {
   auto it = o.find(key);
   if (it == o.end()) {
     if (!def) fail(dot(path, key), "is missing");
@@ -163,7 +166,8 @@ glm::vec4 FieldReader::color(const json& o, const std::string& key, const std::s
   return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
 }
 
-const json* FieldReader::object(const json& o, const std::string& key, const std::string& path, bool required) {
+const json* FieldReader::object(const json& o, const std::string& key, const std::string& path,
+                                bool required) {
   auto it = o.find(key);
   if (it == o.end()) {
     if (required) fail(dot(path, key), "is missing");
@@ -224,9 +228,11 @@ PartSpec readPart(const json& o, const std::string& path, FieldReader& r) {
     return p;
   }
   p.kind = r.text(o, "kind", path, std::nullopt);
-  if (r.ok() && !partKinds().count(p.kind)) r.fail(dot(path, "kind"), "names no part of the kit (\"" + p.kind + "\")");
+  if (r.ok() && !partKinds().count(p.kind))
+    r.fail(dot(path, "kind"), "names no part of the kit (\"" + p.kind + "\")");
   p.name = r.text(o, "name", path, p.kind);
-  p.at = r.point(o, "at", path, p.kind == "treeRing" ? std::optional<glm::vec3>(glm::vec3(0.0f)) : std::nullopt);
+  p.at =
+      r.point(o, "at", path, p.kind == "treeRing" ? std::optional<glm::vec3>(glm::vec3(0.0f)) : std::nullopt);
   p.to = r.point(o, "to", path, p.kind == "wallRun" ? std::nullopt : std::optional<glm::vec3>(p.at));
   p.yaw = r.number(o, "yaw", path, 0.0f);
   p.scale = r.number(o, "scale", path, 1.0f);
@@ -237,20 +243,24 @@ PartSpec readPart(const json& o, const std::string& path, FieldReader& r) {
   p.radius = r.number(o, "radius", path, p.radius);
   p.color = r.color(o, "color", path, glm::vec4(0.4f, 0.4f, 0.4f, 1.0f));
   p.color2 = r.color(o, "color2", path, glm::vec4(0.2f, 0.2f, 0.2f, 1.0f));
-  p.count = r.whole(o, "count", path, p.kind == "treeRing" || p.kind == "sandbags" ? std::nullopt : std::optional<int>(0),
+  p.count = r.whole(o, "count", path,
+                    p.kind == "treeRing" || p.kind == "sandbags" ? std::nullopt : std::optional<int>(0),
                     p.kind == "sandbags" || p.kind == "treeRing" ? 1 : 0);
   p.seed = r.whole(o, "seed", path, 0);
   p.solid = r.flag(o, "solid", path, true);
   if (auto* ring = r.list(o, "ring", path, false)) {
-    if (ring->size() != 2 || !finite((*ring)[0]) || !finite((*ring)[1]) || (*ring)[0].get<float>() > (*ring)[1].get<float>())
+    if (ring->size() != 2 || !finite((*ring)[0]) || !finite((*ring)[1]) ||
+        (*ring)[0].get<float>() > (*ring)[1].get<float>())
       r.fail(dot(path, "ring"), "must be [nearest, farthest]");
     else
       p.ring = {(*ring)[0].get<float>(), (*ring)[1].get<float>()};
   }
   if (auto* skip = r.list(o, "skip", path, false))
     for (std::size_t i = 0; i < skip->size(); ++i) {
-      if (!(*skip)[i].is_number_integer()) r.fail(at(dot(path, "skip"), i), "must be a whole number");
-      else p.skip.push_back((*skip)[i].get<int>());
+      if (!(*skip)[i].is_number_integer())
+        r.fail(at(dot(path, "skip"), i), "must be a whole number");
+      else
+        p.skip.push_back((*skip)[i].get<int>());
     }
   if (auto* light = r.object(o, "light", path, false)) p.light = readLight(*light, dot(path, "light"), r);
   if (p.scale <= 0.0f) r.fail(dot(path, "scale"), "must be above 0");
@@ -261,7 +271,8 @@ PartSpec readPart(const json& o, const std::string& path, FieldReader& r) {
 void readParts(const json& o, const std::string& key, const std::string& path, FieldReader& r,
                std::vector<PartSpec>& out) {
   if (auto* parts = r.list(o, key, path, false))
-    for (std::size_t i = 0; i < parts->size() && r.ok(); ++i) out.push_back(readPart((*parts)[i], at(dot(path, key), i), r));
+    for (std::size_t i = 0; i < parts->size() && r.ok(); ++i)
+      out.push_back(readPart((*parts)[i], at(dot(path, key), i), r));
 }
 
 ObjectiveSpot readSpot(const json& o, const std::string& path, FieldReader& r, const std::string& defName) {
@@ -290,7 +301,8 @@ ZombieSpec readZombie(const json& o, const std::string& path, FieldReader& r,
   z.yaw = r.number(o, "yaw", path, 0.0f);
   z.watch = r.flag(o, "watch", path, false);
   z.route = r.text(o, "route", path, std::string(), false);
-  if (r.ok() && !z.route.empty() && !routes.count(z.route)) r.fail(dot(path, "route"), "names no route (\"" + z.route + "\")");
+  if (r.ok() && !z.route.empty() && !routes.count(z.route))
+    r.fail(dot(path, "route"), "names no route (\"" + z.route + "\")");
   z.rescuer = r.flag(o, "rescuer", path, false);
   z.look = r.whole(o, "look", path, 0);
   return z;
@@ -302,11 +314,12 @@ void readZombies(const json& list, const std::string& path, FieldReader& r,
     r.fail(path, "must be a list");
     return;
   }
-  for (std::size_t i = 0; i < list.size() && r.ok(); ++i) out.push_back(readZombie(list[i], at(path, i), r, routes));
+  for (std::size_t i = 0; i < list.size() && r.ok(); ++i)
+    out.push_back(readZombie(list[i], at(path, i), r, routes));
 }
 
-std::vector<glm::vec3> readPath(const json& o, const std::string& key, const std::string& path, FieldReader& r,
-                                std::size_t minPoints) {
+std::vector<glm::vec3> readPath(const json& o, const std::string& key, const std::string& path,
+                                FieldReader& r, std::size_t minPoints) {
   std::vector<glm::vec3> out;
   const json* l = r.list(o, key, path, minPoints > 0);
   if (!l) return out;
@@ -329,8 +342,10 @@ void readNames(const json& o, const std::string& key, const std::string& path, F
                std::vector<std::string>& out) {
   if (auto* l = r.list(o, key, path, false))
     for (std::size_t i = 0; i < l->size(); ++i) {
-      if (!(*l)[i].is_string() || (*l)[i].get_ref<const std::string&>().empty()) r.fail(at(dot(path, key), i), "must be a non-empty text");
-      else out.push_back((*l)[i].get<std::string>());
+      if (!(*l)[i].is_string() || (*l)[i].get_ref<const std::string&>().empty())
+        r.fail(at(dot(path, key), i), "must be a non-empty text");
+      else
+        out.push_back((*l)[i].get<std::string>());
     }
 }
 
@@ -355,7 +370,8 @@ void readMission(const json& doc, MissionContent& m, FieldReader& r) {
         gs.walkable = r.number(*g, "walkable", "area.ground", gs.walkable);
         gs.mud = r.color(*g, "mud", "area.ground", gs.mud);
         gs.grass = r.color(*g, "grass", "area.ground", gs.grass);
-        if (r.ok() && (gs.size.x <= 1.0f || gs.size.y <= 1.0f)) r.fail("area.ground.size", "must be above 1 each way");
+        if (r.ok() && (gs.size.x <= 1.0f || gs.size.y <= 1.0f))
+          r.fail("area.ground.size", "must be above 1 each way");
         if (r.ok() && gs.walkable <= 1.0f) r.fail("area.ground.walkable", "must be above 1");
       }
     } else if (const ContentKind* k = areaKind(m.areaKind)) {
@@ -376,13 +392,16 @@ void readMission(const json& doc, MissionContent& m, FieldReader& r) {
     es.moonColor = glm::vec3(r.color(*e, "moonColor", "environment", glm::vec4(es.moonColor, 1)));
     es.moonIntensity = r.number(*e, "moonIntensity", "environment", es.moonIntensity);
     es.stars = r.number(*e, "stars", "environment", es.stars);
-    if (r.ok() && (es.fogDensity < 0.0f || es.fogDensity > 1.0f)) r.fail("environment.fogDensity", "must be from 0 to 1");
+    if (r.ok() && (es.fogDensity < 0.0f || es.fogDensity > 1.0f))
+      r.fail("environment.fogDensity", "must be from 0 to 1");
   }
   readParts(doc, "parts", "", r, m.parts);
   if (auto* lights = r.list(doc, "lights", "", false))
     for (std::size_t i = 0; i < lights->size() && r.ok(); ++i) {
-      if (!(*lights)[i].is_object()) r.fail(at("lights", i), "must be an object");
-      else m.lights.push_back(readLight((*lights)[i], at("lights", i), r));
+      if (!(*lights)[i].is_object())
+        r.fail(at("lights", i), "must be an object");
+      else
+        m.lights.push_back(readLight((*lights)[i], at("lights", i), r));
     }
   if (!r.ok()) return;
 
@@ -404,7 +423,9 @@ void readMission(const json& doc, MissionContent& m, FieldReader& r) {
     for (std::size_t i = 0; i < m.deleteOnSkip.size() && r.ok(); ++i) {
       bool found = false;
       for (const PartSpec& p : m.introProps) found = found || p.name == m.deleteOnSkip[i];
-      if (!found) r.fail(at("otherobject.deleteOnSkip", i), "names no prop of otherobject (\"" + m.deleteOnSkip[i] + "\")");
+      if (!found)
+        r.fail(at("otherobject.deleteOnSkip", i),
+               "names no prop of otherobject (\"" + m.deleteOnSkip[i] + "\")");
     }
   }
   if (!r.ok()) return;
@@ -415,7 +436,8 @@ void readMission(const json& doc, MissionContent& m, FieldReader& r) {
         const json wrap = {{"points", it.value()}};
         m.routes[it.key()] = readPath(wrap, "points", "enemies.routes." + it.key(), r, 2);
       }
-    if (const json* z = r.list(*e, "zombies", "enemies", false)) readZombies(*z, "enemies.zombies", r, m.routes, m.zombies);
+    if (const json* z = r.list(*e, "zombies", "enemies", false))
+      readZombies(*z, "enemies.zombies", r, m.routes, m.zombies);
     if (const json* areas = r.list(*e, "areas", "enemies", false)) {
       if (areas->empty()) r.fail("enemies.areas", "must list at least one area");
       for (std::size_t i = 0; i < areas->size() && r.ok(); ++i) {
@@ -468,7 +490,8 @@ void readMission(const json& doc, MissionContent& m, FieldReader& r) {
       m.pleading = ps;
     }
   }
-  if (const json* f = r.object(doc, "FinalZombie", "", false)) m.finalZombie = readZombie(*f, "FinalZombie", r, m.routes);
+  if (const json* f = r.object(doc, "FinalZombie", "", false))
+    m.finalZombie = readZombie(*f, "FinalZombie", r, m.routes);
   if (auto* l = r.list(doc, "pickups", "", false))
     for (std::size_t i = 0; i < l->size() && r.ok(); ++i) {
       const std::string path = at("pickups", i);
@@ -479,10 +502,12 @@ void readMission(const json& doc, MissionContent& m, FieldReader& r) {
       }
       PickupSpec p;
       p.kind = r.text(o, "kind", path, p.kind);
-      if (r.ok() && p.kind != "health" && p.kind != "ammo") r.fail(dot(path, "kind"), "must be health or ammo");
+      if (r.ok() && p.kind != "health" && p.kind != "ammo")
+        r.fail(dot(path, "kind"), "must be health or ammo");
       p.at = r.point(o, "at", path, std::nullopt);
       p.heal = r.number(o, "heal", path, p.heal);
-      if (r.ok() && (p.heal < 1.0f || p.heal > 100.0f)) r.fail(dot(path, "heal"), "must be from 1 to 100 hit points");
+      if (r.ok() && (p.heal < 1.0f || p.heal > 100.0f))
+        r.fail(dot(path, "heal"), "must be from 1 to 100 hit points");
       m.pickups.push_back(p);
     }
   if (!r.ok()) return;

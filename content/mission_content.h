@@ -33,7 +33,8 @@ class FieldReader {
   const std::string& fault() const { return fault_; }
   void fail(const std::string& path, const std::string& what);
 
-  float number(const nlohmann::json& o, const std::string& key, const std::string& path, std::optional<float> def);
+  float number(const nlohmann::json& o, const std::string& key, const std::string& path,
+               std::optional<float> def);
   int whole(const nlohmann::json& o, const std::string& key, const std::string& path, std::optional<int> def,
             int min = 0);
   bool flag(const nlohmann::json& o, const std::string& key, const std::string& path, bool def);
@@ -60,9 +61,9 @@ class FieldReader {
 struct GroundSpec {
   glm::vec2 size{150.0f, 150.0f};
   int cells = 60;
-  float flat = 33.0f;       // radius of the flat middle
-  float relief = 7.0f;      // height of the hills at the edges
-  float walkable = 35.0f;   // half-size of the square that collides (and is baked)
+  float flat = 33.0f;      // radius of the flat middle
+  float relief = 7.0f;     // height of the hills at the edges
+  float walkable = 35.0f;  // half-size of the square that collides (and is baked)
   glm::vec4 mud{0.16f, 0.15f, 0.12f, 1.0f};
   glm::vec4 grass{0.12f, 0.19f, 0.12f, 1.0f};
 };
@@ -109,10 +110,10 @@ struct ZombieSpec {
   std::string name;
   glm::vec3 at{0.0f};
   float yaw = 0.0f;
-  bool watch = false;      // stands watch
-  std::string route;       // patrols this route
-  bool rescuer = false;    // its death counts towards freeing the hostage
-  int look = 0;            // varies clothes and skin
+  bool watch = false;    // stands watch
+  std::string route;     // patrols this route
+  bool rescuer = false;  // its death counts towards freeing the hostage
+  int look = 0;          // varies clothes and skin
 };
 
 struct SpawnerSpec {
@@ -168,8 +169,8 @@ struct MissionContent {
   float minimumX = -360.0f, maximumX = 360.0f;
 
   std::vector<glm::vec3> flyMove, flyLook;
-  std::vector<PartSpec> introProps;        // under "otherobject"
-  std::vector<std::string> deleteOnSkip;   // names of intro props
+  std::vector<PartSpec> introProps;       // under "otherobject"
+  std::vector<std::string> deleteOnSkip;  // names of intro props
   std::vector<std::string> muteOnSkip;
 
   std::map<std::string, std::vector<glm::vec3>> routes;
@@ -200,7 +201,8 @@ struct ContentKind {
   std::function<void(gw::World&, gw::Object& root, const MissionContent&, const nlohmann::json&)> build;
   // Set pieces only, optional: after the whole file is read, checks what the piece names in the
   // rest of the mission (parts of its area, ...).
-  std::function<void(const MissionContent&, const nlohmann::json&, const std::string& path, FieldReader&)> checkIn;
+  std::function<void(const MissionContent&, const nlohmann::json&, const std::string& path, FieldReader&)>
+      checkIn;
   // Areas only, optional: after the area is built and before the cast is, moves the cast (given
   // as a copy of the content) to where the built area wants it (a grown maze's rooms).
   std::function<void(gw::World&, gw::Object& environment, MissionContent&, const nlohmann::json&)> arrange;

@@ -1,5 +1,5 @@
-#include "state/scene_names.h"
 #include "content/scenes.h"
+#include "state/scene_names.h"
 
 #include "content/hud_palette.h"
 #include "content/menu_scene.h"
@@ -19,7 +19,8 @@ namespace content {
 std::vector<std::string> sceneNames() { return {scene::kMenu, scene::kLevel}; }
 
 void registerScenes(gw::World& world) {
-  GW_ASSERT(gw::engineServicesInstalled(world), "install the engine's services before registering the scenes");
+  GW_ASSERT(gw::engineServicesInstalled(world),
+            "install the engine's services before registering the scenes");
   hud::applyPalette(world);
   kit::installActions(world);  // the driver and the on-screen controls find actions by these names
   // The kit reaches some game types by name: make their records, then check the names at every

@@ -11,4 +11,4 @@ namespace content {
 void registerScenes(gw::World& world);
 // The names registerScenes registers, in build order (for the command line's check and usage).
 std::vector<std::string> sceneNames();
-}
+}  // namespace content

@@ -39,14 +39,17 @@ void Flames::update() {
   for (due_ += perSecond * dt; due_ >= 1.0f; due_ -= 1.0f) gw::render::spawnFlames(world(), at, size);
   if (auto* l = object().getComponent<gw::render::LightComponent>()) {
     if (baseIntensity_ < 0.0f) baseIntensity_ = l->intensity;
-    l->intensity = baseIntensity_ * (0.85f + 0.1f * std::sin(clock_ * 23.0f) + 0.08f * std::sin(clock_ * 37.0f + 1.3f));
+    l->intensity =
+        baseIntensity_ * (0.85f + 0.1f * std::sin(clock_ * 23.0f) + 0.08f * std::sin(clock_ * 37.0f + 1.3f));
   }
 }
 
 namespace {
 
-std::shared_ptr<const gw::anim::AnimController> controllerOf(const char* name, std::initializer_list<const char*> looping,
-                                                             std::initializer_list<const char*> once, int layers = 1) {
+std::shared_ptr<const gw::anim::AnimController> controllerOf(const char* name,
+                                                             std::initializer_list<const char*> looping,
+                                                             std::initializer_list<const char*> once,
+                                                             int layers = 1) {
   auto c = std::make_shared<gw::anim::AnimController>();
   c->name = name;
   for (int l = 0; l < layers; ++l) {
@@ -66,10 +69,13 @@ std::shared_ptr<const gw::anim::AnimController> controllerOf(const char* name, s
   return c;
 }
 
-glm::vec3 onGround(const MissionContent& m, glm::vec3 p) { return {p.x, p.y + groundHeight(m, p.x, p.z), p.z}; }
+glm::vec3 onGround(const MissionContent& m, glm::vec3 p) {
+  return {p.x, p.y + groundHeight(m, p.x, p.z), p.z};
+}
 
-Object& figure(World& w, Object& parent, const std::string& name, glm::vec3 at, float yaw, gw::anim::SkeletonKind kind,
-               std::shared_ptr<const gw::anim::AnimController> c, glm::vec4 skin, glm::vec4 shirt) {
+Object& figure(World& w, Object& parent, const std::string& name, glm::vec3 at, float yaw,
+               gw::anim::SkeletonKind kind, std::shared_ptr<const gw::anim::AnimController> c, glm::vec4 skin,
+               glm::vec4 shirt) {
   Object& o = w.createObject(name, &parent);
   o.transform().localPosition = at;
   o.transform().setLocalEulerAngles({0.0f, yaw, 0.0f});
@@ -81,8 +87,8 @@ Object& figure(World& w, Object& parent, const std::string& name, glm::vec3 at, 
   return o;
 }
 
-gw::Ref<gw::audio::AudioSource> sound(World& w, Object& parent, const char* name, const char* clip, float volume,
-                                      bool loop = false) {
+gw::Ref<gw::audio::AudioSource> sound(World& w, Object& parent, const char* name, const char* clip,
+                                      float volume, bool loop = false) {
   Object& o = w.createObject(name, &parent);
   auto& s = o.addComponent<gw::audio::AudioSource>();
   s.clip = clip;
@@ -111,8 +117,8 @@ void checkStanding(const json& o, const std::string& path, FieldReader& r) {
   r.number(o, "yaw", path, 0.0f);
 }
 
-void checkPoints(const json& o, const std::string& key, const std::string& path, FieldReader& r, bool required,
-                 std::size_t least) {
+void checkPoints(const json& o, const std::string& key, const std::string& path, FieldReader& r,
+                 bool required, std::size_t least) {
   const json* pts = r.list(o, key, path, required);
   if (r.ok() && pts && pts->size() < least)
     r.fail(path + "." + key, "needs " + std::to_string(least) + " or more points");
@@ -133,8 +139,9 @@ gw::Template simpleZombieTemplate(World& w) {
     auto& fig = root.addComponent<gw::render::CharacterFigure>();
     fig.skin = kSkin;
     fig.shirt = {0.28f, 0.16f, 0.12f, 1.0f};
-    root.addComponent<gw::anim::AnimatorComponent>(controllerOf("Simple Zombie", {"Walk"}, {"hit", "death1", "death2"}),
-                                                   gw::anim::SkeletonKind::Humanoid);
+    root.addComponent<gw::anim::AnimatorComponent>(
+        controllerOf("Simple Zombie", {"Walk"}, {"hit", "death1", "death2"}),
+        gw::anim::SkeletonKind::Humanoid);
     auto& c = root.addComponent<gw::physics::CapsuleCollider>();
     c.center = {0.0f, 0.8f, 0.0f};
     c.radius = 0.3f;
@@ -183,9 +190,10 @@ ContentKind bomber() {
   k.check = checkStanding;
   k.build = [](World& w, Object& pieces, const MissionContent& m, const json& o) {
     FieldReader r;
-    Object& b = figure(w, wavesGroup(pieces), "Suicide Bomber", onGround(m, r.point(o, "at", "", std::nullopt)),
-                       r.number(o, "yaw", "", 0.0f), gw::anim::SkeletonKind::Humanoid,
-                       controllerOf("Bomber", {"Idle"}, {}, 2), kSkin, {0.20f, 0.22f, 0.18f, 1.0f});
+    Object& b =
+        figure(w, wavesGroup(pieces), "Suicide Bomber", onGround(m, r.point(o, "at", "", std::nullopt)),
+               r.number(o, "yaw", "", 0.0f), gw::anim::SkeletonKind::Humanoid,
+               controllerOf("Bomber", {"Idle"}, {}, 2), kSkin, {0.20f, 0.22f, 0.18f, 1.0f});
     b.setLayer(kit::layer::kSuicideBomber);
     auto& c = b.addComponent<gw::physics::CapsuleCollider>();
     c.center = {0.0f, 0.9f, 0.0f};
@@ -205,7 +213,8 @@ ContentKind bomber() {
       for (int i = 0; i < 4; ++i) {
         Object& stick = w.createObject("Charge", &vest);
         stick.transform().localPosition = {-0.18f + 0.12f * float(i), 0.0f, side == 0 ? -0.18f : 0.18f};
-        stick.addComponent<MeshRenderer>(MeshDesc::cylinder(0.05f, 0.36f, {0.85f, 0.12f, 0.08f, 1.0f}), charge);
+        stick.addComponent<MeshRenderer>(MeshDesc::cylinder(0.05f, 0.36f, {0.85f, 0.12f, 0.08f, 1.0f}),
+                                         charge);
       }
     // Wires from the charges to the lamp.
     Object& wire = w.createObject("Wire", &vest);
@@ -256,8 +265,8 @@ ContentKind dogs() {
     body.addComponent<MeshRenderer>(MeshDesc::capsule(0.22f, 1.5f, {0.42f, 0.12f, 0.10f, 1.0f}));
     body.transform().setLocalEulerAngles({0.0f, yaw + 90.0f, 90.0f});
     const glm::vec4 coat{0.30f, 0.22f, 0.15f, 1.0f}, dark{0.12f, 0.11f, 0.10f, 1.0f};
-    Object& other = figure(w, parent, "Other Dog", onGround(m, r.point(o, "other", "", std::nullopt)), yaw + 30.0f,
-                           gw::anim::SkeletonKind::Quadruped, c, dark, dark);
+    Object& other = figure(w, parent, "Other Dog", onGround(m, r.point(o, "other", "", std::nullopt)),
+                           yaw + 30.0f, gw::anim::SkeletonKind::Quadruped, c, dark, dark);
     other.getComponent<gw::anim::AnimatorComponent>()->setEnabled(true);
     other.setActive(false);
     Object& dog = figure(w, parent, "Dog", at, yaw, gw::anim::SkeletonKind::Quadruped, c, coat, coat);
@@ -304,7 +313,8 @@ ContentKind car() {
     // The model is long along z with its headlights at +z; the agent drives the object along its
     // forward (-z): turned half round, the bonnet leads.
     body.transform().setLocalEulerAngles({0.0f, 180.0f, 0.0f});
-    body.addComponent<MeshRenderer>(MeshDesc::vehicle(r.color(o, "color", "", glm::vec4(0.35f, 0.12f, 0.10f, 1.0f))));
+    body.addComponent<MeshRenderer>(
+        MeshDesc::vehicle(r.color(o, "color", "", glm::vec4(0.35f, 0.12f, 0.10f, 1.0f))));
     auto& obstacle = carObj.addComponent<gw::nav::NavMeshObstacle>();
     obstacle.size = {1.9f, 1.5f, 4.2f};
     obstacle.center = {0.0f, 0.75f, 0.0f};
@@ -326,8 +336,8 @@ ContentKind car() {
     for (int i = 0; i < n; ++i) {
       Object& holder = w.createObject("Rider " + std::to_string(i + 1), &carObj);
       holder.transform().localPosition = {i % 2 ? 0.45f : -0.45f, 1.1f, -0.6f + 0.9f * float(i / 2)};
-      figure(w, holder, "Zombie", glm::vec3(0.0f), 180.0f * float(i % 2), gw::anim::SkeletonKind::Humanoid, riders,
-             kSkin, {0.22f + 0.05f * float(i), 0.17f, 0.14f, 1.0f});
+      figure(w, holder, "Zombie", glm::vec3(0.0f), 180.0f * float(i % 2), gw::anim::SkeletonKind::Humanoid,
+             riders, kSkin, {0.22f + 0.05f * float(i), 0.17f, 0.14f, 1.0f});
       cm.Zombie.push_back(holder.ref());
     }
     Object& fire = w.createObject("Fire", &carObj);
@@ -372,7 +382,6 @@ ContentKind scream() {
   };
   return k;
 }
-
 
 // A biting zombie that stands where it is put (no Target: it neither walks nor bites) until it is
 // shot down; `idle` is the state it keeps.
@@ -423,8 +432,9 @@ ContentKind laughingZombie() {
     const float yaw = r.number(o, "yaw", "", 0.0f);
     Object& group = w.createObject("Laughing Zombies", &wavesGroup(pieces));
     const auto c = controllerOf("Laughing Zombie", {"Zombie Idle"}, {"attack", "hit", "death1", "death2"});
-    Object& boss = standingZombie(w, group, "Laughing Zombie", onGround(m, r.point(o, "at", "", std::nullopt)), yaw, c,
-                                  "Zombie Idle", {0.12f, 0.10f, 0.14f, 1.0f});
+    Object& boss =
+        standingZombie(w, group, "Laughing Zombie", onGround(m, r.point(o, "at", "", std::nullopt)), yaw, c,
+                       "Zombie Idle", {0.12f, 0.10f, 0.14f, 1.0f});
     auto& el = boss.addComponent<EvilLaughing3level>();
     el.asEvilLaughing = sound(w, boss, "Laugh", "EvilLaugh", 1.0f);
     el.asIWillKillYou = sound(w, boss, "Threat", "ZombieMoan3", 1.0f);
@@ -433,8 +443,9 @@ ContentKind laughingZombie() {
     int n = 0;
     for (const glm::vec3& p : pointsOf(o, "pack")) {
       ++n;
-      standingZombie(w, group, "Pack Zombie " + std::to_string(n), onGround(m, p), yaw + 25.0f * float(n % 3 - 1), c,
-                     "Zombie Idle", {0.26f + 0.04f * float(n % 3), 0.16f, 0.12f, 1.0f});
+      standingZombie(w, group, "Pack Zombie " + std::to_string(n), onGround(m, p),
+                     yaw + 25.0f * float(n % 3 - 1), c, "Zombie Idle",
+                     {0.26f + 0.04f * float(n % 3), 0.16f, 0.12f, 1.0f});
     }
   };
   return k;
@@ -467,18 +478,22 @@ ContentKind snowmanKind() {
     c->name = "Snowman";
     gw::anim::AnimLayerDesc layer;
     layer.name = "Base";
-    layer.states.push_back({"snowman_hide", 0.8f, false, 1.0f, {}, {{"idle", "hidden", false, -1.0f, 0.35f}}});
+    layer.states.push_back(
+        {"snowman_hide", 0.8f, false, 1.0f, {}, {{"idle", "hidden", false, -1.0f, 0.35f}}});
     layer.states.push_back({"idle", 2.4f, true, 1.0f, {}, {{"snowman_hide", "hidden", true, -1.0f, 0.2f}}});
     c->layers.push_back(layer);
-    Object& body = figure(w, root, "Figure", glm::vec3(0.0f), 0.0f, gw::anim::SkeletonKind::Stacked, std::move(c),
-                          {0.90f, 0.93f, 0.98f, 1.0f}, {0.90f, 0.93f, 0.98f, 1.0f});
+    Object& body = figure(w, root, "Figure", glm::vec3(0.0f), 0.0f, gw::anim::SkeletonKind::Stacked,
+                          std::move(c), {0.90f, 0.93f, 0.98f, 1.0f}, {0.90f, 0.93f, 0.98f, 1.0f});
     body.getComponent<gw::anim::AnimatorComponent>()->SetBool("hidden", true);
     auto& sm = root.addComponent<snowman>();
     sm.seeDistance = r.number(o, "seeDistance", "", 60.0f);
     sm.exploderObj = w.makeTemplate("Snow Burst", [](Object& burst) {
       World& w = burst.world();
       const glm::vec4 snow{0.88f, 0.91f, 0.97f, 1.0f};
-      const glm::vec3 lumps[] = {{0.6f, 0.12f, 0.1f}, {-0.5f, 0.1f, 0.4f}, {0.1f, 0.15f, -0.7f}, {-0.3f, 0.08f, -0.3f},
+      const glm::vec3 lumps[] = {{0.6f, 0.12f, 0.1f},
+                                 {-0.5f, 0.1f, 0.4f},
+                                 {0.1f, 0.15f, -0.7f},
+                                 {-0.3f, 0.08f, -0.3f},
                                  {0.9f, 0.06f, 0.8f}};
       for (std::size_t i = 0; i < std::size(lumps); ++i) {
         Object& l = w.createObject("Lump", &burst);
@@ -513,7 +528,8 @@ ContentKind fallingBody() {
       layer.states.push_back({fall, 1.3f, false, 1.0f, {{"stopanimation", 0.98f}}, {}});
     c->layers.push_back(layer);
     const int look = r.whole(o, "look", "", 0);
-    const glm::vec4 shirts[] = {{0.55f, 0.60f, 0.66f, 1.0f}, {0.30f, 0.32f, 0.40f, 1.0f}, {0.45f, 0.20f, 0.16f, 1.0f}};
+    const glm::vec4 shirts[] = {
+        {0.55f, 0.60f, 0.66f, 1.0f}, {0.30f, 0.32f, 0.40f, 1.0f}, {0.45f, 0.20f, 0.16f, 1.0f}};
     Object& b = figure(w, wavesGroup(pieces), "Fallen Body", onGround(m, r.point(o, "at", "", std::nullopt)),
                        r.number(o, "yaw", "", 0.0f), gw::anim::SkeletonKind::Humanoid, std::move(c),
                        {0.62f, 0.56f, 0.50f, 1.0f}, shirts[look % 3]);
@@ -541,8 +557,7 @@ ContentKind randomLook() {
         r.fail(path + ".parts[" + std::to_string(i) + "]", "must be a non-empty text");
     const json* colors = r.list(o, "colors", path, true);
     if (r.ok() && colors->size() < 2) r.fail(path + ".colors", "needs two or more colours");
-    for (std::size_t i = 0; colors && r.ok() && i < colors->size(); ++i)
-    {
+    for (std::size_t i = 0; colors && r.ok() && i < colors->size(); ++i) {
       const std::string item = "colors[" + std::to_string(i) + "]";
       r.color(json{{item, (*colors)[i]}}, item, path, std::nullopt);
     }
@@ -553,7 +568,8 @@ ContentKind randomLook() {
       const std::string& n = names[i].get_ref<const std::string&>();
       bool found = false;
       for (const PartSpec& p : m.parts) found = found || p.name == n;
-      if (!found) r.fail(path + ".parts[" + std::to_string(i) + "]", "names no part of the area (\"" + n + "\")");
+      if (!found)
+        r.fail(path + ".parts[" + std::to_string(i) + "]", "names no part of the area (\"" + n + "\")");
     }
   };
   k.build = [](World&, Object& pieces, const MissionContent&, const json& o) {
@@ -565,7 +581,8 @@ ContentKind randomLook() {
     for (const json& c : o["colors"]) colors.push_back(r.color(json{{"c", c}}, "c", "", std::nullopt));
     for (const json& n : o["parts"]) {
       Object* part = partNamed(*env, n.get<std::string>());
-      auto* renderer = part ? part->getComponentInChildren<MeshRenderer>(true) : nullptr;  // a template is inactive
+      auto* renderer =
+          part ? part->getComponentInChildren<MeshRenderer>(true) : nullptr;  // a template is inactive
       if (!renderer) continue;
       // The colour moves from the mesh to the material, which is what is picked.
       renderer->mesh.color = glm::vec4(1.0f);
@@ -593,7 +610,8 @@ ContentKind timedParts() {
       const std::string at = path + ".parts[" + std::to_string(i) + "]";
       const PartSpec p = readPartSpec((*parts)[i], at, r);
       // Nothing solid: the navigation mesh is baked with the area and would keep its hole.
-      if (r.ok() && p.solid && p.kind != "fire" && p.kind != "tree" && p.kind != "water") r.fail(at + ".solid", "must be false");
+      if (r.ok() && p.solid && p.kind != "fire" && p.kind != "tree" && p.kind != "water")
+        r.fail(at + ".solid", "must be false");
     }
   };
   k.build = [](World& w, Object& pieces, const MissionContent& m, const json& o) {
@@ -608,9 +626,15 @@ ContentKind timedParts() {
 }  // namespace
 
 std::map<std::string, ContentKind> setPieceKindsShipped() {
-  return {{"simpleZombies", simpleZombies()}, {"bomber", bomber()},         {"dogs", dogs()},
-          {"car", car()},                     {"scream", scream()},         {"laughingZombie", laughingZombie()},
-          {"snowman", snowmanKind()},         {"fallingBody", fallingBody()}, {"randomLook", randomLook()},
+  return {{"simpleZombies", simpleZombies()},
+          {"bomber", bomber()},
+          {"dogs", dogs()},
+          {"car", car()},
+          {"scream", scream()},
+          {"laughingZombie", laughingZombie()},
+          {"snowman", snowmanKind()},
+          {"fallingBody", fallingBody()},
+          {"randomLook", randomLook()},
           {"timedParts", timedParts()}};
 }
 

@@ -11,7 +11,6 @@
 
 namespace content {
 
-
 void DisplayOptions::bind(gw::Binder<DisplayOptions>& b) {
   b.field("colourSafe", &DisplayOptions::colourSafe);
   b.field("captions", &DisplayOptions::captions);
@@ -98,8 +97,9 @@ void buildDisplayPage(SettingsPageContext& ctx) {
   const float column = ctx.size.x / 2.0f;
 
   auto toggle = [&](int col, std::string name, std::string text, void (DisplayOptions::*op)(bool)) {
-    gw::ui::Toggle& t = gw::ui::makeToggle(page, std::move(name), std::move(text),
-                                           gw::ui::at({0, 0}, {30.0f + column * float(col), 6}, {column - 50.0f, 44}));
+    gw::ui::Toggle& t =
+        gw::ui::makeToggle(page, std::move(name), std::move(text),
+                           gw::ui::at({0, 0}, {30.0f + column * float(col), 6}, {column - 50.0f, 44}));
     t.addListener([self, op](bool on) {
       if (auto* o = self.get()) (o->*op)(on);
     });
@@ -111,22 +111,25 @@ void buildDisplayPage(SettingsPageContext& ctx) {
   auto slider = [&](int col, int line, std::string name, std::string text, float lo, float hi,
                     void (DisplayOptions::*op)(float)) {
     const float x = 30.0f + column * float(col), y = 80.0f + 104.0f * float(line), w = column - 60.0f;
-    ui_parts::label(page, name + " Label", std::move(text), gw::ui::at({0, 0}, {x, y}, {w - 80.0f, 30}), 22.0f,
-                    hud::muted, gw::ui::Align::Left);
-    options.readouts.push_back(gw::Ref<gw::ui::Text>(&ui_parts::label(
-        page, name + " Value", "100%", gw::ui::at({0, 0}, {x + w - 80.0f, y}, {80, 30}), 22.0f, hud::white,
-        gw::ui::Align::Right)));
-    gw::ui::Slider& s = gw::ui::makeSlider(page, std::move(name), gw::ui::at({0, 0}, {x, y + 40.0f}, {w, 34}), lo, hi, 1.0f);
+    ui_parts::label(page, name + " Label", std::move(text), gw::ui::at({0, 0}, {x, y}, {w - 80.0f, 30}),
+                    22.0f, hud::muted, gw::ui::Align::Left);
+    options.readouts.push_back(gw::Ref<gw::ui::Text>(
+        &ui_parts::label(page, name + " Value", "100%", gw::ui::at({0, 0}, {x + w - 80.0f, y}, {80, 30}),
+                         22.0f, hud::white, gw::ui::Align::Right)));
+    gw::ui::Slider& s =
+        gw::ui::makeSlider(page, std::move(name), gw::ui::at({0, 0}, {x, y + 40.0f}, {w, 34}), lo, hi, 1.0f);
     s.addListener([self, op](float v) {
       if (auto* o = self.get()) (o->*op)(v);
     });
     return gw::Ref<gw::ui::Slider>(&s);
   };
-  options.masterVolume = slider(0, 0, "MasterVolume", "MASTER VOLUME", 0.0f, 1.0f, &DisplayOptions::MasterVolume);
-  options.effectsVolume = slider(1, 0, "EffectsVolume", "EFFECTS", 0.0f, 1.0f, &DisplayOptions::EffectsVolume);
+  options.masterVolume =
+      slider(0, 0, "MasterVolume", "MASTER VOLUME", 0.0f, 1.0f, &DisplayOptions::MasterVolume);
+  options.effectsVolume =
+      slider(1, 0, "EffectsVolume", "EFFECTS", 0.0f, 1.0f, &DisplayOptions::EffectsVolume);
   options.musicVolume = slider(0, 1, "MusicVolume", "MUSIC VOLUME", 0.0f, 1.0f, &DisplayOptions::MusicVolume);
-  options.hudScale = slider(1, 1, "HudScale", "HUD SIZE", DisplaySettings::kHudScaleMin, DisplaySettings::kHudScaleMax,
-                            &DisplayOptions::HudScale);
+  options.hudScale = slider(1, 1, "HudScale", "HUD SIZE", DisplaySettings::kHudScaleMin,
+                            DisplaySettings::kHudScaleMax, &DisplayOptions::HudScale);
 }
 
 }  // namespace content

@@ -8,7 +8,6 @@
 
 namespace content {
 
-
 const std::vector<SettingsPageSpec>& settingsPages() {
   static const std::vector<SettingsPageSpec> pages = {
       {"Display", "DISPLAY & SOUND", buildDisplayPage},
@@ -66,25 +65,27 @@ void SettingsPages::ShowPageNamed(const std::string& name) {
   gw::logLine("settings: no page named '" + name + "'");
 }
 
-SettingsPages& buildSettingsPages(gw::Object& box, glm::vec2 boxSize, gw::Object& panelRoot, SettingsPanel panel,
+SettingsPages& buildSettingsPages(gw::Object& box, glm::vec2 boxSize, gw::Object& panelRoot,
+                                  SettingsPanel panel,
                                   const std::function<void(SettingsPageContext&)>& general) {
   auto& pages = panelRoot.addComponent<SettingsPages>();
   std::vector<SettingsPageSpec> all = {{"General", "GENERAL", general}};
   for (const SettingsPageSpec& s : settingsPages()) all.push_back(s);
 
-  gw::Object& tabs = ui_parts::group(box, "Tabs", {{0, 0}, {1, 0}, {0.5f, 0}, {0, kTabsTop}, {-2 * kSide, kTabsHeight}});
-  gw::Object& area = ui_parts::group(box, "Pages", {{0, 0}, {1, 1}, {0, 0}, {kSide, kPageTop},
-                                                    {-2 * kSide, -(kPageTop + kPageBottom)}});
+  gw::Object& tabs =
+      ui_parts::group(box, "Tabs", {{0, 0}, {1, 0}, {0.5f, 0}, {0, kTabsTop}, {-2 * kSide, kTabsHeight}});
+  gw::Object& area = ui_parts::group(
+      box, "Pages", {{0, 0}, {1, 1}, {0, 0}, {kSide, kPageTop}, {-2 * kSide, -(kPageTop + kPageBottom)}});
   const glm::vec2 size{boxSize.x - 2 * kSide, boxSize.y - kPageTop - kPageBottom};
   const float gap = 10.0f, width = (size.x - gap * float(all.size() - 1)) / float(all.size());
   gw::Ref<SettingsPages> self(&pages);
   for (std::size_t i = 0; i < all.size(); ++i) {
     const int index = int(i);
-    gw::ui::Button& tab = gw::ui::makeButton(tabs, std::string("Tab ") + all[i].name, all[i].tab,
-                                             gw::ui::at({0, 0}, {float(i) * (width + gap), 0}, {width, kTabsHeight}),
-                                             [self, index] {
-                                               if (auto* p = self.get()) p->ShowPage(index);
-                                             });
+    gw::ui::Button& tab = gw::ui::makeButton(
+        tabs, std::string("Tab ") + all[i].name, all[i].tab,
+        gw::ui::at({0, 0}, {float(i) * (width + gap), 0}, {width, kTabsHeight}), [self, index] {
+          if (auto* p = self.get()) p->ShowPage(index);
+        });
     auto* img = tab.object().getComponent<gw::ui::Image>();
     img->cornerRadius = 4.0f;
     if (auto* t = tab.object().findChild("Text")) t->getComponent<gw::ui::Text>()->fontSize = 21.0f;

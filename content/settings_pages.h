@@ -43,10 +43,10 @@ class SettingsPages : public gw::Behaviour {
 enum class SettingsPanel { Menu, Mission };
 
 struct SettingsPageContext {
-  gw::Object& page;      // the page's area; the page builds inside it
-  gw::Object& panelRoot; // the panel's root object (carries SettingsPages)
+  gw::Object& page;       // the page's area; the page builds inside it
+  gw::Object& panelRoot;  // the panel's root object (carries SettingsPages)
   SettingsPanel panel;
-  glm::vec2 size;        // the page's area in reference units
+  glm::vec2 size;  // the page's area in reference units
 };
 
 struct SettingsPageSpec {
@@ -60,7 +60,8 @@ const std::vector<SettingsPageSpec>& settingsPages();
 
 // The tabs and the pages inside `box` (the panel's plate, `boxSize` reference units, its title band
 // 76 units high), "General" first built by `general`; the SettingsPages goes on `panelRoot`.
-SettingsPages& buildSettingsPages(gw::Object& box, glm::vec2 boxSize, gw::Object& panelRoot, SettingsPanel panel,
+SettingsPages& buildSettingsPages(gw::Object& box, glm::vec2 boxSize, gw::Object& panelRoot,
+                                  SettingsPanel panel,
                                   const std::function<void(SettingsPageContext&)>& general);
 
 // Reference sizes the panels share.

@@ -72,8 +72,10 @@ void TouchButton::update() {
     if (!a && now) gw::logLine("TouchButton on " + object().name() + ": no action \"" + action + "\"");
     return;
   }
-  if (holds()) platform->actions.set(*a, now);
-  else if (now) platform->actions.tap(*a);
+  if (holds())
+    platform->actions.set(*a, now);
+  else if (now)
+    platform->actions.tap(*a);
 }
 
 bool TouchButton::holds() const {
@@ -95,7 +97,8 @@ void TouchStick::bind(gw::Binder<TouchStick>& b) { b.field("radius", &TouchStick
 void TouchStick::place(glm::vec2 v) {
   value_ = v;
   if (gw::Object* knob = object().findChild("Knob"))
-    if (auto* r = knob->getComponent<gw::ui::UiRect>()) r->anchoredPosition = v * radius * glm::vec2(1.0f, -1.0f);
+    if (auto* r = knob->getComponent<gw::ui::UiRect>())
+      r->anchoredPosition = v * radius * glm::vec2(1.0f, -1.0f);
 }
 
 void TouchStick::update() {

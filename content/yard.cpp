@@ -37,9 +37,9 @@ const MissionContent& yardContent() {
 
 void buildZombies(World& w, Object& env, glm::vec3 player) {
   Object& group = w.createObject("Zombies", &env);
-  const glm::vec4 shirts[] = {{0.22f, 0.17f, 0.14f, 1}, {0.16f, 0.19f, 0.22f, 1}, {0.30f, 0.12f, 0.10f, 1},
-                              {0.24f, 0.23f, 0.18f, 1}};
-  const glm::vec3 spots[] = {{-2.5f, 0, 9.0f}, {3.8f, 0, 6.0f},  {-6.5f, 0, 2.5f},  {1.0f, 0, -0.5f},
+  const glm::vec4 shirts[] = {
+      {0.22f, 0.17f, 0.14f, 1}, {0.16f, 0.19f, 0.22f, 1}, {0.30f, 0.12f, 0.10f, 1}, {0.24f, 0.23f, 0.18f, 1}};
+  const glm::vec3 spots[] = {{-2.5f, 0, 9.0f}, {3.8f, 0, 6.0f},    {-6.5f, 0, 2.5f},  {1.0f, 0, -0.5f},
                              {7.5f, 0, -4.0f}, {-10.0f, 0, -9.0f}, {4.5f, 0, -12.0f}, {-2.0f, 0, -18.0f}};
   int i = 0;
   for (const glm::vec3& s : spots) {

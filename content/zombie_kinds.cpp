@@ -63,7 +63,9 @@ std::string show(float v) {
 struct Checker {
   std::vector<std::string> faults;
 
-  void fail(const std::string& path, const std::string& what) { faults.push_back("field \"" + path + "\" " + what); }
+  void fail(const std::string& path, const std::string& what) {
+    faults.push_back("field \"" + path + "\" " + what);
+  }
 
   bool flag(const json& o, const char* key, const std::string& at, bool required, bool& out) {
     auto it = o.find(key);
@@ -84,7 +86,8 @@ struct Checker {
       if (required) fail(at + key, "is missing");
       return;
     }
-    if (!it->is_string() || it->get_ref<const std::string&>().empty()) return fail(at + key, "must be a non-empty text");
+    if (!it->is_string() || it->get_ref<const std::string&>().empty())
+      return fail(at + key, "must be a non-empty text");
     out = it->get<std::string>();
   }
   void texts(const json& o, const char* key, const std::string& at, std::vector<std::string>& out) {
@@ -118,20 +121,24 @@ struct Checker {
     const std::string unit = *f.unit ? std::string(" ") + f.unit : std::string();
     const std::string range = "from " + show(f.lo) + " to " + show(f.hi) + unit;
     const bool whole = f.count != nullptr;
-    if (!it->is_number()) return fail(path, std::string("must be a ") + (whole ? "whole " : "") + "number " + range);
+    if (!it->is_number())
+      return fail(path, std::string("must be a ") + (whole ? "whole " : "") + "number " + range);
     const double v = it->get<double>();
-    if (whole && v != std::floor(v)) return fail(path, "must be a whole number " + range + " (is " + show(float(v)) + ")");
+    if (whole && v != std::floor(v))
+      return fail(path, "must be a whole number " + range + " (is " + show(float(v)) + ")");
     if (!(v >= f.lo && v <= f.hi)) return fail(path, "must be " + range + " (is " + show(float(v)) + ")");
-    if (whole) *f.count(k) = static_cast<int>(v);
-    else *f.slot(k) = static_cast<float>(v);
+    if (whole)
+      *f.count(k) = static_cast<int>(v);
+    else
+      *f.slot(k) = static_cast<float>(v);
   }
 };
 
 const std::set<std::string>& knownKeys() {
   static const std::set<std::string> keys = [] {
-    std::set<std::string> s = {"kind",     "template", "side",      "melee",      "strikeSound", "huntsPlayer",
-                               "followsOnUse", "stayBeep", "followBeep", "moans", "alertSounds", "footsteps",
-                               "look"};
+    std::set<std::string> s = {"kind",        "template",     "side",     "melee",      "strikeSound",
+                               "huntsPlayer", "followsOnUse", "stayBeep", "followBeep", "moans",
+                               "alertSounds", "footsteps",    "look"};
     for (const NumberField& f : numberFields()) s.insert(f.key);
     return s;
   }();
@@ -145,7 +152,8 @@ void readKind(Checker& c, const json& e, const std::string& at, ZombieKind& k) {
   c.text(e, "template", at, true, k.templateName);
   std::string side;
   c.text(e, "side", at, true, side);
-  if (!side.empty() && side != "zombie" && side != "player") c.fail(at + "side", "must be \"zombie\" or \"player\"");
+  if (!side.empty() && side != "zombie" && side != "player")
+    c.fail(at + "side", "must be \"zombie\" or \"player\"");
   k.zombie = side != "player";
   for (const NumberField& f : numberFields()) c.number(e, f, at, k);
   c.flag(e, "melee", at, true, k.npc.melee);
@@ -203,10 +211,14 @@ std::optional<ZombieKinds> parseZombieKinds(std::string_view text, std::string_v
   Checker c;
   ZombieKinds table;
   const json* kinds = nullptr;
-  if (!root.is_object()) c.faults.push_back("the top level must be an object");
-  else if (auto it = root.find("kinds"); it == root.end()) c.fail("kinds", "is missing");
-  else if (!it->is_array() || it->empty()) c.fail("kinds", "must be a list of kinds");
-  else kinds = &*it;
+  if (!root.is_object())
+    c.faults.push_back("the top level must be an object");
+  else if (auto it = root.find("kinds"); it == root.end())
+    c.fail("kinds", "is missing");
+  else if (!it->is_array() || it->empty())
+    c.fail("kinds", "must be a list of kinds");
+  else
+    kinds = &*it;
   if (kinds) {
     std::set<std::string> seen;
     for (std::size_t i = 0; i < kinds->size(); ++i) {
@@ -218,7 +230,8 @@ std::optional<ZombieKinds> parseZombieKinds(std::string_view text, std::string_v
       }
       ZombieKind k;
       readKind(c, e, at, k);
-      if (!k.kind.empty() && !seen.insert(k.kind).second) c.fail(at + "kind", "\"" + k.kind + "\" is given twice");
+      if (!k.kind.empty() && !seen.insert(k.kind).second)
+        c.fail(at + "kind", "\"" + k.kind + "\" is given twice");
       table.kinds.push_back(std::move(k));
     }
     for (const char* name : kRequired)

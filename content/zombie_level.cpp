@@ -1,9 +1,9 @@
-#include "state/scene_names.h"
 #include "content/zombie_level.h"
+#include "state/scene_names.h"
 
+#include "content/intro_ui.h"
 #include "content/level_data.h"
 #include "content/level_ui.h"
-#include "content/intro_ui.h"
 #include "content/mission_build.h"
 #include "engine/audio/audio_components.h"
 #include "engine/core/world.h"
@@ -13,16 +13,16 @@
 #include "game/mission/ExtraItemADs.h"
 #include "game/mission/GP_animation.h"
 #include "game/mission/GP_manager.h"
-#include "game/mission/LevelZombieInfo.h"
 #include "game/mission/HudFeedback.h"
-#include "state/DisplaySettings.h"
-#include "state/PlayerPref.h"
+#include "game/mission/LevelZombieInfo.h"
 #include "kit/fps_player.h"
 #include "kit/npc_registry.h"
 #include "kit/player_rig.h"
 #include "kit/player_weapons.h"
 #include "kit/smooth_mouse_look.h"
 #include "kit/weapon_behavior.h"
+#include "state/DisplaySettings.h"
+#include "state/PlayerPref.h"
 
 namespace content {
 
@@ -191,7 +191,8 @@ void buildZombieLevel(World& w) {
 
   kit::PlayerRigSettings rig;
   if (content) {
-    rig.feet = {content->playerAt.x, groundHeight(*content, content->playerAt.x, content->playerAt.z) + content->playerAt.y,
+    rig.feet = {content->playerAt.x,
+                groundHeight(*content, content->playerAt.x, content->playerAt.z) + content->playerAt.y,
                 content->playerAt.z};
     rig.yaw = content->playerYaw;
   }
@@ -233,8 +234,10 @@ void buildZombieLevel(World& w) {
 
   // The intro: only this mission's template is made (each scene load plays one mission).
   intro.GOLevel.resize(static_cast<std::size_t>(std::max(mission, 1)));
-  if (content) intro.GOLevel[static_cast<std::size_t>(std::max(mission, 1) - 1)] = makeMissionTemplate(w, *content);
-  if (Object* cam = descendant(player, "FPS Camera")) intro.playerRotation = cam->getComponent<kit::SmoothMouseLook>();
+  if (content)
+    intro.GOLevel[static_cast<std::size_t>(std::max(mission, 1) - 1)] = makeMissionTemplate(w, *content);
+  if (Object* cam = descendant(player, "FPS Camera"))
+    intro.playerRotation = cam->getComponent<kit::SmoothMouseLook>();
   if (Object* hud = ui.hudCanvas.get() ? &ui.hudCanvas.get()->object() : nullptr) intro.menu = hud->ref();
   if (Object* controls = ui.menu.get())
     if (Object* fire = controls->findChild("Fire")) intro.fire = fire->ref();

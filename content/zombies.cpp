@@ -1,5 +1,5 @@
-#include "state/scene_names.h"
 #include "content/zombies.h"
+#include "state/scene_names.h"
 
 #include <cmath>
 #include <string>
@@ -22,8 +22,11 @@ namespace content {
 namespace {
 
 // Torn, faded clothes and skins from sickly to corpse-pale green.
-constexpr glm::vec4 kShirts[] = {{0.24f, 0.19f, 0.15f, 1}, {0.17f, 0.20f, 0.23f, 1}, {0.31f, 0.13f, 0.11f, 1},
-                                 {0.25f, 0.24f, 0.19f, 1}, {0.20f, 0.23f, 0.17f, 1}};
+constexpr glm::vec4 kShirts[] = {{0.24f, 0.19f, 0.15f, 1},
+                                 {0.17f, 0.20f, 0.23f, 1},
+                                 {0.31f, 0.13f, 0.11f, 1},
+                                 {0.25f, 0.24f, 0.19f, 1},
+                                 {0.20f, 0.23f, 0.17f, 1}};
 constexpr glm::vec4 kPants[] = {{0.13f, 0.13f, 0.17f, 1}, {0.20f, 0.17f, 0.13f, 1}, {0.10f, 0.11f, 0.10f, 1}};
 
 float unit(int seed, int salt) {
@@ -82,7 +85,8 @@ gw::Object& placeZombieAt(gw::World& world, const gw::Template& t, glm::vec3 fee
   const ZombieKind* kind = nullptr;
   for (const ZombieKind& k : zombieKinds().kinds)
     if (k.templateName == t.name()) kind = &k;
-  gw::Object& z = world.instantiate(t, feet, glm::angleAxis(glm::radians(yawDeg), glm::vec3(0, 1, 0)), parent);
+  gw::Object& z =
+      world.instantiate(t, feet, glm::angleAxis(glm::radians(yawDeg), glm::vec3(0, 1, 0)), parent);
   auto* fig = z.getComponent<gw::render::CharacterFigure>();
   // Zombies' skins vary from sickly to corpse-pale; a uniform's clothes stay as the kind has them.
   if (fig && (!kind || kind->zombie))
@@ -96,7 +100,8 @@ gw::Object& placeZombieAt(gw::World& world, const gw::Template& t, glm::vec3 fee
 }
 
 void addMissionEnemies(gw::World& world) {
-  if (!world.find(scene::kNpcManager)) world.createObject(scene::kNpcManager).addComponent<kit::NPCRegistry>();
+  if (!world.find(scene::kNpcManager))
+    world.createObject(scene::kNpcManager).addComponent<kit::NPCRegistry>();
   gw::Object& root = world.createObject("Enemies");
   const gw::Template walker = makeWalkerZombie(world);
   const gw::Template runner = makeRunnerZombie(world);

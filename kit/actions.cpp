@@ -20,8 +20,8 @@ using gw::platform::MouseButton;
 
 namespace {
 constexpr std::array<std::string_view, static_cast<std::size_t>(Action::Count)> kNames = {
-    "fire", "aim", "reload", "jump", "crouch", "prone", "sprint", "grenade", "use", "back",
-    "leanLeft", "leanRight", "nextWeapon", "weapon1", "weapon2"};
+    "fire", "aim",  "reload",   "jump",      "crouch",     "prone",   "sprint", "grenade",
+    "use",  "back", "leanLeft", "leanRight", "nextWeapon", "weapon1", "weapon2"};
 static_assert(kNames.size() <= gw::platform::kMaxActions);
 }  // namespace
 
@@ -42,8 +42,8 @@ void installActions(gw::World& world) {
   platform.actionNames.declare(std::vector<std::string>(kNames.begin(), kNames.end()));
 }
 
-void mapDesktopInput(const InputState& in, ActionState& out, float mouseDegreesPerPixel,
-                     bool mouseDrivesGame, const Bindings& keys) {
+void mapDesktopInput(const InputState& in, ActionState& out, float mouseDegreesPerPixel, bool mouseDrivesGame,
+                     const Bindings& keys) {
   const GamepadState& pad = in.gamepad;
   // The mouse's buttons and wheel act on the game only while it holds the pointer.
   auto desk = [&](Control c) {
@@ -60,7 +60,8 @@ void mapDesktopInput(const InputState& in, ActionState& out, float mouseDegreesP
   if (pad.connected) move += glm::vec2(pad.leftStick.x, -pad.leftStick.y);
   out.move = glm::clamp(move, glm::vec2(-1.0f), glm::vec2(1.0f));
   if (mouseDrivesGame && in.mouseDelta != glm::vec2(0.0f))
-    out.addLook(gw::platform::InputDevice::Mouse, glm::vec2(in.mouseDelta.x, -in.mouseDelta.y) * mouseDegreesPerPixel);
+    out.addLook(gw::platform::InputDevice::Mouse,
+                glm::vec2(in.mouseDelta.x, -in.mouseDelta.y) * mouseDegreesPerPixel);
   if (pad.connected && pad.rightStick != glm::vec2(0.0f))
     out.addLook(gw::platform::InputDevice::Gamepad, glm::vec2(pad.rightStick.x, -pad.rightStick.y) * 3.0f);
 

@@ -18,8 +18,22 @@ class Bindings;
 Bindings& bindings();
 
 enum class Action : std::uint8_t {
-  Fire, Aim, Reload, Jump, Crouch, Prone, Sprint, Grenade, Use, Back,
-  LeanLeft, LeanRight, NextWeapon, Weapon1, Weapon2, Count
+  Fire,
+  Aim,
+  Reload,
+  Jump,
+  Crouch,
+  Prone,
+  Sprint,
+  Grenade,
+  Use,
+  Back,
+  LeanLeft,
+  LeanRight,
+  NextWeapon,
+  Weapon1,
+  Weapon2,
+  Count
 };
 
 std::string_view actionName(Action a);

@@ -15,7 +15,8 @@ namespace kit {
 bool callByName(const gw::Object& obj, const contract::Op& op, const gw::Arg& arg = {});
 // The same by plain names, for the game's calls between its own subsystems (the kit's calls go
 // through its contract).
-bool callByName(const gw::Object& obj, std::string_view typeName, std::string_view op, const gw::Arg& arg = {});
+bool callByName(const gw::Object& obj, std::string_view typeName, std::string_view op,
+                const gw::Arg& arg = {});
 // Writes a named field of the component when there is one; false otherwise.
 bool setFieldByName(const gw::Object& obj, const contract::Field& field, const gw::Value& value);
 

@@ -5,9 +5,9 @@
 
 #include "engine/core/world.h"
 #include "engine/render/scene_components.h"
+#include "kit/smooth_mouse_look.h"
 #include "state/ControlSettings.h"
 #include "state/PlayerPref.h"
-#include "kit/smooth_mouse_look.h"
 
 namespace kit {
 
@@ -57,7 +57,8 @@ void CameraControl::lateUpdate() {
   if (shaking_) {
     shakeSeed_ += dt * 40.0f;
     const float a = shake_ * (shakeLeft_ / shakeTime_);
-    e = {std::sin(shakeSeed_ * 1.3f) * a, std::sin(shakeSeed_ * 1.7f + 1.0f) * a, std::sin(shakeSeed_) * a * 0.5f};
+    e = {std::sin(shakeSeed_ * 1.3f) * a, std::sin(shakeSeed_ * 1.7f + 1.0f) * a,
+         std::sin(shakeSeed_) * a * 0.5f};
   }
   object().transform().setLocalEulerAngles({pitch + e.x, e.y, e.z});
 }

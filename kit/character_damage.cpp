@@ -8,13 +8,13 @@
 #include "engine/core/log.h"
 #include "engine/core/saturating.h"
 #include "engine/physics/components.h"
-#include "state/PlayerPref.h"
 #include "kit/by_name.h"
 #include "kit/npc_agent.h"
 #include "kit/npc_registry.h"
 #include "kit/npc_spawner.h"
 #include "kit/player_weapons.h"
 #include "kit/weapon_behavior.h"
+#include "state/PlayerPref.h"
 
 namespace kit {
 
@@ -106,7 +106,8 @@ void CharacterDamage::awake() {
 
 void CharacterDamage::collectBodies() {
   bodies.clear();
-  for (auto* rb : object().getComponentsInChildren<gw::physics::RigidBody>(true)) bodies.push_back(rb->object().ref());
+  for (auto* rb : object().getComponentsInChildren<gw::physics::RigidBody>(true))
+    bodies.push_back(rb->object().ref());
 }
 
 gw::Component* CharacterDamage::healthBar() const {
@@ -120,8 +121,9 @@ void CharacterDamage::onEnable() {
   if (IsUseRandomAnimation) DoNotUsetRegdoll = world().random().range(0, 100) % 4 == 1;
   gw::logLine(std::string("do not use rage dol   = ") + (DoNotUsetRegdoll ? "True" : "False"));
   mission_.connect(world());
-  Ob_GPmanaer = PlayerPref::is_apply_chang ? gw::Ref<gw::Component>(dynamic_cast<gw::Component*>(mission_.get()))
-                                           : gw::Ref<gw::Component>();
+  Ob_GPmanaer = PlayerPref::is_apply_chang
+                    ? gw::Ref<gw::Component>(dynamic_cast<gw::Component*>(mission_.get()))
+                    : gw::Ref<gw::Component>();
   initialHitPoints = hitPoints;
   collectBodies();
   if (gw::Component* bar = healthBar()) {
@@ -131,7 +133,8 @@ void CharacterDamage::onEnable() {
 }
 
 void CharacterDamage::setpowerbar() {
-  if (gw::Component* bar = healthBar()) callByName(bar->object(), contract::kHealthBarSet, gw::Arg(hitPoints));
+  if (gw::Component* bar = healthBar())
+    callByName(bar->object(), contract::kHealthBarSet, gw::Arg(hitPoints));
 }
 
 void CharacterDamage::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 attackerPos,
@@ -195,7 +198,8 @@ void CharacterDamage::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 a
   if (PlayerPref::is_apply_chang) {
     // A killing shot (not a blast) reports how far it flew, for the distance statistics.
     if (isPlayer && !isExplosion && attacker)
-      mission_.call(&MissionHooks::SaveTotalDistanceShot, glm::distance(attackerPos, object().transform().position()));
+      mission_.call(&MissionHooks::SaveTotalDistanceShot,
+                    glm::distance(attackerPos, object().transform().position()));
     PlayerPref::KillEnemy = gw::saturatingAdd(PlayerPref::KillEnemy, 1);
     mission_.call(&MissionHooks::KillEnemy);
   }

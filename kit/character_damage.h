@@ -91,7 +91,7 @@ class CharacterDamage : public gw::Behaviour {
   gw::Ref<gw::Component> Ob_GPmanaer;
   bool DoNotUsetRegdoll = false;
   bool IsUseRandomAnimation = false;
-  gw::ObjectRef Hostage;        // released when this NPC dies
+  gw::ObjectRef Hostage;          // released when this NPC dies
   gw::Ref<MinimapMarker> MMIcon;  // the minimap marker
 
   void ApplyDamage(float damage, glm::vec3 attackDir = {0, 0, 0}, glm::vec3 attackerPos = {0, 0, 0},

@@ -24,20 +24,18 @@ struct CuePalette {
 
 inline constexpr CuePalette kStandardCues{
     {1.0f, 1.0f, 1.0f, 0.95f},  {1.0f, 0.18f, 0.12f, 1.0f}, {1.0f, 0.1f, 0.06f, 1.0f},
-    {1.0f, 1.0f, 1.0f, 1.0f},   {1.0f, 0.0f, 0.0f, 1.0f},
-    {0.80f, 0.08f, 0.07f, 1.0f}, {1.0f, 0.22f, 0.14f, 1.0f}, {0.9f, 0.02f, 0.0f, 0.6f}, {0.55f, 1.0f, 0.55f, 1.0f},
-    {1.0f, 0.05f, 0.02f, 0.9f}, {1.0f, 0.0f, 0.0f, 1.0f},
-    {1.0f, 0.07f, 0.05f, 1.0f},
+    {1.0f, 1.0f, 1.0f, 1.0f},   {1.0f, 0.0f, 0.0f, 1.0f},   {0.80f, 0.08f, 0.07f, 1.0f},
+    {1.0f, 0.22f, 0.14f, 1.0f}, {0.9f, 0.02f, 0.0f, 0.6f},  {0.55f, 1.0f, 0.55f, 1.0f},
+    {1.0f, 0.05f, 0.02f, 0.9f}, {1.0f, 0.0f, 0.0f, 1.0f},   {1.0f, 0.07f, 0.05f, 1.0f},
     {0.85f, 0.1f, 0.1f, 1.0f},  {0.2f, 0.85f, 0.3f, 1.0f}};
 
 // Sky blue for the player's own state, orange and yellow for danger and hits, white for plain.
 inline constexpr CuePalette kColourSafeCues{
     {1.0f, 1.0f, 1.0f, 0.95f},  {0.94f, 0.89f, 0.26f, 1.0f}, {0.90f, 0.62f, 0.0f, 1.0f},
-    {1.0f, 1.0f, 1.0f, 1.0f},   {0.90f, 0.62f, 0.0f, 1.0f},
-    {0.34f, 0.71f, 0.91f, 1.0f}, {0.55f, 0.82f, 1.0f, 1.0f}, {0.90f, 0.62f, 0.0f, 0.65f}, {0.34f, 0.71f, 0.91f, 1.0f},
-    {0.90f, 0.62f, 0.0f, 0.9f}, {0.94f, 0.89f, 0.26f, 1.0f},
-    {0.94f, 0.89f, 0.26f, 1.0f},
-    {0.90f, 0.62f, 0.0f, 1.0f},  {0.34f, 0.71f, 0.91f, 1.0f}};
+    {1.0f, 1.0f, 1.0f, 1.0f},   {0.90f, 0.62f, 0.0f, 1.0f},  {0.34f, 0.71f, 0.91f, 1.0f},
+    {0.55f, 0.82f, 1.0f, 1.0f}, {0.90f, 0.62f, 0.0f, 0.65f}, {0.34f, 0.71f, 0.91f, 1.0f},
+    {0.90f, 0.62f, 0.0f, 0.9f}, {0.94f, 0.89f, 0.26f, 1.0f}, {0.94f, 0.89f, 0.26f, 1.0f},
+    {0.90f, 0.62f, 0.0f, 1.0f}, {0.34f, 0.71f, 0.91f, 1.0f}};
 
 inline const CuePalette& cuePalette(bool colourSafe) { return colourSafe ? kColourSafeCues : kStandardCues; }
 // The set the player chose (the session's setting).

@@ -4,7 +4,6 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics_service.h"
-#include "state/PlayerPref.h"
 #include "kit/by_name.h"
 #include "kit/camera_control.h"
 #include "kit/input_control.h"
@@ -14,6 +13,7 @@
 #include "kit/player_weapons.h"
 #include "kit/sound.h"
 #include "kit/weapon_behavior.h"
+#include "state/PlayerPref.h"
 
 namespace kit {
 
@@ -46,8 +46,10 @@ void FPSPlayer::update() {
   if (auto* weapons = weapons_.get())
     if (auto* w = weapons->current()) scoped = scoped || w->zoomIsActive || w->aiming;
   scoped_ = scoped;
-  if (crosshairVisible()) mission_.call(&MissionHooks::CrossHairShow);
-  else mission_.call(&MissionHooks::CrossHairHide);
+  if (crosshairVisible())
+    mission_.call(&MissionHooks::CrossHairShow);
+  else
+    mission_.call(&MissionHooks::CrossHairHide);
 
   // One use per press of the use key (it stays held for 0.07 s).
   auto* input = object().getComponent<InputControl>();
@@ -85,13 +87,15 @@ void FPSPlayer::ApplyDamage(float damage, gw::ObjectRef attacker, bool /*isMelee
   if (damage > 0.0f) {
     const gw::Object* striker = attacker.get();
     mission_.call(&MissionHooks::PlayerHurt, damage,
-                  striker ? striker->transform().position() : object().transform().position(), striker != nullptr);
+                  striker ? striker->transform().position() : object().transform().position(),
+                  striker != nullptr);
   }
   if (hitPoints < 1.0f) {
     Die();
   } else if (damage > 0.0f) {
     playSound(object(), painSound);
-    if (auto* cam = world().findObjectOfType<CameraControl>()) cam->Shake(std::min(3.0f, 0.5f + damage * 0.05f), 0.25f);
+    if (auto* cam = world().findObjectOfType<CameraControl>())
+      cam->Shake(std::min(3.0f, 0.5f + damage * 0.05f), 0.25f);
   }
 }
 

@@ -183,9 +183,11 @@ void FPSRigidBodyWalker::update() {
   wasGrounded_ = grounded_;
 
   // Lean: towards the side asked, never through a wall.
-  float leanTarget = sprintActive ? 0.0f : (in.leanRight ? leanDistance : 0.0f) - (in.leanLeft ? leanDistance : 0.0f);
+  float leanTarget =
+      sprintActive ? 0.0f : (in.leanRight ? leanDistance : 0.0f) - (in.leanLeft ? leanDistance : 0.0f);
   if (leanTarget != 0.0f) {
-    const glm::vec3 head = object().transform().position() + glm::vec3(0.0f, capsule * 0.5f - eyeBelowTop, 0.0f);
+    const glm::vec3 head =
+        object().transform().position() + glm::vec3(0.0f, capsule * 0.5f - eyeBelowTop, 0.0f);
     const glm::vec3 side = leanTarget > 0 ? right : -right;
     if (auto hit = phys::raycast(world(), head, side, std::abs(leanTarget) + 0.25f, kPlayerBlockMask, false))
       leanTarget = std::copysign(std::max(0.0f, hit->distance - 0.25f), leanTarget);

@@ -40,7 +40,7 @@ class FPSRigidBodyWalker : public gw::Behaviour {
   bool crouched = false;
   bool prone = false;
   bool sprintActive = false;
-  float leanAmt = 0.0f;  // metres, negative to the left
+  float leanAmt = 0.0f;   // metres, negative to the left
   gw::ObjectRef leanObj;  // the head point NPCs aim at while the player leans
   gw::ObjectRef leanCol;  // its collider's object
   float dropTime = -1.0f;

@@ -8,11 +8,16 @@ namespace {
 
 const char* argName(gw::ArgKind k) {
   switch (k) {
-    case gw::ArgKind::None: return "no argument";
-    case gw::ArgKind::Int: return "a whole number";
-    case gw::ArgKind::Float: return "a number";
-    case gw::ArgKind::String: return "a text";
-    case gw::ArgKind::Bool: return "a flag";
+    case gw::ArgKind::None:
+      return "no argument";
+    case gw::ArgKind::Int:
+      return "a whole number";
+    case gw::ArgKind::Float:
+      return "a number";
+    case gw::ArgKind::String:
+      return "a text";
+    case gw::ArgKind::Bool:
+      return "a flag";
   }
   return "?";
 }

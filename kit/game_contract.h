@@ -32,13 +32,13 @@ struct Field {
 };
 
 // The game's types.
-inline constexpr std::string_view kHostage = "Hostage";          // a character to rescue
-inline constexpr std::string_view kZombie = "AI_For_Zombie";     // a zombie's controller
-inline constexpr std::string_view kHeadZone = "HeadShoot";       // a zombie's head hit zone
-inline constexpr std::string_view kBlastZone = "Sample";         // a zombie's blast hit zone
-inline constexpr std::string_view kComputer = "ComputerDestroy"; // a computer to shoot
-inline constexpr std::string_view kBomber = "Suicide";           // a suicide bomber
-inline constexpr std::string_view kHealthBar = "FacingtoCanera"; // the bar over an NPC's head
+inline constexpr std::string_view kHostage = "Hostage";           // a character to rescue
+inline constexpr std::string_view kZombie = "AI_For_Zombie";      // a zombie's controller
+inline constexpr std::string_view kHeadZone = "HeadShoot";        // a zombie's head hit zone
+inline constexpr std::string_view kBlastZone = "Sample";          // a zombie's blast hit zone
+inline constexpr std::string_view kComputer = "ComputerDestroy";  // a computer to shoot
+inline constexpr std::string_view kBomber = "Suicide";            // a suicide bomber
+inline constexpr std::string_view kHealthBar = "FacingtoCanera";  // the bar over an NPC's head
 
 // What the kit calls and writes.
 inline constexpr Op kRescueHostage{kHostage, "Rescue_hostage"};
@@ -57,9 +57,10 @@ struct Names {
   std::span<const Op> ops;
   std::span<const Field> fields;
 };
-inline constexpr std::array kTypes{kHostage};  // found by type alone (the types of ops and fields are implied)
-inline constexpr std::array kOps{kRescueHostage, kHostageShot, kZombieDamage, kHeadShot, kBlastDamage,
-                                 kComputerShot, kBomberShot, kHealthBarSet};
+inline constexpr std::array kTypes{
+    kHostage};  // found by type alone (the types of ops and fields are implied)
+inline constexpr std::array kOps{kRescueHostage, kHostageShot,  kZombieDamage, kHeadShot,
+                                 kBlastDamage,   kComputerShot, kBomberShot,   kHealthBarSet};
 inline constexpr std::array kFields{kHealthBarTotal};
 inline constexpr Names kNames{kTypes, kOps, kFields};
 

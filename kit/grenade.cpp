@@ -45,7 +45,8 @@ void Grenade::start() {
 void Grenade::Explode() {
   if (exploded) return;
   exploded = true;
-  if (blast_.radius <= 0.0f) blast_ = grenadeBlast({damage, force, radius}, gw::prefs().getInt(PrefKeys::upgradegrenade));
+  if (blast_.radius <= 0.0f)
+    blast_ = grenadeBlast({damage, force, radius}, gw::prefs().getInt(PrefKeys::upgradegrenade));
   const glm::vec3 centre = object().transform().position();
   gw::ObjectRef shooter(world().find(scene::kPlayer));
 

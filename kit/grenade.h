@@ -32,7 +32,7 @@ class Grenade : public gw::Behaviour {
  public:
   static void bind(gw::Binder<Grenade>& b);
 
-  float fuse = 3.0f;  // seconds from the throw
+  float fuse = 3.0f;      // seconds from the throw
   float damage = 150.0f;  // base values, before upgrades
   float force = 600.0f;
   float radius = 7.0f;

@@ -4,10 +4,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "state/PlayerPref.h"
 #include "kit/character_damage.h"
 #include "kit/npc_agent.h"
 #include "kit/sound.h"
+#include "state/PlayerPref.h"
 
 namespace kit {
 
@@ -59,7 +59,8 @@ void LocationDamage::ApplyDamage(float damage, glm::vec3 attackDir, glm::vec3 at
   if (!headShot.empty() && !headShotState && cd->dead() && !isExplosion &&
       glm::distance(attackerPos, object().transform().position()) < 500000.0f) {
     playSound(object(), headShot);
-    if (sloMoKillChance > 0.0f && world().random().value() < sloMoKillChance) startSlowMotion(world(), sloMoTime);
+    if (sloMoKillChance > 0.0f && world().random().value() < sloMoKillChance)
+      startSlowMotion(world(), sloMoTime);
     headShotState = true;
   }
   if (auto* m = mission_.get()) {

@@ -34,14 +34,14 @@ class LocationDamage : public gw::Behaviour {
 
   float damageMultiplier = 1.0f;
   float damageForce = 2.75f;
-  std::string headShot;         // the head-shot clip, or empty
-  bool headShotState = false;   // the head-shot sound has played
+  std::string headShot;        // the head-shot clip, or empty
+  bool headShotState = false;  // the head-shot sound has played
   float sloMoKillChance = 0.0f;
   float sloMoTime = 0.9f;
-  std::string ShotArea;         // the zone's name for the statistics ("HeadShot" for a head)
-  gw::Ref<gw::Component> AIComponent;                 // the NPC's controller
-  gw::Ref<gw::physics::RigidBody> thisRigidBody;      // this zone's body, found on the object
-  gw::Ref<gw::Component> Ob_GPmanaer;                 // the mission manager while is_apply_chang
+  std::string ShotArea;                // the zone's name for the statistics ("HeadShot" for a head)
+  gw::Ref<gw::Component> AIComponent;  // the NPC's controller
+  gw::Ref<gw::physics::RigidBody> thisRigidBody;  // this zone's body, found on the object
+  gw::Ref<gw::Component> Ob_GPmanaer;             // the mission manager while is_apply_chang
 
   void ApplyDamage(float damage, glm::vec3 attackDir = {0, 0, 0}, glm::vec3 attackerPos = {0, 0, 0},
                    gw::ObjectRef attacker = {}, bool isPlayer = false, bool isExplosion = false);

@@ -15,7 +15,7 @@ class MinimapMarker : public gw::Behaviour {
   GW_COMPONENT(MinimapMarker, gw::Behaviour)
 
  public:
-  std::string icon = "enemy";             // what the HUD draws ("enemy", "target", "hostage", ...)
+  std::string icon = "enemy";  // what the HUD draws ("enemy", "target", "hostage", ...)
   glm::vec4 color{0.85f, 0.1f, 0.1f, 1.0f};
   bool visible = true;
 

@@ -1,5 +1,5 @@
-#include "state/scene_names.h"
 #include "kit/mission_hooks.h"
+#include "state/scene_names.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"

@@ -17,8 +17,8 @@ class NpcAgent;
 // A target chosen by NPCRegistry::FindClosestTarget.
 struct TargetChoice {
   bool isPlayer = false;
-  gw::ObjectRef target;                // the player, or the NPC's object
-  gw::Ref<gw::Component> targetAI;     // the NPC's controller; empty for the player
+  gw::ObjectRef target;             // the player, or the NPC's object
+  gw::Ref<gw::Component> targetAI;  // the NPC's controller; empty for the player
   float targetEyeHeight = 0.0f;
   glm::vec3 lastVisibleTargetPosition{0.0f};  // set for an NPC only
 };

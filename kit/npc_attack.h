@@ -23,7 +23,7 @@ class NPCAttack : public gw::Behaviour {
   static void bind(gw::Binder<NPCAttack>& b);
 
   float damage = 10.0f;
-  float fireRate = 0.5f;   // seconds between strikes
+  float fireRate = 0.5f;  // seconds between strikes
   int burstShots = 1;
   int burstExtra = 0;
   float range = 2.5f;

@@ -68,8 +68,8 @@ void NPCRegistry::rebuildGrid() {
     auto* agent = dynamic_cast<NpcAgent*>(c);
     if (!agent) continue;
     const glm::vec3 p = c->object().transform().position();
-    Entry e{p, static_cast<std::int32_t>(std::floor(p.x * inv)), static_cast<std::int32_t>(std::floor(p.z * inv)), c,
-            agent};
+    Entry e{p, static_cast<std::int32_t>(std::floor(p.x * inv)),
+            static_cast<std::int32_t>(std::floor(p.z * inv)), c, agent};
     entries_[live++] = e;
     ++bucketStart_[bucketOf(e.cx, e.cz) + 1];
   }
@@ -98,7 +98,8 @@ const NPCRegistry::Entry* NPCRegistry::nearestHostile(const gw::Component* self,
   const auto cx0 = static_cast<std::int32_t>(std::floor(myPos.x / size));
   const auto cz0 = static_cast<std::int32_t>(std::floor(myPos.z / size));
   // Beyond this ring every occupied cell has been seen.
-  const std::int32_t rMax = std::max(std::max(cx0 - minCx_, maxCx_ - cx0), std::max(cz0 - minCz_, maxCz_ - cz0));
+  const std::int32_t rMax =
+      std::max(std::max(cx0 - minCx_, maxCx_ - cx0), std::max(cz0 - minCz_, maxCz_ - cz0));
   const Entry* best = nullptr;
   float bestDist = distance;
   auto visit = [&](std::int32_t cx, std::int32_t cz) {
@@ -134,8 +135,7 @@ const NPCRegistry::Entry* NPCRegistry::nearestHostile(const gw::Component* self,
 }
 
 std::optional<TargetChoice> NPCRegistry::FindClosestTarget(gw::Object& /*NPC*/, NpcAgent& NpcAIcomponent,
-                                                           glm::vec3 myPos, float distance,
-                                                           int myFaction) {
+                                                           glm::vec3 myPos, float distance, int myFaction) {
   const auto* self = dynamic_cast<const gw::Component*>(&NpcAIcomponent);
   const bool hunts = NpcAIcomponent.npcHuntsPlayer();
   // A hunter takes the player whatever is near, so it need not look.
@@ -150,9 +150,8 @@ std::optional<TargetChoice> NPCRegistry::FindClosestTarget(gw::Object& /*NPC*/, 
     bool takePlayer = hunts;
     if (!takePlayer && myFaction != 1) {
       float d = glm::distance(myPos, p->transform().position());
-      float notice = noticeDistance(distance, NpcAIcomponent.npcHeardPlayer(),
-                                    walker && walker->crouched, walker && walker->prone,
-                                    NpcAIcomponent.npcSneakRangeMod());
+      float notice = noticeDistance(distance, NpcAIcomponent.npcHeardPlayer(), walker && walker->crouched,
+                                    walker && walker->prone, NpcAIcomponent.npcSneakRangeMod());
       takePlayer = (!nearest || d < nearestDist) && d < notice;
     }
     if (takePlayer) {

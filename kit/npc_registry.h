@@ -44,8 +44,8 @@ class NPCRegistry : public gw::Behaviour {
   void Register(gw::Component& npcAI);
   void Unregister(const gw::Component& npcAI);
 
-  std::optional<TargetChoice> FindClosestTarget(gw::Object& NPC, NpcAgent& NpcAIcomponent,
-                                                glm::vec3 myPos, float distance, int myFaction);
+  std::optional<TargetChoice> FindClosestTarget(gw::Object& NPC, NpcAgent& NpcAIcomponent, glm::vec3 myPos,
+                                                float distance, int myFaction);
 
   // Noticing distance of the player for a caller searching within `distance`.
   static float noticeDistance(float distance, bool heardPlayer, bool crouched, bool prone,
@@ -65,7 +65,7 @@ class NPCRegistry : public gw::Behaviour {
   // Nearest hostile NPC strictly nearer than `distance`, or null.
   const Entry* nearestHostile(const gw::Component* self, glm::vec3 myPos, float distance, int myFaction);
 
-  std::vector<Entry> entries_;            // grouped by bucket
+  std::vector<Entry> entries_;  // grouped by bucket
   std::vector<Entry> sorted_;
   std::vector<std::uint32_t> bucketStart_;  // bucketStart_[b] .. bucketStart_[b + 1]
   std::vector<std::uint32_t> scratch_;

@@ -4,11 +4,11 @@
 
 #include "engine/core/log.h"
 #include "engine/core/saturating.h"
-#include "state/PlayerPref.h"
 #include "kit/by_name.h"
 #include "kit/character_damage.h"
 #include "kit/npc_agent.h"
 #include "kit/npc_registry.h"
+#include "state/PlayerPref.h"
 
 namespace kit {
 
@@ -24,9 +24,8 @@ bool NPCSpawner::budgetAllows() {
 }
 
 int NPCSpawner::activeCount() const {
-  return static_cast<int>(std::count_if(NPCs.begin(), NPCs.end(), [](const gw::ObjectRef& r) {
-    return r && !r->destroying();
-  }));
+  return static_cast<int>(
+      std::count_if(NPCs.begin(), NPCs.end(), [](const gw::ObjectRef& r) { return r && !r->destroying(); }));
 }
 
 void NPCSpawner::UnregisterSpawnedNPC(const gw::Object& npc) {
@@ -39,8 +38,8 @@ gw::Object* NPCSpawner::SpawnNPC() {
     gw::logLine("NPCSpawner \"" + object().name() + "\" has no NPC template");
     return nullptr;
   }
-  gw::Object& npc = world().instantiate(NPCPrefab, object().transform().position(),
-                                        object().transform().rotation());
+  gw::Object& npc =
+      world().instantiate(NPCPrefab, object().transform().position(), object().transform().rotation());
   PlayerPref::Total_Enemy_Instantitale = gw::saturatingAdd(PlayerPref::Total_Enemy_Instantitale, 1);
   lastSpawn_ = time().time;
   NPCs.push_back(npc.ref());
@@ -49,7 +48,8 @@ gw::Object* NPCSpawner::SpawnNPC() {
 
   if (NpcAgent* agent = npcAgentOf(npc)) {
     agent->npcSpawned();
-    if (gw::Object* player = world().find(scene::kPlayer)) agent->GoToPosition(player->transform().position(), true);
+    if (gw::Object* player = world().find(scene::kPlayer))
+      agent->GoToPosition(player->transform().position(), true);
   }
   return &npc;
 }

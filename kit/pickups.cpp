@@ -1,11 +1,11 @@
 #include "kit/pickups.h"
 
 #include "engine/core/world.h"
-#include "state/PlayerPref.h"
 #include "kit/fps_player.h"
 #include "kit/player_weapons.h"
 #include "kit/sound.h"
 #include "kit/weapon_behavior.h"
+#include "state/PlayerPref.h"
 
 namespace kit {
 

@@ -61,8 +61,8 @@ gw::Object& part(gw::World& w, gw::Object& gun, const char* name, const MeshDesc
 void addHands(gw::World& w, gw::Object& gun, glm::vec3 grip, glm::vec3 support) {
   const glm::vec4 glove = rgb(0.07f, 0.065f, 0.06f), sleeve = rgb(0.16f, 0.18f, 0.13f);
   part(w, gun, "Right Hand", MeshDesc::box({0.075f, 0.085f, 0.1f}, glove), grip);
-  part(w, gun, "Right Arm", MeshDesc::box({0.09f, 0.09f, 0.42f}, sleeve), grip + glm::vec3(0.07f, -0.1f, 0.2f),
-       {28, -14, 0});
+  part(w, gun, "Right Arm", MeshDesc::box({0.09f, 0.09f, 0.42f}, sleeve),
+       grip + glm::vec3(0.07f, -0.1f, 0.2f), {28, -14, 0});
   part(w, gun, "Left Hand", MeshDesc::box({0.08f, 0.06f, 0.11f}, glove), support);
   part(w, gun, "Left Arm", MeshDesc::box({0.09f, 0.09f, 0.45f}, sleeve),
        support + glm::vec3(-0.11f, -0.12f, 0.2f), {22, 24, 0});
@@ -89,7 +89,8 @@ glm::vec3 buildModel(gw::World& w, gw::Object& gun, const std::string& name, boo
   if (name == "MP5") scale = 0.75f;
   gw::Object& body = part(w, gun, "Body", MeshDesc::rifle(stock, metal), {0, 0, 0});
   body.transform().localScale = glm::vec3(scale);
-  if (hands) addHands(w, gun, glm::vec3(0.0f, -0.1f, -0.04f) * scale, glm::vec3(0.0f, -0.07f, -0.52f) * scale);
+  if (hands)
+    addHands(w, gun, glm::vec3(0.0f, -0.1f, -0.04f) * scale, glm::vec3(0.0f, -0.07f, -0.52f) * scale);
   if (name == "Sniper") {
     part(w, gun, "Scope", MeshDesc::cylinder(0.028f, 0.3f, black), {0, 0.1f, -0.25f}, {90, 0, 0});
     part(w, gun, "Barrel", MeshDesc::cylinder(0.014f, 0.35f, black), {0, 0.02f, -1.05f}, {90, 0, 0});
@@ -98,7 +99,8 @@ glm::vec3 buildModel(gw::World& w, gw::Object& gun, const std::string& name, boo
   if (name == "Shotgun")
     part(w, gun, "Tube", MeshDesc::cylinder(0.02f, 0.4f, metal), {0, -0.02f, -0.7f}, {90, 0, 0});
   if (name == "AK47")
-    part(w, gun, "Magazine", MeshDesc::box({0.045f, 0.17f, 0.07f}, rgb(0.3f, 0.18f, 0.1f)), {0, -0.14f, -0.28f}, {25, 0, 0});
+    part(w, gun, "Magazine", MeshDesc::box({0.045f, 0.17f, 0.07f}, rgb(0.3f, 0.18f, 0.1f)),
+         {0, -0.14f, -0.28f}, {25, 0, 0});
   return glm::vec3(0.0f, 0.02f, -0.93f) * scale;
 }
 

@@ -106,7 +106,8 @@ bool PlayerWeapons::enemyInSight(float range) const {
   auto* cd = o->getComponentInParent<CharacterDamage>();
   if (!cd || cd->dead() || cd->object().name() == scene::kDeadBody) return false;
   // Friends (the player's faction) are never shot by themselves.
-  if (auto* agent = dynamic_cast<NpcAgent*>(cd->AIComponent.get())) return hostileFactions(1, agent->npcFaction());
+  if (auto* agent = dynamic_cast<NpcAgent*>(cd->AIComponent.get()))
+    return hostileFactions(1, agent->npcFaction());
   return true;
 }
 

@@ -20,8 +20,8 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/world.h"
-#include "state/PlayerPref.h"
 #include "kit/mission_hooks.h"
+#include "state/PlayerPref.h"
 
 namespace kit {
 
@@ -33,9 +33,8 @@ class PlayerWeapons : public gw::Behaviour {
  public:
   static void bind(gw::Binder<PlayerWeapons>& b);
 
-
   std::vector<gw::ObjectRef> weaponOrder;
-  int currentWeapon = 0;  // position in weaponOrder
+  int currentWeapon = 0;         // position in weaponOrder
   gw::Template grenadeTemplate;  // a built-in grenade when empty
   float grenadeThrowSpeed = 14.0f;
   // Where throws and the auto-fire test start and aim (the camera); this object when empty.

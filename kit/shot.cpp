@@ -2,11 +2,11 @@
 
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_service.h"
-#include "state/PlayerPref.h"
 #include "kit/by_name.h"
 #include "kit/character_damage.h"
 #include "kit/location_damage.h"
 #include "kit/player_layers.h"
+#include "state/PlayerPref.h"
 
 namespace kit {
 namespace {

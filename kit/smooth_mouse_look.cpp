@@ -5,10 +5,10 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/platform_service.h"
-#include "state/ControlSettings.h"
-#include "state/PlayerPref.h"
 #include "kit/aim_assist.h"
 #include "kit/input_control.h"
+#include "state/ControlSettings.h"
+#include "state/PlayerPref.h"
 
 namespace kit {
 
@@ -126,8 +126,10 @@ void SmoothMouseLook::update() {
   recoil_ = (recoil_ + r) * std::exp(-recoilRecovery * time().deltaTime);
   // The kick never lifts the view past the pitch limit.
   recoil_ = std::clamp(recoil_, minimumY - rotationY, maximumY - rotationY);
-  if (x != 0.0f || y != 0.0f) turn(x, y);
-  else if (recoil_ != before) apply();
+  if (x != 0.0f || y != 0.0f)
+    turn(x, y);
+  else if (recoil_ != before)
+    apply();
 }
 
 void SmoothMouseLook::apply() {

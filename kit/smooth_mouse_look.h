@@ -38,11 +38,11 @@ class SmoothMouseLook : public gw::Behaviour {
   float maximumX = 360.0f;
   float minimumY = -80.0f;
   float maximumY = 80.0f;
-  float rotationX = 0.0f;  // yaw, degrees
-  float rotationY = 0.0f;  // pitch, degrees
+  float rotationX = 0.0f;    // yaw, degrees
+  float rotationY = 0.0f;    // pitch, degrees
   float smoothTime = 0.04f;  // seconds to close most of the gap
-  gw::ObjectRef yawObj;    // this object when empty
-  gw::ObjectRef pitchObj;  // this object when empty
+  gw::ObjectRef yawObj;      // this object when empty
+  gw::ObjectRef pitchObj;    // this object when empty
 
   // Sets the yaw in degrees, levels the view and enables look input.
   void setrotation(float yaw);

@@ -9,14 +9,14 @@
 #include "engine/core/world.h"
 #include "engine/physics/components.h"
 #include "engine/prefs/prefs.h"
-#include "state/PlayerPref.h"
-#include "state/PrefKeys.h"
 #include "kit/fps_rigid_body_walker.h"
 #include "kit/npc_registry.h"
 #include "kit/shot.h"
 #include "kit/smooth_mouse_look.h"
 #include "kit/sound.h"
 #include "kit/weapon_effects.h"
+#include "state/PlayerPref.h"
+#include "state/PrefKeys.h"
 
 namespace kit {
 
@@ -118,11 +118,15 @@ float WeaponBehavior::currentSpread() const {
   if (auto* walker = object().getComponentInParent<FPSRigidBodyWalker>()) {
     s *= 1.0f + 1.5f * walker->moveFactor();
     if (!walker->grounded()) s *= 2.0f;
-    if (walker->prone) s *= 0.5f;
-    else if (walker->crouched) s *= 0.7f;
+    if (walker->prone)
+      s *= 0.5f;
+    else if (walker->crouched)
+      s *= 0.7f;
   }
-  if (zoomIsActive) s *= 0.05f;
-  else if (aiming) s *= 0.4f;
+  if (zoomIsActive)
+    s *= 0.05f;
+  else if (aiming)
+    s *= 0.4f;
   return s;
 }
 
@@ -255,8 +259,8 @@ void WeaponBehavior::animate(float dt) {
   glm::vec3 p = glm::mix(restPos_, aimPosition, aimBlend_);
   p += glm::vec3(bobX + sway_.x, bobY + sway_.y - 0.12f * reloadDip_ - 0.25f * draw * draw, 0.05f * kick_);
   object().transform().localPosition = p;
-  const glm::quat tilt = glm::quat(glm::radians(glm::vec3(kick_ * 5.0f - 30.0f * reloadDip_ - 40.0f * draw * draw,
-                                                          0.0f, 25.0f * reloadDip_)));
+  const glm::quat tilt = glm::quat(glm::radians(
+      glm::vec3(kick_ * 5.0f - 30.0f * reloadDip_ - 40.0f * draw * draw, 0.0f, 25.0f * reloadDip_)));
   object().transform().localRotation = restRot_ * tilt;
 }
 

@@ -63,8 +63,8 @@ class WeaponBehavior : public gw::Behaviour {
   float swingDelay = 0.4f;
   bool swinging = false;
   bool zoomIsActive = false;
-  bool aiming = false;  // down the sights (guns without a scope)
-  float recoil = 0.8f;  // degrees of kick per shot
+  bool aiming = false;    // down the sights (guns without a scope)
+  float recoil = 0.8f;    // degrees of kick per shot
   std::string fireSound;  // the gun's name when empty
   std::string reloadSound = "Reload";
   std::string emptySound = "DryFire";

@@ -8,10 +8,10 @@
 #include "engine/audio/audio_components.h"
 #include "engine/core/world.h"
 #include "engine/physics/components.h"
-#include "engine/render/scene_components.h"
 #include "engine/render/effects_service.h"
-#include "state/PlayerPref.h"
+#include "engine/render/scene_components.h"
 #include "kit/sound.h"
+#include "state/PlayerPref.h"
 
 namespace kit {
 
@@ -30,9 +30,8 @@ gw::Object& WeaponEffects::ExplosionEffect(glm::vec3 position) {
 
   // The time-over blast is asked for every frame while the shield holds: one that is still
   // flashing at the same spot is lit up again instead of piling up lights, debris and sounds.
-  if (gw::Object* last = lastBoom_.get();
-      last && !last->destroying() && time().time - lastBoomTime_ < 0.5 &&
-      glm::distance(last->transform().position(), position) < 1.0f) {
+  if (gw::Object* last = lastBoom_.get(); last && !last->destroying() && time().time - lastBoomTime_ < 0.5 &&
+                                          glm::distance(last->transform().position(), position) < 1.0f) {
     lastBoomTime_ = time().time;
     if (auto* fade = last->getComponent<FadingLight>()) fade->restart();
     return *last;
@@ -60,7 +59,8 @@ gw::Object& WeaponEffects::ExplosionEffect(glm::vec3 position) {
 
   // Debris: a few chunks thrown up and out, scorched dark.
   auto& rnd = world().random();
-  const gw::render::MeshDesc chunk = gw::render::MeshDesc::box({0.12f, 0.08f, 0.1f}, {0.16f, 0.13f, 0.1f, 1.0f});
+  const gw::render::MeshDesc chunk =
+      gw::render::MeshDesc::box({0.12f, 0.08f, 0.1f}, {0.16f, 0.13f, 0.1f, 1.0f});
   for (int i = 0; i < debrisCount; ++i) {
     gw::Object& d = world().createObject("Debris");
     const float a = rnd.range(0.0f, 6.2831853f);
@@ -83,13 +83,13 @@ void WeaponEffects::MuzzleFlash(glm::vec3 position, glm::vec3 direction) {
   gw::render::spawnMuzzleFlash(world(), position, direction, 8);
 }
 
-void WeaponEffects::Tracer(glm::vec3 from, glm::vec3 to) {
-  gw::render::spawnTracer(world(), from, to);
-}
+void WeaponEffects::Tracer(glm::vec3 from, glm::vec3 to) { gw::render::spawnTracer(world(), from, to); }
 
 void WeaponEffects::Impact(glm::vec3 point, glm::vec3 normal, bool flesh) {
-  if (flesh) gw::render::spawnBloodPuff(world(), point, normal);
-  else gw::render::spawnHitSpark(world(), point, normal);
+  if (flesh)
+    gw::render::spawnBloodPuff(world(), point, normal);
+  else
+    gw::render::spawnHitSpark(world(), point, normal);
 }
 
 void FadingLight::restart() {

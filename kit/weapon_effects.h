@@ -26,7 +26,7 @@ class WeaponEffects : public gw::Behaviour {
   float debrisLife = 4.0f;  // seconds before debris is cleared
   float lightIntensity = 7.0f;
   float lightRange = 16.0f;
-  float lightTime = 0.6f;  // seconds for the flash to fade
+  float lightTime = 0.6f;        // seconds for the flash to fade
   float explosionRadius = 3.0f;  // size of the fireball
 
   // The explosion at `position`; also clears PlayerPref::isGarnadeThrough. Returns the object that

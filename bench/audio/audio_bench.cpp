@@ -33,9 +33,9 @@ void BM_Mix(benchmark::State& state) {
     mixer.mix(out.data(), kFrames);
     benchmark::DoNotOptimize(out.data());
   }
-  state.counters["realtime_share"] = benchmark::Counter(
-      double(kFrames) / mixer.sampleRate(), benchmark::Counter::kIsIterationInvariantRate |
-                                                benchmark::Counter::kInvert);
+  state.counters["realtime_share"] =
+      benchmark::Counter(double(kFrames) / mixer.sampleRate(),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Mix)->Arg(1)->Arg(16)->Arg(64)->Arg(128)->Unit(benchmark::kMicrosecond);
 

@@ -158,7 +158,8 @@ void movePlayer(const PlayerRig& rig, double t) {
 // sizes, speeds, acceleration, separation and the Low avoidance preset that NavWorld sets up.
 class BareDetour {
  public:
-  BareDetour(gw::World& w, gw::nav::NavService& nav, float dt) : every_(std::max(1, int(std::lround(0.3f / dt)))) {
+  BareDetour(gw::World& w, gw::nav::NavService& nav, float dt)
+      : every_(std::max(1, int(std::lround(0.3f / dt)))) {
     const gw::nav::NavMesh::Impl& mesh = nav.mesh().impl();
     query_ = mesh.query.get();
     crowd_ = dtAllocCrowd();
@@ -356,8 +357,10 @@ void BM_RegistrySearch(benchmark::State& state) {
   long long found = 0, calls = 0;
   for (auto _ : state) {
     for (AI* ai : npcs) {
-      found += registry.FindClosestTarget(ai->object(), *ai, ai->object().transform().position(), 30.0f,
-                                          ai->factionNum).has_value();
+      found += registry
+                   .FindClosestTarget(ai->object(), *ai, ai->object().transform().position(), 30.0f,
+                                      ai->factionNum)
+                   .has_value();
       ++calls;
     }
   }

@@ -68,9 +68,15 @@ struct Level {
 void BM_IdleFrame(benchmark::State& state) {
   Level level(state.range(0) != 0, static_cast<int>(state.range(1)));
   for (auto _ : state) level.world.step(1.0f / 60.0f);
-  state.SetLabel(std::string(state.range(0) ? "player" : "no player") + ", " + std::to_string(state.range(1)) + " NPCs");
+  state.SetLabel(std::string(state.range(0) ? "player" : "no player") + ", " +
+                 std::to_string(state.range(1)) + " NPCs");
 }
-BENCHMARK(BM_IdleFrame)->Args({0, 0})->Args({1, 0})->Args({0, 200})->Args({1, 200})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFrame)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 200})
+    ->Args({1, 200})
+    ->Unit(benchmark::kMicrosecond);
 
 // The player walking and turning with the trigger held: the walker's moves, the look, a shot
 // every few frames.
@@ -115,7 +121,8 @@ void BM_ShotRaysOnly(benchmark::State& state) {
   for (auto _ : state)
     for (int i = 0; i < 1000; ++i) {
       const float a = 0.1f * static_cast<float>(i % 200);
-      benchmark::DoNotOptimize(kit::castShot(level.world, {0.0f, 1.2f, 0.0f}, {std::cos(a), 0.0f, std::sin(a)}, 100.0f));
+      benchmark::DoNotOptimize(
+          kit::castShot(level.world, {0.0f, 1.2f, 0.0f}, {std::cos(a), 0.0f, std::sin(a)}, 100.0f));
     }
 }
 BENCHMARK(BM_ShotRaysOnly)->Unit(benchmark::kMicrosecond);

@@ -6,18 +6,18 @@
 
 #include <chrono>
 
-#include "engine/services/engine_services.h"
 #include "content/scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/services/engine_services.h"
 #include "engine/ui/ui_service.h"
 #include "engine/ui/visual.h"
 #include "game/enemies/AI.h"
 #include "game/enemies/enemy_build.h"
-#include "state/PlayerPref.h"
 #include "kit/fps_player.h"
+#include "state/PlayerPref.h"
 #include "state/scene_names.h"
 
 namespace {
@@ -34,7 +34,8 @@ struct Level {
     world.loadSceneNow(scene::kLevel);
     // A player who cannot die keeps the mission running for every iteration: a game-over screen
     // would freeze time and measure an idle world.
-    if (auto* p = world.find(scene::kPlayer)->getComponent<kit::FPSPlayer>()) p->maxHitPoints = p->hitPoints = 1e9f;
+    if (auto* p = world.find(scene::kPlayer)->getComponent<kit::FPSPlayer>())
+      p->maxHitPoints = p->hitPoints = 1e9f;
     // Five rows of ten across the far half of the yard, 35 m and more from the player.
     for (int i = 0; i < zombies; ++i) {
       gw::Object& z = world.createObject("Zombie " + std::to_string(i + 1));
@@ -53,7 +54,8 @@ struct Level {
 void BM_LevelFrame(benchmark::State& state) {
   Level level(static_cast<int>(state.range(0)));
   for (auto _ : state) level.world.step(kFrame);
-  if (PlayerPref::IsGameOver || level.world.time().timeScale == 0.0f) state.SkipWithError("the mission ended");
+  if (PlayerPref::IsGameOver || level.world.time().timeScale == 0.0f)
+    state.SkipWithError("the mission ended");
   state.counters["objects"] = double(level.world.objectCount());
   state.counters["behaviours"] = double(level.world.behaviourCount());
 }

@@ -7,8 +7,8 @@
 #include <time.h>
 
 #include <algorithm>
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -133,12 +133,13 @@ void bareUpsert(benchmark::State& state, int autoCheckpoint) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                   nullptr);
-  const std::string pragmas = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                              "PRAGMA wal_autocheckpoint=" + std::to_string(autoCheckpoint) + ";";
+  const std::string pragmas =
+      "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+      "PRAGMA wal_autocheckpoint=" +
+      std::to_string(autoCheckpoint) + ";";
   sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
-  sqlite3_exec(db,
-               "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID",
-               nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID", nullptr,
+               nullptr, nullptr);
   sqlite3_stmt* upsert = nullptr;
   sqlite3_prepare_v3(db,
                      "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET "
@@ -219,7 +220,12 @@ void BM_PrefsWriteFrames(benchmark::State& state) {
   reportLatency(state, micros);
   state.counters["wal_max_kib"] = double(walMax) / 1024.0;
 }
-BENCHMARK(BM_PrefsWriteFrames)->ArgName("perFrame")->Arg(16)->Arg(256)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrefsWriteFrames)
+    ->ArgName("perFrame")
+    ->Arg(16)
+    ->Arg(256)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_PrefsWriteOnCpu)->MinTime(2.0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteBareUpsert)->MinTime(2.0)->Unit(benchmark::kMicrosecond);

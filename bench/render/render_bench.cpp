@@ -19,17 +19,17 @@
 
 #include <unistd.h>
 
-#include "engine/services/engine_services.h"
 #include "content/scenes.h"
 #include "engine/anim/animator_component.h"
 #include "engine/core/world.h"
+#include "engine/platform/window.h"
 #include "engine/render/canvas.h"
 #include "engine/render/effects_service.h"
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_components.h"
 #include "engine/render/scene_renderer.h"
-#include "engine/platform/window.h"
+#include "engine/services/engine_services.h"
 #include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_service.h"
 #include "game/menu/MM_manager.h"
@@ -169,7 +169,15 @@ void BM_MissionFrame(benchmark::State& state) {
   state.counters["triangles"] = st.triangles;
   state.counters["zombies"] = double(w.findObjectsOfType<render::CharacterFigure>().size());
 }
-BENCHMARK(BM_MissionFrame)->Args({50, 0})->Args({50, 6})->Args({50, 12})->Args({50, 15})->Args({50, 20})->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MissionFrame)
+    ->Args({50, 0})
+    ->Args({50, 6})
+    ->Args({50, 12})
+    ->Args({50, 15})
+    ->Args({50, 20})
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The menu as a returning player sees it: the main panel over the backdrop (dogs, zombies, the
 // car, lamp and fire), the splash already shown in this process.
@@ -213,8 +221,8 @@ void BM_Startup(benchmark::State& state) {
   const auto profile = std::filesystem::temp_directory_path() / ("gw_bench_" + std::to_string(::getpid()));
   const std::string scene = state.range(0) == 0 ? scene::kMenu : scene::kLevel;
   state.SetLabel(scene);
-  const std::string cmd = std::string(GW_GRAVEWICK) + " --frames 2 --scene " + scene + " --profile " +
-                          profile.string() + " 2>&1";
+  const std::string cmd =
+      std::string(GW_GRAVEWICK) + " --frames 2 --scene " + scene + " --profile " + profile.string() + " 2>&1";
   std::vector<double> ms;
   for (auto _ : state) {
     const auto t0 = Clock::now();

@@ -29,9 +29,8 @@ struct LoadPlan {
 // so a network or a test acting out of turn changes nothing.
 class Presentation {
  public:
-  Presentation(std::weak_ptr<FullScreenAd> ad, AdFormat format, std::string adUnitId,
-               Reward reward, std::function<void(const Reward&)> onReward,
-               std::weak_ptr<CallbackWorker> worker);
+  Presentation(std::weak_ptr<FullScreenAd> ad, AdFormat format, std::string adUnitId, Reward reward,
+               std::function<void(const Reward&)> onReward, std::weak_ptr<CallbackWorker> worker);
 
   AdFormat format() const { return format_; }
   const std::string& adUnitId() const { return adUnitId_; }
@@ -83,8 +82,8 @@ struct ShowingAd {
   std::string adUnitId;
   std::string title;
   std::string poster;
-  std::string picture;  // the picture's caption
-  std::string action;   // the call to action's label
+  std::string picture;            // the picture's caption
+  std::string action;             // the call to action's label
   double remainingSeconds = 0.0;  // rewarded: until the reward; otherwise until the close button
   bool closeAvailable = false;
   bool rewardEarned = false;

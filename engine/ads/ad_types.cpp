@@ -6,9 +6,12 @@ namespace gw::ads {
 
 std::string_view formatName(AdFormat format) {
   switch (format) {
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::Rewarded: return "rewarded";
-    case AdFormat::AppOpen: return "appOpen";
+    case AdFormat::Interstitial:
+      return "interstitial";
+    case AdFormat::Rewarded:
+      return "rewarded";
+    case AdFormat::AppOpen:
+      return "appOpen";
   }
   return "unknown";
 }
@@ -49,20 +52,28 @@ std::string LoadAdError::toString() const {
 
 std::string loadErrorMessage(int code) {
   switch (code) {
-    case load_error::kInternalError: return "Internal error.";
-    case load_error::kInvalidRequest: return "Invalid request.";
-    case load_error::kNetworkError: return "Network error.";
-    case load_error::kNoFill: return "No fill.";
+    case load_error::kInternalError:
+      return "Internal error.";
+    case load_error::kInvalidRequest:
+      return "Invalid request.";
+    case load_error::kNetworkError:
+      return "Network error.";
+    case load_error::kNoFill:
+      return "No fill.";
   }
   return "Error " + std::to_string(code) + ".";
 }
 
 std::string showErrorMessage(int code) {
   switch (code) {
-    case show_error::kInternalError: return "Internal error.";
-    case show_error::kAdReused: return "The ad has already been shown.";
-    case show_error::kNotReady: return "The ad is not ready.";
-    case show_error::kAppNotForeground: return "The app is not in the foreground.";
+    case show_error::kInternalError:
+      return "Internal error.";
+    case show_error::kAdReused:
+      return "The ad has already been shown.";
+    case show_error::kNotReady:
+      return "The ad is not ready.";
+    case show_error::kAppNotForeground:
+      return "The app is not in the foreground.";
   }
   return "Error " + std::to_string(code) + ".";
 }

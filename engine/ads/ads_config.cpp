@@ -13,9 +13,12 @@ namespace gw::ads {
 
 const std::string& AdUnitIds::of(AdFormat format) const {
   switch (format) {
-    case AdFormat::Interstitial: return interstitial;
-    case AdFormat::Rewarded: return rewarded;
-    case AdFormat::AppOpen: return appOpen;
+    case AdFormat::Interstitial:
+      return interstitial;
+    case AdFormat::Rewarded:
+      return rewarded;
+    case AdFormat::AppOpen:
+      return appOpen;
   }
   return interstitial;
 }

@@ -68,16 +68,16 @@ void FullScreenAd::startLoad(const AdRequest& request, LoadDone done) {
     plan = core->network->planLoad(format_, adUnitId_, request);
 
   auto delay = plan.delay;
-  core->worker->schedule(delay, [weak = weak_from_this(), generation, plan = std::move(plan),
-                                 done = std::move(done)] {
-    auto self = weak.lock();
-    if (!self || !self->finishLoad(generation, plan.error, plan.responseInfo, plan.reward)) return;
-    if (plan.error)
-      self->onAdFailedToLoad.raise(*plan.error);
-    else
-      self->onAdLoaded.raise();
-    if (done) done(plan.error);
-  });
+  core->worker->schedule(
+      delay, [weak = weak_from_this(), generation, plan = std::move(plan), done = std::move(done)] {
+        auto self = weak.lock();
+        if (!self || !self->finishLoad(generation, plan.error, plan.responseInfo, plan.reward)) return;
+        if (plan.error)
+          self->onAdFailedToLoad.raise(*plan.error);
+        else
+          self->onAdLoaded.raise();
+        if (done) done(plan.error);
+      });
 }
 
 bool FullScreenAd::finishLoad(std::uint64_t generation, const std::optional<LoadAdError>& error,

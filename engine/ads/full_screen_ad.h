@@ -77,8 +77,8 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   friend class Presentation;
   enum class State { Idle, Loading, Loaded, Failed, Shown };
   // Applies a completed load; false when it is stale or the ad was destroyed meanwhile.
-  bool finishLoad(std::uint64_t generation, const std::optional<LoadAdError>& error,
-                  const ResponseInfo& info, const Reward& reward);
+  bool finishLoad(std::uint64_t generation, const std::optional<LoadAdError>& error, const ResponseInfo& info,
+                  const Reward& reward);
   void clearHandlers();
 
   const AdFormat format_;

@@ -7,14 +7,19 @@ namespace gw::ads {
 
 namespace {
 // The application gives its own creatives; this one only keeps the network usable without them.
-std::vector<HouseCreative> builtInCreatives() { return {{"House advertisement", "Our own advertisement.", "AD", "OK"}}; }
+std::vector<HouseCreative> builtInCreatives() {
+  return {{"House advertisement", "Our own advertisement.", "AD", "OK"}};
+}
 
 // A modest eCPM per format, in micros per impression, so paid events carry believable values.
 std::int64_t paidMicros(AdFormat format) {
   switch (format) {
-    case AdFormat::Interstitial: return 2400;
-    case AdFormat::Rewarded: return 9800;
-    case AdFormat::AppOpen: return 1300;
+    case AdFormat::Interstitial:
+      return 2400;
+    case AdFormat::Rewarded:
+      return 9800;
+    case AdFormat::AppOpen:
+      return 1300;
   }
   return 0;
 }
@@ -74,9 +79,12 @@ double HouseAdNetwork::countdownSeconds(AdFormat format) const {
 
 double HouseAdNetwork::closeAfterSeconds(AdFormat format) const {
   switch (format) {
-    case AdFormat::Interstitial: return settings_.interstitialCloseAfterSeconds;
-    case AdFormat::Rewarded: return 0.0;
-    case AdFormat::AppOpen: return settings_.appOpenCloseAfterSeconds;
+    case AdFormat::Interstitial:
+      return settings_.interstitialCloseAfterSeconds;
+    case AdFormat::Rewarded:
+      return 0.0;
+    case AdFormat::AppOpen:
+      return settings_.appOpenCloseAfterSeconds;
   }
   return 0.0;
 }

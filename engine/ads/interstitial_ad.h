@@ -14,7 +14,8 @@ namespace gw::ads {
 class InterstitialAd final : public FullScreenAd {
  public:
   // Exactly one of the two is set. Called on the SDK's callback thread.
-  using LoadCallback = std::function<void(std::shared_ptr<InterstitialAd> ad, std::optional<LoadAdError> error)>;
+  using LoadCallback =
+      std::function<void(std::shared_ptr<InterstitialAd> ad, std::optional<LoadAdError> error)>;
 
   static void load(std::string adUnitId, const AdRequest& request, LoadCallback callback);
   static std::shared_ptr<InterstitialAd> create(std::string adUnitId);

@@ -146,7 +146,9 @@ RequestConfiguration MobileAds::requestConfiguration() {
   return core->requestConfiguration;
 }
 
-void MobileAds::runOnMainThread(std::function<void()> action) { gw::mainThreadQueue().post(std::move(action)); }
+void MobileAds::runOnMainThread(std::function<void()> action) {
+  gw::mainThreadQueue().post(std::move(action));
+}
 
 bool MobileAds::fullScreenAdOnScreen() {
   Shown& s = shown();
@@ -170,7 +172,8 @@ bool MobileAds::waitForIdle(std::chrono::milliseconds timeout) {
 }
 
 bool MobileAds::advanceClock(double seconds) {
-  const auto by = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds));
+  const auto by =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds));
   return detail::sdkCore()->worker->advance(by, std::chrono::seconds(10));
 }
 

@@ -122,7 +122,8 @@ nlohmann::json ScriptedAdNetwork::report(bool ok, const std::string& error) cons
   out["ok"] = ok;
   if (!ok) out["error"] = error;
   if (auto s = showing())
-    out["showing"] = {{"format", formatName(s->format)}, {"adUnitId", s->adUnitId}, {"rewardEarned", s->rewardEarned}};
+    out["showing"] = {
+        {"format", formatName(s->format)}, {"adUnitId", s->adUnitId}, {"rewardEarned", s->rewardEarned}};
   else
     out["showing"] = nullptr;
   nlohmann::json queued = nlohmann::json::object();
@@ -161,12 +162,13 @@ struct Fields {
   std::optional<long long> integer(const char* key, long long min, long long max) {
     if (!json.contains(key)) return std::nullopt;
     const auto& v = json[key];
-    const bool fits = v.is_number_integer() &&
-                      (v.is_number_unsigned() ? v.get<unsigned long long>() <= static_cast<unsigned long long>(max)
-                                              : v.get<long long>() >= min && v.get<long long>() <= max);
+    const bool fits =
+        v.is_number_integer() &&
+        (v.is_number_unsigned() ? v.get<unsigned long long>() <= static_cast<unsigned long long>(max)
+                                : v.get<long long>() >= min && v.get<long long>() <= max);
     if (!fits) {
-      error = error.empty() ? "field \"" + std::string(key) + "\" must be a whole number " + std::to_string(min) +
-                                  ".." + std::to_string(max)
+      error = error.empty() ? "field \"" + std::string(key) + "\" must be a whole number " +
+                                  std::to_string(min) + ".." + std::to_string(max)
                             : error;
       return std::nullopt;
     }
@@ -186,7 +188,8 @@ struct Fields {
 };
 
 constexpr long long kIntMin = std::numeric_limits<int>::min(), kIntMax = std::numeric_limits<int>::max();
-constexpr long long kAnyMin = std::numeric_limits<long long>::min(), kAnyMax = std::numeric_limits<long long>::max();
+constexpr long long kAnyMin = std::numeric_limits<long long>::min(),
+                    kAnyMax = std::numeric_limits<long long>::max();
 // A scripted delay of more than a day is a mistake, and beyond it the clock's arithmetic overflows.
 constexpr long long kLongestDelayMs = 86'400'000;
 
@@ -194,7 +197,8 @@ constexpr long long kLongestDelayMs = 86'400'000;
 
 nlohmann::json ScriptedAdNetwork::apply(const nlohmann::json& command) {
   auto refuse = [&](const std::string& why) {
-    logLine("ads: scripted command " + command.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + " refused: " + why);
+    logLine("ads: scripted command " +
+            command.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + " refused: " + why);
     return report(false, why);
   };
   if (!command.is_object()) return refuse("a command is a JSON object");
@@ -218,7 +222,8 @@ nlohmann::json ScriptedAdNetwork::apply(const nlohmann::json& command) {
     auto format = formatText ? formatFromName(*formatText) : std::nullopt;
     if (!format) return refuse("field \"queue\" must be \"interstitial\", \"rewarded\" or \"appOpen\"");
     if (on != "load" && on != "show") return refuse("field \"on\" must be \"load\" or \"show\"");
-    if (result != "success" && result != "fail") return refuse("field \"result\" must be \"success\" or \"fail\"");
+    if (result != "success" && result != "fail")
+      return refuse("field \"result\" must be \"success\" or \"fail\"");
     const std::chrono::milliseconds delayMs(delay.value_or(0));
     if (on == "load") {
       ScriptedLoad outcome;
@@ -257,10 +262,12 @@ nlohmann::json ScriptedAdNetwork::apply(const nlohmann::json& command) {
     bool done = false;
     if (*act == "earn") {
       std::optional<Reward> reward;
-      if (type || amount) reward = Reward{type.value_or(p->reward().type), amount.value_or(p->reward().amount)};
+      if (type || amount)
+        reward = Reward{type.value_or(p->reward().type), amount.value_or(p->reward().amount)};
       done = p->earn(reward);
-      if (!done) return refuse(p->format() != AdFormat::Rewarded ? "the showing ad is not rewarded"
-                                                                 : "the reward was already earned");
+      if (!done)
+        return refuse(p->format() != AdFormat::Rewarded ? "the showing ad is not rewarded"
+                                                        : "the reward was already earned");
     } else if (*act == "click") {
       done = p->click();
     } else if (*act == "close") {

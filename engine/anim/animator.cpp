@@ -143,8 +143,7 @@ float Animator::getFloat(std::string_view name) const {
 void Animator::setLayerWeight(int layer, float weight) {
   if (layer < 0 || layer >= layerCount()) {
     if (controller_->firstReport("layer:" + std::to_string(layer)))
-      gw::logLine("Animator: controller '" + controller_->name + "' has no layer " +
-                  std::to_string(layer));
+      gw::logLine("Animator: controller '" + controller_->name + "' has no layer " + std::to_string(layer));
     return;
   }
   layers_[static_cast<std::size_t>(layer)].weight =
@@ -161,7 +160,8 @@ void Animator::fireEvents(int index, const Layer& l, float from, float to, bool 
   const AnimStateDesc& s = *l.current;
   if (s.events.empty()) return;
   const int firstPass = s.loop ? static_cast<int>(std::floor(from)) : 0;
-  const int lastPass = s.loop ? std::min(static_cast<int>(std::floor(to)), firstPass + kMaxPassesPerUpdate) : 0;
+  const int lastPass =
+      s.loop ? std::min(static_cast<int>(std::floor(to)), firstPass + kMaxPassesPerUpdate) : 0;
   for (int pass = firstPass; pass <= lastPass; ++pass) {
     for (const auto& e : s.events) {
       const float at = static_cast<float>(pass) + std::clamp(e.normalizedTime, 0.0f, 1.0f);

@@ -82,7 +82,7 @@ class Animator {
  private:
   struct Layer {
     const AnimStateDesc* current = nullptr;
-    float time = 0.0f;  // seconds into the current state, scaled by speed
+    float time = 0.0f;    // seconds into the current state, scaled by speed
     bool entered = true;  // events at time 0 are still due
     const AnimStateDesc* previous = nullptr;
     float previousTime = 0.0f;

@@ -14,15 +14,16 @@ namespace {
 const std::string kNoState;
 }
 
-AnimatorComponent::AnimatorComponent(std::shared_ptr<const AnimController> controller,
-                                     SkeletonKind kind)
+AnimatorComponent::AnimatorComponent(std::shared_ptr<const AnimController> controller, SkeletonKind kind)
     : skeleton(kind) {
   setController(std::move(controller));
 }
 
 void AnimatorComponent::setController(std::shared_ptr<const AnimController> controller) {
-  if (controller) animator_.emplace(std::move(controller));
-  else animator_.reset();
+  if (controller)
+    animator_.emplace(std::move(controller));
+  else
+    animator_.reset();
   refreshMirror();
 }
 
@@ -52,17 +53,13 @@ float AnimatorComponent::normalizedTime(int layer) const {
   return animator_ ? animator_->normalizedTime(layer) : 0.0f;
 }
 
-bool AnimatorComponent::inTransition(int layer) const {
-  return animator_ && animator_->inTransition(layer);
-}
+bool AnimatorComponent::inTransition(int layer) const { return animator_ && animator_->inTransition(layer); }
 
 void AnimatorComponent::SetBool(std::string_view name, bool value) {
   if (animator_) animator_->setBool(name, value);
 }
 
-bool AnimatorComponent::GetBool(std::string_view name) const {
-  return animator_ && animator_->getBool(name);
-}
+bool AnimatorComponent::GetBool(std::string_view name) const { return animator_ && animator_->getBool(name); }
 
 void AnimatorComponent::SetFloat(std::string_view name, float value) {
   if (animator_) animator_->setFloat(name, value);
@@ -107,15 +104,15 @@ void AnimatorComponent::deliver(const FiredEvent& event) {
     found = true;
     Arg arg;
     if (call.hasArg && !convertArg(op->arg, call, arg)) {
-      logLine("Animator: event '" + event.event + "' has an argument " + b->type().name +
-              "." + call.op + " does not take");
+      logLine("Animator: event '" + event.event + "' has an argument " + b->type().name + "." + call.op +
+              " does not take");
       continue;
     }
     op->call(b, arg);
   }
   if (!found && animator_->controller().firstReport("event:" + call.op))
-    logLine("Animator: no behaviour on '" + object().name() + "' has the event operation '" +
-            call.op + "' (state '" + event.state + "')");
+    logLine("Animator: no behaviour on '" + object().name() + "' has the event operation '" + call.op +
+            "' (state '" + event.state + "')");
 }
 
 void AnimatorComponent::refreshMirror() {
@@ -160,8 +157,7 @@ void AnimatorComponent::bind(Binder<AnimatorComponent>& b) {
 
 void AnimationService::add(AnimatorComponent& a) {
   Ref<AnimatorComponent> ref(&a);
-  if (std::find(animators_.begin(), animators_.end(), ref) == animators_.end())
-    animators_.push_back(ref);
+  if (std::find(animators_.begin(), animators_.end(), ref) == animators_.end()) animators_.push_back(ref);
 }
 
 void AnimationService::remove(AnimatorComponent& a) {
@@ -169,8 +165,10 @@ void AnimationService::remove(AnimatorComponent& a) {
   auto it = std::find(animators_.begin(), animators_.end(), ref);
   if (it == animators_.end()) return;
   // During a step the slot is only emptied, so the loop's indices stay valid.
-  if (stepping_) it->reset();
-  else animators_.erase(it);
+  if (stepping_)
+    it->reset();
+  else
+    animators_.erase(it);
 }
 
 std::size_t AnimationService::animatorCount() const {

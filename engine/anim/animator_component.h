@@ -60,8 +60,8 @@ class AnimatorComponent : public Behaviour {
   void SetLayerWeight(int layer, float weight);
   float GetLayerWeight(int layer) const;
 
-  float speed = 1.0f;          // multiplies every state's speed
-  bool unscaledTime = false;   // advance by the real delta (menus that animate while paused)
+  float speed = 1.0f;         // multiplies every state's speed
+  bool unscaledTime = false;  // advance by the real delta (menus that animate while paused)
 
   // Advances by dt and delivers the events passed (the animation system calls this).
   void advance(float dt);

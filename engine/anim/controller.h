@@ -42,7 +42,7 @@ enum class LayerMask { FullBody, UpperBody };
 struct AnimLayerDesc {
   std::string name;
   std::vector<AnimStateDesc> states;
-  std::string defaultState;  // empty: the first state
+  std::string defaultState;    // empty: the first state
   float defaultWeight = 1.0f;  // layer 0 always counts fully
   LayerMask mask = LayerMask::FullBody;
   // Checked from any state (except when the target already plays), before the state's own.

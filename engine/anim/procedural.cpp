@@ -44,7 +44,8 @@ std::string squash(std::string_view name) {
   std::string s;
   s.reserve(name.size());
   for (char c : name)
-    if (c != ' ' && c != '_' && c != '-') s.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    if (c != ' ' && c != '_' && c != '-')
+      s.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   return s;
 }
 
@@ -120,7 +121,8 @@ Pose humanoidAttack(float u) {
   const float arm = keys({{0.0f, -70.0f}, {0.35f, -165.0f}, {0.55f, -35.0f}, {1.0f, -70.0f}}, u);
   const float lean = keys({{0.0f, 10.0f}, {0.35f, -10.0f}, {0.55f, 28.0f}, {1.0f, 10.0f}}, u);
   torso(p, lean, 0.4f * lean, 10.0f, 0.3f * lean);
-  arms(p, arm, 12.0f, arm, -12.0f, keys({{0.0f, -15.0f}, {0.35f, -40.0f}, {0.55f, -5.0f}, {1.0f, -15.0f}}, u));
+  arms(p, arm, 12.0f, arm, -12.0f,
+       keys({{0.0f, -15.0f}, {0.35f, -40.0f}, {0.55f, -5.0f}, {1.0f, -15.0f}}, u));
   const float step = keys({{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}}, u);
   legs(p, -20.0f * step, 15.0f * step, 10.0f * step, 10.0f * step);
   p.rootOffset = {0.0f, -0.05f * step, 0.12f * step};
@@ -142,7 +144,8 @@ Pose humanoidScream(float u) {
   const float e = keys({{0.0f, 0.0f}, {0.2f, 1.0f}, {0.85f, 1.0f}, {1.0f, 0.2f}}, u);
   const float shake = 3.0f * std::sin(60.0f * u) * e;
   torso(p, -6.0f * e + 5.0f, -12.0f * e, -30.0f * e, -25.0f * e + shake);
-  arms(p, -20.0f * e, 10.0f + 65.0f * e + shake, -20.0f * e, -10.0f - 65.0f * e - shake, -20.0f * e, -25.0f * e);
+  arms(p, -20.0f * e, 10.0f + 65.0f * e + shake, -20.0f * e, -10.0f - 65.0f * e - shake, -20.0f * e,
+       -25.0f * e);
   legs(p, -8.0f * e, 12.0f * e, 6.0f * e, 8.0f * e);
   p.rootOffset = {0.0f, -0.03f * e, -0.05f * e};
   return p;
@@ -152,7 +155,8 @@ Pose humanoidScream(float u) {
 Pose humanoidBite(float u) {
   Pose p = restPose(SkeletonKind::Humanoid);
   const float e = keys({{0.0f, 0.0f}, {0.35f, 1.0f}, {0.7f, 1.0f}, {1.0f, 0.3f}}, u);
-  const float chew = 6.0f * std::sin(40.0f * u) * keys({{0.3f, 0.0f}, {0.4f, 1.0f}, {0.7f, 1.0f}, {0.8f, 0.0f}}, u);
+  const float chew =
+      6.0f * std::sin(40.0f * u) * keys({{0.3f, 0.0f}, {0.4f, 1.0f}, {0.7f, 1.0f}, {0.8f, 0.0f}}, u);
   torso(p, 10.0f + 25.0f * e, 15.0f * e, 10.0f + 20.0f * e, 20.0f * e + chew);
   arms(p, -80.0f - 10.0f * e, 10.0f - 8.0f * e, -80.0f - 10.0f * e, -10.0f + 8.0f * e, -20.0f * e, 20.0f * e);
   legs(p, -30.0f * e, 25.0f * e, 15.0f * e, 10.0f * e);
@@ -197,16 +201,26 @@ Pose humanoidDeath(float u, float direction) {
 
 Pose humanoidPose(Motion m, float u) {
   switch (m) {
-    case Motion::Walk: return humanoidWalk(u);
-    case Motion::Run: return humanoidRun(u);
-    case Motion::Attack: return humanoidAttack(u);
-    case Motion::Hit: return humanoidHit(u);
-    case Motion::Scream: return humanoidScream(u);
-    case Motion::Bite: return humanoidBite(u);
-    case Motion::Crawl: return humanoidCrawl(u);
-    case Motion::DeathBackward: return humanoidDeath(u, -1.0f);
-    case Motion::DeathForward: return humanoidDeath(u, 1.0f);
-    default: return humanoidIdle(u);
+    case Motion::Walk:
+      return humanoidWalk(u);
+    case Motion::Run:
+      return humanoidRun(u);
+    case Motion::Attack:
+      return humanoidAttack(u);
+    case Motion::Hit:
+      return humanoidHit(u);
+    case Motion::Scream:
+      return humanoidScream(u);
+    case Motion::Bite:
+      return humanoidBite(u);
+    case Motion::Crawl:
+      return humanoidCrawl(u);
+    case Motion::DeathBackward:
+      return humanoidDeath(u, -1.0f);
+    case Motion::DeathForward:
+      return humanoidDeath(u, 1.0f);
+    default:
+      return humanoidIdle(u);
   }
 }
 
@@ -267,10 +281,11 @@ Pose quadrupedBark(float u) {
 // Crouch, leap at the target with forelegs reaching and jaw open, land, come back.
 Pose quadrupedLeap(float u) {
   Pose p = restPose(SkeletonKind::Quadruped);
-  const float crouch = keys({{0.0f, 0.0f}, {0.25f, 1.0f}, {0.35f, 0.0f}, {0.8f, 0.0f}, {0.9f, 0.6f}, {1.0f, 0.0f}}, u);
+  const float crouch =
+      keys({{0.0f, 0.0f}, {0.25f, 1.0f}, {0.35f, 0.0f}, {0.8f, 0.0f}, {0.9f, 0.6f}, {1.0f, 0.0f}}, u);
   const float flight = keys({{0.25f, 0.0f}, {0.5f, 1.0f}, {0.8f, 0.0f}}, u);
   quadrupedLegs(p, -15.0f * crouch - 65.0f * flight, 25.0f * crouch, 35.0f * crouch + 55.0f * flight,
-          -40.0f * crouch);
+                -40.0f * crouch);
   set(p, d::Neck, euler(10.0f * crouch - 10.0f * flight));
   set(p, d::Head, euler(10.0f * crouch));
   set(p, d::Jaw, euler(5.0f + 35.0f * flight));
@@ -297,14 +312,19 @@ Pose quadrupedDeath(float u) {
 Pose quadrupedPose(Motion m, float u) {
   switch (m) {
     case Motion::Walk:
-    case Motion::Run: return quadrupedRun(u);
-    case Motion::Bark: return quadrupedBark(u);
+    case Motion::Run:
+      return quadrupedRun(u);
+    case Motion::Bark:
+      return quadrupedBark(u);
     case Motion::Leap:
     case Motion::Attack:
-    case Motion::Bite: return quadrupedLeap(u);
+    case Motion::Bite:
+      return quadrupedLeap(u);
     case Motion::DeathBackward:
-    case Motion::DeathForward: return quadrupedDeath(u);
-    default: return quadrupedIdle(u);
+    case Motion::DeathForward:
+      return quadrupedDeath(u);
+    default:
+      return quadrupedIdle(u);
   }
 }
 
@@ -403,9 +423,12 @@ Motion matchMotion(SkeletonKind kind, std::string_view state) {
 Pose motionPose(SkeletonKind kind, Motion motion, float phase) {
   const float u = std::isfinite(phase) ? std::clamp(phase, 0.0f, 1.0f) : 0.0f;
   switch (kind) {
-    case SkeletonKind::Humanoid: return humanoidPose(motion, u);
-    case SkeletonKind::Quadruped: return quadrupedPose(motion, u);
-    case SkeletonKind::Stacked: return stackedPose(motion, u);
+    case SkeletonKind::Humanoid:
+      return humanoidPose(motion, u);
+    case SkeletonKind::Quadruped:
+      return quadrupedPose(motion, u);
+    case SkeletonKind::Stacked:
+      return stackedPose(motion, u);
   }
   return restPose(kind);
 }
@@ -423,7 +446,8 @@ Pose animatorPose(const Animator& animator, SkeletonKind kind) {
     const Pose cur = poseOrIdle(kind, s.state, posePhase(s.normalizedTime, s.loop), &curKnown);
     std::optional<Pose> prev;
     if (!s.previousState.empty())
-      prev = poseOrIdle(kind, s.previousState, posePhase(s.previousNormalizedTime, s.previousLoop), &prevKnown);
+      prev =
+          poseOrIdle(kind, s.previousState, posePhase(s.previousNormalizedTime, s.previousLoop), &prevKnown);
 
     if (i == 0) {
       // The base layer always poses the whole figure; unknown names stand idle.

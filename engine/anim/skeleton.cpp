@@ -21,10 +21,22 @@ constexpr std::array<JointDesc, humanoid::Count> kHumanoid{{
     {"lower_arm_r", humanoid::UpperArmR, {0.0f, -0.3f, 0.0f}, {0.0f, -0.27f, 0.0f}, 0.05f, S::Capsule, true},
     {"hand_r", humanoid::LowerArmR, {0.0f, -0.27f, 0.0f}, {0.0f, -0.1f, 0.0f}, 0.045f, S::Capsule, true},
     {"upper_leg_l", humanoid::Pelvis, {0.1f, -0.02f, 0.0f}, {0.0f, -0.46f, 0.0f}, 0.08f, S::Capsule, false},
-    {"lower_leg_l", humanoid::UpperLegL, {0.0f, -0.46f, 0.0f}, {0.0f, -0.44f, 0.0f}, 0.065f, S::Capsule, false},
+    {"lower_leg_l",
+     humanoid::UpperLegL,
+     {0.0f, -0.46f, 0.0f},
+     {0.0f, -0.44f, 0.0f},
+     0.065f,
+     S::Capsule,
+     false},
     {"foot_l", humanoid::LowerLegL, {0.0f, -0.44f, 0.0f}, {0.0f, 0.0f, 0.16f}, 0.05f, S::Box, false},
     {"upper_leg_r", humanoid::Pelvis, {-0.1f, -0.02f, 0.0f}, {0.0f, -0.46f, 0.0f}, 0.08f, S::Capsule, false},
-    {"lower_leg_r", humanoid::UpperLegR, {0.0f, -0.46f, 0.0f}, {0.0f, -0.44f, 0.0f}, 0.065f, S::Capsule, false},
+    {"lower_leg_r",
+     humanoid::UpperLegR,
+     {0.0f, -0.46f, 0.0f},
+     {0.0f, -0.44f, 0.0f},
+     0.065f,
+     S::Capsule,
+     false},
     {"foot_r", humanoid::LowerLegR, {0.0f, -0.44f, 0.0f}, {0.0f, 0.0f, 0.16f}, 0.05f, S::Box, false},
 }};
 
@@ -35,14 +47,50 @@ constexpr std::array<JointDesc, quadruped::Count> kQuadruped{{
     {"head", quadruped::Neck, {0.0f, 0.16f, 0.1f}, {0.0f, 0.0f, 0.2f}, 0.09f, S::Capsule, true},
     {"jaw", quadruped::Head, {0.0f, -0.05f, 0.03f}, {0.0f, 0.0f, 0.17f}, 0.04f, S::Capsule, true},
     {"tail", quadruped::Body, {0.0f, 0.05f, 0.0f}, {0.0f, 0.1f, -0.28f}, 0.03f, S::Capsule, true},
-    {"front_upper_l", quadruped::Body, {0.1f, -0.04f, 0.55f}, {0.0f, -0.25f, 0.0f}, 0.045f, S::Capsule, false},
-    {"front_lower_l", quadruped::FrontUpperL, {0.0f, -0.25f, 0.0f}, {0.0f, -0.245f, 0.0f}, 0.035f, S::Capsule, false},
-    {"front_upper_r", quadruped::Body, {-0.1f, -0.04f, 0.55f}, {0.0f, -0.25f, 0.0f}, 0.045f, S::Capsule, false},
-    {"front_lower_r", quadruped::FrontUpperR, {0.0f, -0.25f, 0.0f}, {0.0f, -0.245f, 0.0f}, 0.035f, S::Capsule, false},
+    {"front_upper_l",
+     quadruped::Body,
+     {0.1f, -0.04f, 0.55f},
+     {0.0f, -0.25f, 0.0f},
+     0.045f,
+     S::Capsule,
+     false},
+    {"front_lower_l",
+     quadruped::FrontUpperL,
+     {0.0f, -0.25f, 0.0f},
+     {0.0f, -0.245f, 0.0f},
+     0.035f,
+     S::Capsule,
+     false},
+    {"front_upper_r",
+     quadruped::Body,
+     {-0.1f, -0.04f, 0.55f},
+     {0.0f, -0.25f, 0.0f},
+     0.045f,
+     S::Capsule,
+     false},
+    {"front_lower_r",
+     quadruped::FrontUpperR,
+     {0.0f, -0.25f, 0.0f},
+     {0.0f, -0.245f, 0.0f},
+     0.035f,
+     S::Capsule,
+     false},
     {"hind_upper_l", quadruped::Body, {0.1f, -0.04f, 0.05f}, {0.0f, -0.25f, 0.0f}, 0.05f, S::Capsule, false},
-    {"hind_lower_l", quadruped::HindUpperL, {0.0f, -0.25f, 0.0f}, {0.0f, -0.245f, 0.0f}, 0.035f, S::Capsule, false},
+    {"hind_lower_l",
+     quadruped::HindUpperL,
+     {0.0f, -0.25f, 0.0f},
+     {0.0f, -0.245f, 0.0f},
+     0.035f,
+     S::Capsule,
+     false},
     {"hind_upper_r", quadruped::Body, {-0.1f, -0.04f, 0.05f}, {0.0f, -0.25f, 0.0f}, 0.05f, S::Capsule, false},
-    {"hind_lower_r", quadruped::HindUpperR, {0.0f, -0.25f, 0.0f}, {0.0f, -0.245f, 0.0f}, 0.035f, S::Capsule, false},
+    {"hind_lower_r",
+     quadruped::HindUpperR,
+     {0.0f, -0.25f, 0.0f},
+     {0.0f, -0.245f, 0.0f},
+     0.035f,
+     S::Capsule,
+     false},
 }};
 
 // Three stacked spheres, stick arms and a box hat.
@@ -59,9 +107,12 @@ constexpr std::array<JointDesc, stacked::Count> kStacked{{
 
 std::span<const JointDesc> skeletonJoints(SkeletonKind kind) {
   switch (kind) {
-    case SkeletonKind::Humanoid: return kHumanoid;
-    case SkeletonKind::Quadruped: return kQuadruped;
-    case SkeletonKind::Stacked: return kStacked;
+    case SkeletonKind::Humanoid:
+      return kHumanoid;
+    case SkeletonKind::Quadruped:
+      return kQuadruped;
+    case SkeletonKind::Stacked:
+      return kStacked;
   }
   return kHumanoid;
 }

@@ -20,23 +20,47 @@ struct JointDesc {
   glm::vec3 boneEnd;  // the drawn bone runs from the joint to this point of its own frame
   float radius;
   BoneShape shape;
-  bool upperBody;     // driven by upper-body layers
+  bool upperBody;  // driven by upper-body layers
 };
 
 namespace humanoid {
 enum Joint : int {
-  Pelvis, Spine, Chest, Neck, Head,
-  UpperArmL, LowerArmL, HandL, UpperArmR, LowerArmR, HandR,
-  UpperLegL, LowerLegL, FootL, UpperLegR, LowerLegR, FootR,
+  Pelvis,
+  Spine,
+  Chest,
+  Neck,
+  Head,
+  UpperArmL,
+  LowerArmL,
+  HandL,
+  UpperArmR,
+  LowerArmR,
+  HandR,
+  UpperLegL,
+  LowerLegL,
+  FootL,
+  UpperLegR,
+  LowerLegR,
+  FootR,
   Count
 };
 }
 
 namespace quadruped {
 enum Joint : int {
-  Body, Neck, Head, Jaw, Tail,
-  FrontUpperL, FrontLowerL, FrontUpperR, FrontLowerR,
-  HindUpperL, HindLowerL, HindUpperR, HindLowerR,
+  Body,
+  Neck,
+  Head,
+  Jaw,
+  Tail,
+  FrontUpperL,
+  FrontLowerL,
+  FrontUpperR,
+  FrontLowerR,
+  HindUpperL,
+  HindLowerL,
+  HindUpperR,
+  HindLowerR,
   Count
 };
 }

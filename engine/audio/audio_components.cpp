@@ -50,8 +50,7 @@ SourceId AudioService::attach(AudioSource& source) {
 
 void AudioService::detach(AudioSource& source) {
   const Ref<AudioSource> ref(&source);
-  auto it = std::find_if(sources_.begin(), sources_.end(),
-                         [&](const Entry& e) { return e.source == ref; });
+  auto it = std::find_if(sources_.begin(), sources_.end(), [&](const Entry& e) { return e.source == ref; });
   if (it == sources_.end()) return;
   mixer_->destroySource(it->id);
   sources_.erase(it);

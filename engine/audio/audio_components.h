@@ -1,6 +1,6 @@
 // Audio for scene objects: the AudioService (audio_service.h: the World's mixer, its output and
-// the clip library), the AudioSource component that plays clips from its object's position, and the AudioListener
-// component that hears them from the camera.
+// the clip library), the AudioSource component that plays clips from its object's position, and the
+// AudioListener component that hears them from the camera.
 //
 // Rules the game relies on:
 // - installAudio(world, headless) creates the service and its "audio" Late system once. Headless
@@ -36,7 +36,6 @@
 #include "engine/core/world.h"
 
 namespace gw::audio {
-
 
 class AudioSource : public Behaviour {
   GW_COMPONENT(AudioSource, Behaviour)

@@ -6,8 +6,8 @@ namespace gw::audio {
 
 ClipRef makeClip(std::string name, int sampleRate, int channels, std::vector<float> samples) {
   if (sampleRate < 1 || sampleRate > 384000 || channels < 1 || channels > 2) {
-    logLine("audio: clip '" + name + "' has an unsupported format (" + std::to_string(sampleRate) +
-            " Hz, " + std::to_string(channels) + " channels)");
+    logLine("audio: clip '" + name + "' has an unsupported format (" + std::to_string(sampleRate) + " Hz, " +
+            std::to_string(channels) + " channels)");
     return nullptr;
   }
   samples.resize(samples.size() - samples.size() % std::size_t(channels));

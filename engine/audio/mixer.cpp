@@ -41,9 +41,7 @@ Mixer::Slot* Mixer::slotFor(SourceId id) {
   return (s.live && s.generation == id.generation) ? &s : nullptr;
 }
 
-const Mixer::Slot* Mixer::slotFor(SourceId id) const {
-  return const_cast<Mixer*>(this)->slotFor(id);
-}
+const Mixer::Slot* Mixer::slotFor(SourceId id) const { return const_cast<Mixer*>(this)->slotFor(id); }
 
 void Mixer::applySettings(Slot& slot, const SourceSettings& in) {
   SourceSettings s = in;
@@ -53,8 +51,7 @@ void Mixer::applySettings(Slot& slot, const SourceSettings& in) {
   s.dopplerLevel = clampOr(s.dopplerLevel, 0.0f, 5.0f);
   s.minDistance = clampOr(s.minDistance, 0.0f, 1e7f);
   s.maxDistance = std::max(clampOr(s.maxDistance, 0.0f, 1e7f), s.minDistance + 0.001f);
-  if (!std::isfinite(s.position.x) || !std::isfinite(s.position.y) ||
-      !std::isfinite(s.position.z))
+  if (!std::isfinite(s.position.x) || !std::isfinite(s.position.y) || !std::isfinite(s.position.z))
     s.position = slot.settings.position;
   if (s.clip != slot.settings.clip) {
     slot.playing = false;
@@ -126,12 +123,12 @@ void Mixer::setSettings(SourceId id, const SourceSettings& settings) {
   if (Slot* s = slotFor(id)) applySettings(*s, settings);
 }
 
-#define GW_AUDIO_SETTER(body)                \
-  std::lock_guard lock(mutex_);              \
-  Slot* slot = slotFor(id);                  \
-  if (!slot) return;                         \
-  SourceSettings s = slot->settings;         \
-  body;                                      \
+#define GW_AUDIO_SETTER(body)        \
+  std::lock_guard lock(mutex_);      \
+  Slot* slot = slotFor(id);          \
+  if (!slot) return;                 \
+  SourceSettings s = slot->settings; \
+  body;                              \
   applySettings(*slot, s)
 
 void Mixer::setClip(SourceId id, ClipRef clip) { GW_AUDIO_SETTER(s.clip = std::move(clip)); }
@@ -355,8 +352,8 @@ bool Mixer::render(Voice& v, const SourceSettings& s, const Gains& target, bool 
   }
   const Gains from = v.last;
   v.last = target;
-  const bool silent = from.ll == 0 && from.lr == 0 && from.rl == 0 && from.rr == 0 &&
-                      target.ll == 0 && target.lr == 0 && target.rl == 0 && target.rr == 0;
+  const bool silent = from.ll == 0 && from.lr == 0 && from.rl == 0 && from.rr == 0 && target.ll == 0 &&
+                      target.lr == 0 && target.rl == 0 && target.rr == 0;
   if (silent) {
     // Nothing to hear, but time goes on so the voice ends when it would have.
     v.position += step * double(frames);
@@ -438,7 +435,8 @@ void Mixer::mix(float* out, std::size_t frames) {
 
 void Mixer::skip(std::size_t frames) {
   constexpr std::size_t kSlice = 256;  // the slices mix() takes: gains ramp per slice alike
-  for (std::size_t done = 0; done < frames; done += kSlice) mixSlice(nullptr, std::min(kSlice, frames - done));
+  for (std::size_t done = 0; done < frames; done += kSlice)
+    mixSlice(nullptr, std::min(kSlice, frames - done));
   framesMixed_.fetch_add(frames, std::memory_order_relaxed);
 }
 
@@ -447,8 +445,7 @@ void Mixer::mixSlice(float* out, std::size_t frames) {
   for (std::uint32_t index = 1; index < slots_.size(); ++index) {
     Slot& slot = slots_[index];
     if (!slot.live || !slot.playing || !advances(slot)) continue;
-    if (render(slot.main, slot.settings, gainsFor(slot.settings, 1.0f), slot.settings.loop, out,
-               frames))
+    if (render(slot.main, slot.settings, gainsFor(slot.settings, 1.0f), slot.settings.loop, out, frames))
       continue;
     slot.playing = false;
     slot.main = Voice{};
@@ -457,8 +454,7 @@ void Mixer::mixSlice(float* out, std::size_t frames) {
   std::erase_if(oneShots_, [&](OneShot& o) {
     const Slot& slot = slots_[o.slot];
     if (!advances(slot)) return false;
-    return !render(o.voice, slot.settings, gainsFor(slot.settings, o.volumeScale), false, out,
-                   frames);
+    return !render(o.voice, slot.settings, gainsFor(slot.settings, o.volumeScale), false, out, frames);
   });
 }
 

@@ -49,12 +49,12 @@ struct SourceId {
 // Everything about a source that is not playback state. Values are clamped when applied.
 struct SourceSettings {
   ClipRef clip = nullptr;
-  float volume = 1.0f;        // 0..1
-  float pitch = 1.0f;         // playback-rate factor, 0..3 (0 holds the position)
+  float volume = 1.0f;  // 0..1
+  float pitch = 1.0f;   // playback-rate factor, 0..3 (0 holds the position)
   bool loop = false;
-  bool mute = false;          // silent but still advancing
-  float spatialBlend = 0.0f;  // 0 = 2D (no distance, no pan), 1 = fully 3D
-  float dopplerLevel = 0.0f;  // kept for the component layer; Doppler is never applied
+  bool mute = false;                   // silent but still advancing
+  float spatialBlend = 0.0f;           // 0 = 2D (no distance, no pan), 1 = fully 3D
+  float dopplerLevel = 0.0f;           // kept for the component layer; Doppler is never applied
   bool bypassEffects = false;          // stored; there is no effects chain
   bool bypassListenerEffects = false;  // stored
   bool bypassReverbZones = false;      // stored

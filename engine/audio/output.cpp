@@ -22,8 +22,7 @@ void NullOutput::advance(double seconds) {
   }
 }
 
-std::unique_ptr<SdlOutput> SdlOutput::open(Mixer& mixer, const OutputOptions& options,
-                                           std::string* error) {
+std::unique_ptr<SdlOutput> SdlOutput::open(Mixer& mixer, const OutputOptions& options, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error) *error = SDL_GetError();
     return nullptr;
@@ -58,8 +57,7 @@ SdlOutput::~SdlOutput() {
 
 void SdlOutput::callback(void* self, unsigned char* stream, int bytes) {
   auto* out = static_cast<SdlOutput*>(self);
-  out->mixer_.mix(reinterpret_cast<float*>(stream),
-                  std::size_t(bytes) / (2 * sizeof(float)));
+  out->mixer_.mix(reinterpret_cast<float*>(stream), std::size_t(bytes) / (2 * sizeof(float)));
 }
 
 namespace {
@@ -67,7 +65,8 @@ namespace {
 // Null output until the second advance, then whatever openAudioOutput finds.
 class DeferredOutput final : public AudioOutput {
  public:
-  DeferredOutput(Mixer& mixer, OutputOptions options) : mixer_(mixer), options_(std::move(options)), null_(mixer) {
+  DeferredOutput(Mixer& mixer, OutputOptions options)
+      : mixer_(mixer), options_(std::move(options)), null_(mixer) {
     options_.openLater = false;
   }
   bool isDevice() const override { return device_ && device_->isDevice(); }

@@ -36,9 +36,9 @@ class NullOutput final : public AudioOutput {
 };
 
 struct OutputOptions {
-  bool useDevice = true;         // false: the null output, without trying a device
-  std::string deviceName{};      // empty: the system's default device
-  int bufferFrames = 1024;       // device buffer, frames (latency vs. callback rate)
+  bool useDevice = true;     // false: the null output, without trying a device
+  std::string deviceName{};  // empty: the system's default device
+  int bufferFrames = 1024;   // device buffer, frames (latency vs. callback rate)
   // Open the device on the second advance() instead of at once: a sound system that is slow to
   // answer (or to say there is none) then does not hold up the first picture. Until it opens,
   // the output advances playback like the null output, so no sound runs late.
@@ -50,8 +50,7 @@ struct OutputOptions {
 class SdlOutput final : public AudioOutput {
  public:
   // Null on failure, with the reason in `error`.
-  static std::unique_ptr<SdlOutput> open(Mixer& mixer, const OutputOptions& options,
-                                         std::string* error);
+  static std::unique_ptr<SdlOutput> open(Mixer& mixer, const OutputOptions& options, std::string* error);
   ~SdlOutput() override;
   SdlOutput(const SdlOutput&) = delete;
   SdlOutput& operator=(const SdlOutput&) = delete;

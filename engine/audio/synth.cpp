@@ -275,8 +275,7 @@ void addNoise(Ctx& c, float at, float duration, float lowHz, float highHz, float
 }
 
 // Sparse crackle: random impulses through a band-pass. Bones, gravel, debris.
-void addCrackle(Ctx& c, float at, float duration, float density, float hz, float tau,
-                float gain) {
+void addCrackle(Ctx& c, float at, float duration, float density, float hz, float tau, float gain) {
   Svf f;
   f.set(hz, 1.5f, c.rate);
   Decay env(tau, c.rate, gain);
@@ -311,8 +310,7 @@ struct Resonator {
 };
 
 // An inharmonic struck tone: bells, coins, sheet metal. `at` may be negative (see addKnock).
-void addBell(Ctx& c, float at, float hz, std::initializer_list<float> ratios, float tau,
-             float gain) {
+void addBell(Ctx& c, float at, float hz, std::initializer_list<float> ratios, float tau, float gain) {
   int n = 0;
   for (float ratio : ratios) {
     float partTau = tau / (1.0f + 0.6f * float(n));
@@ -376,13 +374,13 @@ void addVoice(Ctx& c, const VoiceSpec& v) {
 // --- The sounds -------------------------------------------------------------------------------
 
 struct GunSpec {
-  float thumpHz, thumpDecay;  // the low punch
-  float bodyHz, bodyDecay;    // the blast itself
+  float thumpHz, thumpDecay;          // the low punch
+  float bodyHz, bodyDecay;            // the blast itself
   float tailHz, tailDecay, tailGain;  // the report rolling off the surroundings
-  float crack;                // supersonic snap at the start
-  float drive;                // saturation: more is grittier
-  float echoDelay, echoGain;  // a distant wall
-  float actionHz;             // the mechanism's click
+  float crack;                        // supersonic snap at the start
+  float drive;                        // saturation: more is grittier
+  float echoDelay, echoGain;          // a distant wall
+  float actionHz;                     // the mechanism's click
 };
 
 void gunShot(Ctx& c, const GunSpec& g) {
@@ -392,9 +390,9 @@ void gunShot(Ctx& c, const GunSpec& g) {
   body1.set(g.bodyHz, c.rate);
   body2.set(g.bodyHz, c.rate);
   const float bodyNorm = body1.norm();
-  Decay crackEnv(0.003f, c.rate, g.crack), bodyEnv(g.bodyDecay, c.rate),
-      thumpEnv(g.thumpDecay, c.rate), tailEnv(g.tailDecay, c.rate, g.tailGain),
-      tailSweep(g.tailDecay * 0.6f, c.rate), thumpSweep(0.012f, c.rate), bloomLeft(0.012f, c.rate);
+  Decay crackEnv(0.003f, c.rate, g.crack), bodyEnv(g.bodyDecay, c.rate), thumpEnv(g.thumpDecay, c.rate),
+      tailEnv(g.tailDecay, c.rate, g.tailGain), tailSweep(g.tailDecay * 0.6f, c.rate),
+      thumpSweep(0.012f, c.rate), bloomLeft(0.012f, c.rate);
   Phase thump;
   for (std::size_t i = 0; i < c.x.size(); ++i) {
     if ((i & 15u) == 0) {
@@ -421,13 +419,13 @@ void gunShot(Ctx& c, const GunSpec& g) {
 }
 
 void reload(Ctx& c) {
-  addClick(c, 0.04f, 2800.0f, 8.0f, 0.006f, 0.7f);         // magazine catch
+  addClick(c, 0.04f, 2800.0f, 8.0f, 0.006f, 0.7f);                  // magazine catch
   addNoise(c, 0.12f, 0.14f, 900.0f, 2600.0f, 0.05f, 0.05f, 0.35f);  // magazine slides out
-  addClick(c, 0.50f, 1900.0f, 4.0f, 0.008f, 0.9f);         // new magazine seats
+  addClick(c, 0.50f, 1900.0f, 4.0f, 0.008f, 0.9f);                  // new magazine seats
   addKnock(c, 0.50f, 260.0f, 160.0f, 0.03f, 0.5f);
   addNoise(c, 0.78f, 0.09f, 1200.0f, 4000.0f, 0.04f, 0.04f, 0.3f);  // slide pulled back
   addClick(c, 0.86f, 3200.0f, 6.0f, 0.005f, 0.6f);
-  addClick(c, 0.96f, 2300.0f, 5.0f, 0.009f, 1.0f);         // slide slams home
+  addClick(c, 0.96f, 2300.0f, 5.0f, 0.009f, 1.0f);  // slide slams home
   addKnock(c, 0.96f, 320.0f, 200.0f, 0.025f, 0.45f);
 }
 
@@ -443,8 +441,7 @@ void footstep(Ctx& c, int variant) {
   addNoise(c, 0.004f, 0.08f, 60.0f, c.rng.range(350.0f, 600.0f), 0.002f, 0.025f, 0.8f);
   float scuff = 0.03f + 0.01f * float(variant);
   addNoise(c, scuff, 0.12f, 900.0f, c.rng.range(2200.0f, 3500.0f), 0.01f, 0.035f, 0.25f);
-  addCrackle(c, scuff, 0.1f, 0.02f + 0.01f * float(variant), c.rng.range(1800.0f, 3200.0f), 0.03f,
-             0.35f);
+  addCrackle(c, scuff, 0.1f, 0.02f + 0.01f * float(variant), c.rng.range(1800.0f, 3200.0f), 0.03f, 0.35f);
 }
 
 void zombieMoan(Ctx& c, int variant) {
@@ -566,8 +563,7 @@ void carCrash(Ctx& c) {
   addNoise(c, 0.0f, 0.9f, 40.0f, 1800.0f, 0.002f, 0.15f, 1.2f);
   for (int i = 0; i < 4; ++i) {  // panels ringing
     float hz = c.rng.range(180.0f, 420.0f);
-    addBell(c, c.rng.range(0.0f, 0.06f), hz, {1.0f, 2.32f, 4.25f, 6.63f}, c.rng.range(0.25f, 0.6f),
-            0.18f);
+    addBell(c, c.rng.range(0.0f, 0.06f), hz, {1.0f, 2.32f, 4.25f, 6.63f}, c.rng.range(0.25f, 0.6f), 0.18f);
   }
   for (int i = 0; i < 28; ++i) {  // glass
     float at = 0.03f + 0.85f * c.rng.uniform() * c.rng.uniform();
@@ -600,8 +596,7 @@ void explosion(Ctx& c) {
   for (float& s : c.x) s = saturate(1.6f * s);
 }
 
-void beeps(Ctx& c, std::initializer_list<std::pair<float, float>> notes, float length,
-           bool square) {
+void beeps(Ctx& c, std::initializer_list<std::pair<float, float>> notes, float length, bool square) {
   for (auto [at, hz] : notes) {
     Phase p1, p3, p5;
     std::size_t begin = c.index(at), end = c.index(at + length);
@@ -688,12 +683,10 @@ void musicMenu(Ctx& c, float loop) {
       pad.set(520.0f + 300.0f * sine()(frac(cycle)), 0.9f, low.rate);
       wind.set(700.0f + 350.0f * sine()(frac(2.0f * cycle + 0.3f)), 3.0f, low.rate);
       for (std::size_t n = 0; n < notes.size(); ++n)
-        amp[n] = levels[n] *
-                 (0.65f + 0.35f * sine()(frac(float(n % 3 + 1) * cycle + lfoOffset[n])));
+        amp[n] = levels[n] * (0.65f + 0.35f * sine()(frac(float(n % 3 + 1) * cycle + lfoOffset[n])));
     }
     float s = 0;
-    for (std::size_t n = 0; n < notes.size(); ++n)
-      s += amp[n] * (osc[2 * n].saw() + osc[2 * n + 1].saw());
+    for (std::size_t n = 0; n < notes.size(); ++n) s += amp[n] * (osc[2 * n].saw() + osc[2 * n + 1].saw());
     pad.run(s);
     wind.run(low.rng.bipolar());
     low.x[i] = pad.low * 0.25f + wind.band() * 0.12f;
@@ -711,7 +704,7 @@ void musicMission(Ctx& c, float loop) {
   // 120 beats a minute, two bars of E pulsing in eighths, pushed a semitone up for unease.
   const float eighth = 0.25f;
   const std::array<float, 16> bass{82.41f, 82.41f, 82.41f, 82.41f, 82.41f, 82.41f, 87.31f, 87.31f,
-                                   82.41f, 82.41f, 82.41f, 82.41f, 82.41f, 82.41f, 98.0f, 87.31f};
+                                   82.41f, 82.41f, 82.41f, 82.41f, 82.41f, 82.41f, 98.0f,  87.31f};
   const auto steps = int(std::lround(loop / eighth));
   for (int k = -2; float(k) * eighth < c.seconds(); ++k) {
     float at = float(k) * eighth;
@@ -730,8 +723,9 @@ void musicMission(Ctx& c, float loop) {
       float s = f.low * env.next() * rise * 0.5f;
       if (i >= 0 && i < std::ptrdiff_t(c.x.size())) c.x[std::size_t(i)] += s;
     }
-    if (k % 8 == 0 || k % 8 == 1) addKnock(c, at + (k % 8 == 1 ? -0.02f : 0.0f), 95.0f, 48.0f,
-                                           0.11f, k % 8 == 0 ? 0.7f : 0.45f);  // heartbeat
+    if (k % 8 == 0 || k % 8 == 1)
+      addKnock(c, at + (k % 8 == 1 ? -0.02f : 0.0f), 95.0f, 48.0f, 0.11f,
+               k % 8 == 0 ? 0.7f : 0.45f);  // heartbeat
     if ((k & 1) == 1 && at >= 0) addNoise(c, at, 0.06f, 6000.0f, 12000.0f, 0.0f, 0.012f, 0.12f);
   }
   Resonator d1(164.81f, 0.0f, c.rate, 0.05f, 0.0f), d2(233.08f, 0.0f, c.rate, 0.05f, 0.0f);
@@ -758,27 +752,34 @@ constexpr float kMenuLoop = 8.0f, kMissionLoop = 4.0f;
 
 // thump Hz/decay, body Hz/decay, tail Hz/decay/gain, crack, drive, echo delay/gain, action Hz
 const std::array<Recipe, 36> kRecipes{{
-    {"Sniper", 1.6f, 0.9f, 0, [](Ctx& c) {
+    {"Sniper", 1.6f, 0.9f, 0,
+     [](Ctx& c) {
        gunShot(c, {52, 0.09f, 2600, 0.05f, 2200, 0.42f, 0.9f, 1.0f, 2.2f, 0.23f, 0.35f, 2600});
      }},
-    {"M4", 0.7f, 0.85f, 0, [](Ctx& c) {
+    {"M4", 0.7f, 0.85f, 0,
+     [](Ctx& c) {
        gunShot(c, {105, 0.05f, 4200, 0.03f, 3000, 0.16f, 0.6f, 0.8f, 1.8f, 0.0f, 0.0f, 3400});
      }},
-    {"AK47", 0.8f, 0.85f, 0, [](Ctx& c) {
+    {"AK47", 0.8f, 0.85f, 0,
+     [](Ctx& c) {
        gunShot(c, {88, 0.06f, 3200, 0.035f, 2400, 0.2f, 0.7f, 0.7f, 2.6f, 0.0f, 0.0f, 2900});
      }},
-    {"MP5", 0.5f, 0.8f, 0, [](Ctx& c) {
+    {"MP5", 0.5f, 0.8f, 0,
+     [](Ctx& c) {
        gunShot(c, {135, 0.035f, 5200, 0.02f, 3600, 0.1f, 0.45f, 0.6f, 1.5f, 0.0f, 0.0f, 3800});
      }},
-    {"Shotgun", 1.3f, 0.9f, 0, [](Ctx& c) {
+    {"Shotgun", 1.3f, 0.9f, 0,
+     [](Ctx& c) {
        gunShot(c, {55, 0.1f, 2000, 0.07f, 1700, 0.32f, 0.95f, 0.5f, 2.4f, 0.19f, 0.25f, 2200});
        addClick(c, 0.75f, 1500, 3.0f, 0.012f, 0.5f);  // pump back
        addClick(c, 0.9f, 1900, 4.0f, 0.01f, 0.6f);    // and forward
      }},
-    {"M1911", 0.6f, 0.85f, 0, [](Ctx& c) {
+    {"M1911", 0.6f, 0.85f, 0,
+     [](Ctx& c) {
        gunShot(c, {115, 0.045f, 3800, 0.025f, 2800, 0.14f, 0.55f, 0.7f, 1.7f, 0.0f, 0.0f, 3100});
      }},
-    {"FNP", 0.55f, 0.82f, 0, [](Ctx& c) {
+    {"FNP", 0.55f, 0.82f, 0,
+     [](Ctx& c) {
        gunShot(c, {150, 0.035f, 4800, 0.02f, 3400, 0.12f, 0.5f, 0.9f, 1.5f, 0.0f, 0.0f, 4000});
      }},
     {"Reload", 1.15f, 0.7f, 0, reload},
@@ -797,10 +798,12 @@ const std::array<Recipe, 36> kRecipes{{
     {"CarCrash", 1.6f, 0.9f, 0, carCrash},
     {"CarEngine", 2.0f, 0.5f, 0.1f, carEngine},
     {"Explosion", 2.5f, 0.95f, 0, explosion},
-    {"BeepAlert", 0.42f, 0.38f, 0, [](Ctx& c) {
+    {"BeepAlert", 0.42f, 0.38f, 0,
+     [](Ctx& c) {
        beeps(c, {{0.0f, 880.0f}, {0.2f, 880.0f}}, 0.13f, false);
      }},
-    {"BeepAlarm", 1.0f, 0.32f, 0, [](Ctx& c) {
+    {"BeepAlarm", 1.0f, 0.32f, 0,
+     [](Ctx& c) {
        beeps(c, {{0.0f, 740.0f}, {0.25f, 988.0f}, {0.5f, 740.0f}, {0.75f, 988.0f}}, 0.23f, true);
      }},
     {"CountTick", 0.06f, 0.45f, 0, countTick},
@@ -811,11 +814,16 @@ const std::array<Recipe, 36> kRecipes{{
     {"ButtonClick", 0.05f, 0.45f, 0, buttonClick},
     {"MusicMenu", kMenuLoop, 0.5f, 0.5f, [](Ctx& c) { musicMenu(c, kMenuLoop); }},
     {"MusicMission", kMissionLoop, 0.5f, 0.2f, [](Ctx& c) { musicMission(c, kMissionLoop); }},
-    {"BeepShort", 0.12f, 0.35f, 0, [](Ctx& c) { beeps(c, {{0.0f, 1320.0f}}, 0.1f, false); }},
-    {"Whoosh", 0.5f, 0.5f, 0, [](Ctx& c) {  // a thrown grenade, a swung arm
+    {"BeepShort", 0.12f, 0.35f, 0,
+     [](Ctx& c) {
+       beeps(c, {{0.0f, 1320.0f}}, 0.1f, false);
+     }},
+    {"Whoosh", 0.5f, 0.5f, 0,
+     [](Ctx& c) {  // a thrown grenade, a swung arm
        addNoise(c, 0.0f, 0.5f, 300.0f, 1800.0f, 0.22f, 0.09f, 0.8f);
      }},
-    {"Pickup", 0.25f, 0.5f, 0, [](Ctx& c) {
+    {"Pickup", 0.25f, 0.5f, 0,
+     [](Ctx& c) {
        addBell(c, 0.0f, 988.0f, {1.0f, 2.0f}, 0.08f, 0.5f);
        addBell(c, 0.07f, 1319.0f, {1.0f, 2.0f}, 0.12f, 0.5f);
      }},

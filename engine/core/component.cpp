@@ -12,7 +12,8 @@ std::optional<Value> readFieldPath(const Component& c, std::string_view path, st
   std::size_t start = 0;
   while (true) {
     const auto dot = path.find('.', start);
-    const std::string_view part = path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    const std::string_view part =
+        path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
     const FieldInfo* f = type ? type->findField(part) : nullptr;
     if (!f || !f->get) return fail("no field " + std::string(path) + " on " + c.type().name);
     Value v = f->get(self);

@@ -73,17 +73,19 @@ T* componentCast(Component* c) {
 
 // Inside a component class: GW_COMPONENT(Type, Base). Optional `static void bind(gw::Binder<Type>&)`
 // registers operations and fields.
-#define GW_COMPONENT(Type, Base)                                                      \
- public:                                                                              \
-  using Super = Base;                                                                 \
-  static const ::gw::TypeInfo& staticType() {                                         \
+#define GW_COMPONENT(Type, Base)                                                               \
+ public:                                                                                       \
+  using Super = Base;                                                                          \
+  static const ::gw::TypeInfo& staticType() {                                                  \
     static const ::gw::TypeInfo* t = ::gw::detail::makeType<Type>(#Type, &Base::staticType()); \
-    return *t;                                                                        \
-  }                                                                                   \
-  const ::gw::TypeInfo& type() const override { return staticType(); }                \
-  std::unique_ptr<::gw::Component> clone() const override {                           \
-    if constexpr (std::is_copy_constructible_v<Type>) return std::make_unique<Type>(*this); \
-    else return nullptr;                                                              \
-  }                                                                                   \
-                                                                                      \
+    return *t;                                                                                 \
+  }                                                                                            \
+  const ::gw::TypeInfo& type() const override { return staticType(); }                         \
+  std::unique_ptr<::gw::Component> clone() const override {                                    \
+    if constexpr (std::is_copy_constructible_v<Type>)                                          \
+      return std::make_unique<Type>(*this);                                                    \
+    else                                                                                       \
+      return nullptr;                                                                          \
+  }                                                                                            \
+                                                                                               \
  private:

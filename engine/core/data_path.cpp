@@ -14,7 +14,8 @@ std::filesystem::path dataFile(std::string_view name) {
     fs::path p = fs::path(dir) / name;
     if (fs::exists(p, ec)) return p;
     // A data folder was asked for: taking another copy without a word would hide the mistake.
-    logLine("GW_DATA_DIR " + std::string(dir) + " has no " + std::string(name) + "; using the game's own copy");
+    logLine("GW_DATA_DIR " + std::string(dir) + " has no " + std::string(name) +
+            "; using the game's own copy");
   }
 #ifdef GW_BUILT_DATA_DIR
   if (fs::path p = fs::path(GW_BUILT_DATA_DIR) / name; fs::exists(p, ec)) return p;

@@ -152,7 +152,8 @@ void Object::removeChild(Object* ch) {
 void Object::setParent(Object* parent, bool keepWorld) {
   if (parent == parent_ || parent == this) return;
   if (parent && parent->isDescendantOf(*this)) {
-    logLine("Object \"" + name_ + "\": cannot become a child of its own descendant \"" + parent->name_ + "\"");
+    logLine("Object \"" + name_ + "\": cannot become a child of its own descendant \"" + parent->name_ +
+            "\"");
     return;
   }
   const bool wasActive = activeInHierarchy();
@@ -234,7 +235,8 @@ void Object::attach(std::unique_ptr<Component> c) {
 Component* Object::addComponentCopy(const Component& prototype) {
   auto c = prototype.clone();
   if (!c) {
-    logLine("Component " + prototype.type().name + " cannot be copied; left out of the copy of \"" + name_ + "\"");
+    logLine("Component " + prototype.type().name + " cannot be copied; left out of the copy of \"" + name_ +
+            "\"");
     return nullptr;
   }
   Component* raw = c.get();

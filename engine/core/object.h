@@ -175,7 +175,7 @@ class Object {
   bool destroying_ = false;
   bool template_ = false;
   bool persistent_ = false;
-  bool inScene_ = false;  // root list membership
+  bool inScene_ = false;        // root list membership
   std::size_t storeIndex_ = 0;  // position in the World's object store
   Transform transform_;
   Object* parent_ = nullptr;

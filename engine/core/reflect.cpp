@@ -77,9 +77,12 @@ bool convertArg(ArgKind kind, const ParsedCall& call, Arg& out) {
       return true;
     }
     case ArgKind::Bool:
-      if (a == "true" || a == "True" || a == "1") out = true;
-      else if (a == "false" || a == "False" || a == "0") out = false;
-      else return false;
+      if (a == "true" || a == "True" || a == "1")
+        out = true;
+      else if (a == "false" || a == "False" || a == "0")
+        out = false;
+      else
+        return false;
       return true;
   }
   return false;
@@ -108,9 +111,12 @@ bool convertArg(ArgKind kind, const Value& v, Arg& out) {
       out = v.s;
       return true;
     case ArgKind::Bool:
-      if (v.kind == Value::Kind::Bool) out = v.b;
-      else if (v.kind == Value::Kind::Int) out = v.i != 0;
-      else return false;
+      if (v.kind == Value::Kind::Bool)
+        out = v.b;
+      else if (v.kind == Value::Kind::Int)
+        out = v.i != 0;
+      else
+        return false;
       return true;
   }
   return false;

@@ -3,16 +3,16 @@
 // animation callbacks, the test driver) and its named fields. A mistyped name fails loudly where
 // it is bound (scene build), not silently when it is used.
 #pragma once
-#include <typeinfo>
 #include <cmath>
-#include <limits>
-#include <utility>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -36,15 +36,35 @@ struct Value {
   double f = 0;
   bool b = false;
   std::string s;
-  Handle ref;                         // Object / Component
+  Handle ref;  // Object / Component
   const TypeInfo* recordType = nullptr;
-  void* record = nullptr;             // Record: points into the owning component
-  std::vector<Value> items;           // List
+  void* record = nullptr;    // Record: points into the owning component
+  std::vector<Value> items;  // List
 
-  static Value ofInt(long long v) { Value x; x.kind = Kind::Int; x.i = v; return x; }
-  static Value ofFloat(double v) { Value x; x.kind = Kind::Float; x.f = v; return x; }
-  static Value ofBool(bool v) { Value x; x.kind = Kind::Bool; x.b = v; return x; }
-  static Value ofString(std::string v) { Value x; x.kind = Kind::String; x.s = std::move(v); return x; }
+  static Value ofInt(long long v) {
+    Value x;
+    x.kind = Kind::Int;
+    x.i = v;
+    return x;
+  }
+  static Value ofFloat(double v) {
+    Value x;
+    x.kind = Kind::Float;
+    x.f = v;
+    return x;
+  }
+  static Value ofBool(bool v) {
+    Value x;
+    x.kind = Kind::Bool;
+    x.b = v;
+    return x;
+  }
+  static Value ofString(std::string v) {
+    Value x;
+    x.kind = Kind::String;
+    x.s = std::move(v);
+    return x;
+  }
 };
 
 // Maps handles inside a copied tree to their copies (template instantiation).
@@ -64,8 +84,8 @@ struct OpInfo {
 
 struct FieldInfo {
   std::function<Value(void* self)> get;
-  std::function<bool(void* self, const Value&)> set;      // false: wrong type or read-only
-  std::function<void(void* self, const HandleMap&)> remap; // only for reference fields
+  std::function<bool(void* self, const Value&)> set;        // false: wrong type or read-only
+  std::function<void(void* self, const HandleMap&)> remap;  // only for reference fields
 };
 
 struct TypeInfo {
@@ -111,21 +131,39 @@ bool convertArg(ArgKind kind, const ParsedCall& call, Arg& out);
 bool convertArg(ArgKind kind, const Value& v, Arg& out);
 
 namespace detail {
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
-template <class T> struct IsVector : std::false_type {};
-template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Item = T; };
-template <class T> concept Record = requires { T::staticType(); } && !std::is_base_of_v<Component, T>;
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+  using Target = T;
+};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+  using Item = T;
+};
+template <class T>
+concept Record = requires {
+  T::staticType();
+}
+&&!std::is_base_of_v<Component, T>;
 
 template <class M>
 Value toValue(M& m) {
-  if constexpr (std::is_same_v<M, bool>) return Value::ofBool(m);
-  else if constexpr (std::is_enum_v<M>) return Value::ofInt(static_cast<long long>(m));
-  else if constexpr (std::is_integral_v<M>) return Value::ofInt(m);
-  else if constexpr (std::is_floating_point_v<M>) return Value::ofFloat(m);
-  else if constexpr (std::is_same_v<M, std::string>) return Value::ofString(m);
+  if constexpr (std::is_same_v<M, bool>)
+    return Value::ofBool(m);
+  else if constexpr (std::is_enum_v<M>)
+    return Value::ofInt(static_cast<long long>(m));
+  else if constexpr (std::is_integral_v<M>)
+    return Value::ofInt(m);
+  else if constexpr (std::is_floating_point_v<M>)
+    return Value::ofFloat(m);
+  else if constexpr (std::is_same_v<M, std::string>)
+    return Value::ofString(m);
   else if constexpr (std::is_same_v<M, glm::vec3>) {
-    Value v; v.kind = Value::Kind::List;
+    Value v;
+    v.kind = Value::Kind::List;
     for (int k = 0; k < 3; ++k) v.items.push_back(Value::ofFloat(m[k]));
     return v;
   } else if constexpr (IsRef<M>::value) {
@@ -134,15 +172,20 @@ Value toValue(M& m) {
     v.ref = m.handle();
     return v;
   } else if constexpr (std::is_same_v<M, std::vector<bool>>) {
-    Value v; v.kind = Value::Kind::List;  // packed bits: no references to the items
+    Value v;
+    v.kind = Value::Kind::List;  // packed bits: no references to the items
     for (bool item : m) v.items.push_back(Value::ofBool(item));
     return v;
   } else if constexpr (IsVector<M>::value) {
-    Value v; v.kind = Value::Kind::List;
+    Value v;
+    v.kind = Value::Kind::List;
     for (auto& item : m) v.items.push_back(toValue(item));
     return v;
   } else if constexpr (Record<M>) {
-    Value v; v.kind = Value::Kind::Record; v.recordType = &M::staticType(); v.record = &m;
+    Value v;
+    v.kind = Value::Kind::Record;
+    v.recordType = &M::staticType();
+    v.record = &m;
     return v;
   } else {
     static_assert(sizeof(M) == 0, "field type not supported by the binder");
@@ -152,26 +195,37 @@ Value toValue(M& m) {
 template <class M>
 bool fromValue(M& m, const Value& v) {
   if constexpr (std::is_same_v<M, bool>) {
-    if (v.kind == Value::Kind::Bool) { m = v.b; return true; }
-    if (v.kind == Value::Kind::Int) { m = v.i != 0; return true; }
+    if (v.kind == Value::Kind::Bool) {
+      m = v.b;
+      return true;
+    }
+    if (v.kind == Value::Kind::Int) {
+      m = v.i != 0;
+      return true;
+    }
     return false;
   } else if constexpr (std::is_enum_v<M> || std::is_integral_v<M>) {
     // A value the field cannot hold is refused, never wrapped or truncated into range.
     using Int = std::conditional_t<std::is_enum_v<M>, std::underlying_type<M>, std::type_identity<M>>::type;
     long long whole = 0;
-    if (v.kind == Value::Kind::Int) whole = v.i;
+    if (v.kind == Value::Kind::Int)
+      whole = v.i;
     else if (v.kind == Value::Kind::Float && std::isfinite(v.f) && std::fabs(v.f) < 9.0e18)
       whole = static_cast<long long>(v.f);
-    else return false;
+    else
+      return false;
     if (!std::in_range<Int>(whole)) return false;
     m = static_cast<M>(static_cast<Int>(whole));
     return true;
   } else if constexpr (std::is_floating_point_v<M>) {
     // Finite and within the field's range: an infinity would poison every sum it enters.
     double d = 0;
-    if (v.kind == Value::Kind::Float) d = v.f;
-    else if (v.kind == Value::Kind::Int) d = static_cast<double>(v.i);
-    else return false;
+    if (v.kind == Value::Kind::Float)
+      d = v.f;
+    else if (v.kind == Value::Kind::Int)
+      d = static_cast<double>(v.i);
+    else
+      return false;
     if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<M>::max())) return false;
     m = static_cast<M>(d);
     return true;
@@ -224,10 +278,14 @@ void remapValue(M& m, const HandleMap& map) {
 
 template <class M>
 constexpr bool holdsRefs() {
-  if constexpr (IsRef<M>::value) return true;
-  else if constexpr (IsVector<M>::value) return holdsRefs<typename IsVector<M>::Item>();
-  else if constexpr (Record<M>) return true;  // records may hold references; remap walks them
-  else return false;
+  if constexpr (IsRef<M>::value)
+    return true;
+  else if constexpr (IsVector<M>::value)
+    return holdsRefs<typename IsVector<M>::Item>();
+  else if constexpr (Record<M>)
+    return true;  // records may hold references; remap walks them
+  else
+    return false;
 }
 }  // namespace detail
 
@@ -246,9 +304,10 @@ class Binder {
                        }};
   }
   void op(const std::string& name, void (T::*m)(float)) {
-    info_.ops[name] = {ArgKind::Float, [m](void* s, const Arg& a) {
-                         (static_cast<T*>(s)->*m)(std::holds_alternative<float>(a) ? std::get<float>(a) : 0.0f);
-                       }};
+    info_.ops[name] = {
+        ArgKind::Float, [m](void* s, const Arg& a) {
+          (static_cast<T*>(s)->*m)(std::holds_alternative<float>(a) ? std::get<float>(a) : 0.0f);
+        }};
   }
   void op(const std::string& name, void (T::*m)(bool)) {
     info_.ops[name] = {ArgKind::Bool, [m](void* s, const Arg& a) {
@@ -256,14 +315,17 @@ class Binder {
                        }};
   }
   void op(const std::string& name, void (T::*m)(const std::string&)) {
-    info_.ops[name] = {ArgKind::String, [m](void* s, const Arg& a) {
-                         static const std::string empty;
-                         (static_cast<T*>(s)->*m)(std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : empty);
-                       }};
+    info_.ops[name] = {
+        ArgKind::String, [m](void* s, const Arg& a) {
+          static const std::string empty;
+          (static_cast<T*>(s)->*m)(std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : empty);
+        }};
   }
   void op(const std::string& name, void (T::*m)(std::string)) {
     info_.ops[name] = {ArgKind::String, [m](void* s, const Arg& a) {
-                         (static_cast<T*>(s)->*m)(std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : std::string());
+                         (static_cast<T*>(s)->*m)(std::holds_alternative<std::string>(a)
+                                                      ? std::get<std::string>(a)
+                                                      : std::string());
                        }};
   }
 
@@ -309,7 +371,9 @@ namespace detail {
 void registerType(const TypeInfo& type);
 
 template <class T>
-concept HasBind = requires(Binder<T>& b) { T::bind(b); };
+concept HasBind = requires(Binder<T>& b) {
+  T::bind(b);
+};
 
 template <class T>
 TypeInfo* makeType(const char* name, const TypeInfo* base) {
@@ -330,9 +394,9 @@ TypeInfo* makeType(const char* name, const TypeInfo* base) {
 
 // In a plain struct that the driver reads through (a UI holder record): `GW_RECORD(GP_MainC)` and
 // a `static void bind(gw::Binder<GP_MainC>&)`.
-#define GW_RECORD(Type)                                                              \
- public:                                                                             \
-  static const ::gw::TypeInfo& staticType() {                                        \
-    static const ::gw::TypeInfo* t = ::gw::detail::makeType<Type>(#Type, nullptr);   \
-    return *t;                                                                       \
+#define GW_RECORD(Type)                                                            \
+ public:                                                                           \
+  static const ::gw::TypeInfo& staticType() {                                      \
+    static const ::gw::TypeInfo* t = ::gw::detail::makeType<Type>(#Type, nullptr); \
+    return *t;                                                                     \
   }

@@ -35,7 +35,7 @@ class Routine {
     void unhandled_exception();
 
     Scheduler* scheduler = nullptr;
-    Handle owner;             // the behaviour
+    Handle owner;  // the behaviour
     std::uint64_t id = 0;
     WaitKind wait = WaitKind::None;
     double until = 0;

@@ -10,7 +10,8 @@ namespace gw {
 // a + b, held within [INT_MIN, INT_MAX].
 constexpr int saturatingAdd(int a, long long b) {
   // Clamping b first keeps the 64-bit sum itself from overflowing.
-  const long long sum = static_cast<long long>(a) + std::clamp<long long>(b, -4'294'967'296LL, 4'294'967'296LL);
+  const long long sum =
+      static_cast<long long>(a) + std::clamp<long long>(b, -4'294'967'296LL, 4'294'967'296LL);
   return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 

@@ -78,9 +78,7 @@ void Scheduler::runDueCalls() {
 
 // Routines ---------------------------------------------------------------------------------------
 
-void Routine::promise_type::unhandled_exception() {
-  logLine("A routine stopped on an unexpected error");
-}
+void Routine::promise_type::unhandled_exception() { logLine("A routine stopped on an unexpected error"); }
 
 Scheduler::Rec* Scheduler::find(std::uint64_t id) const {
   auto it = byId_.find(id);
@@ -146,8 +144,10 @@ void Scheduler::stop(Handle owner, std::string_view name) {
 void Scheduler::stop(std::uint64_t id) {
   Rec* r = find(id);
   if (!r || r->done) return;
-  if (r->running) r->stopRequested = true;  // destroyed when it next suspends
-  else finish(*r);
+  if (r->running)
+    r->stopRequested = true;  // destroyed when it next suspends
+  else
+    finish(*r);
 }
 
 void Scheduler::stopAll(Handle owner) {
@@ -201,7 +201,9 @@ void suspendOn(Routine::promise_type& p, WaitKind kind, double until = 0, std::u
 }
 }  // namespace
 
-void RoutineRef::await_suspend(Routine::HandleType h) const { suspendOn(h.promise(), WaitKind::Routine, 0, id); }
+void RoutineRef::await_suspend(Routine::HandleType h) const {
+  suspendOn(h.promise(), WaitKind::Routine, 0, id);
+}
 
 bool Routine::ChildAwaiter::await_suspend(HandleType parent) {
   auto& p = parent.promise();

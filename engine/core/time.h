@@ -12,11 +12,11 @@ struct Time {
   double time = 0.0;               // scaled seconds since start
   double unscaledTime = 0.0;       // real seconds since start (sum of capped deltas)
   double realtimeSinceStartup = 0.0;
-  float fixedDeltaTime = 0.02f;    // physics step
-  float maximumDeltaTime = 0.1f;   // cap on one frame's real delta
+  float fixedDeltaTime = 0.02f;   // physics step
+  float maximumDeltaTime = 0.1f;  // cap on one frame's real delta
   int maxFixedStepsPerFrame = 8;
   double fixedTime = 0.0;
-  std::uint64_t frameCount = 0;    // index of the frame being run (1 in the first step)
+  std::uint64_t frameCount = 0;  // index of the frame being run (1 in the first step)
 };
 
 }  // namespace gw

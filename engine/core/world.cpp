@@ -271,7 +271,8 @@ Object& World::instantiate(const Template& t, Object* parent) {
   return instantiate(*root, parent);
 }
 
-Object& World::instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation, Object* parent) {
+Object& World::instantiate(const Template& t, const glm::vec3& position, const glm::quat& rotation,
+                           Object* parent) {
   Object& o = instantiate(t, parent);
   o.transform().setPosition(position);
   o.transform().setRotation(rotation);
@@ -327,8 +328,10 @@ void World::runStartStep() {
 
 void World::setTimeScale(float s) {
   s = s < 0 ? 0 : s;
-  if (held_) heldScale_ = s;
-  else time_.timeScale = s;
+  if (held_)
+    heldScale_ = s;
+  else
+    time_.timeScale = s;
 }
 
 void World::setTimeHold(std::function<bool()> heldWhile) {
@@ -398,8 +401,10 @@ void World::endOfFrame() {
     std::vector<DelayedDestroy> keep;
     for (auto& d : delayedDestroy_) {
       if (!d.obj) continue;
-      if (d.due <= time_.time) destroy(*d.obj);
-      else keep.push_back(d);
+      if (d.due <= time_.time)
+        destroy(*d.obj);
+      else
+        keep.push_back(d);
     }
     delayedDestroy_.swap(keep);
   }

@@ -73,7 +73,8 @@ glm::vec3 depenetrate(const PhysicsWorld::Impl& w, const btCapsuleShape& shape, 
                       glm::vec3 pos, const QueryFilter& filter, const Record* self) {
   struct Cb : btCollisionWorld::ContactResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      const Record* r = PhysicsWorld::Impl::recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      const Record* r =
+          PhysicsWorld::Impl::recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
       if (r && r->isGroup) {  // each member by itself, as if it were in the world alone
         for (const Record* m : r->members)
           if (!m->trigger && w->passes(*m, *f, self))
@@ -140,8 +141,9 @@ MoveResult PhysicsWorld::moveCharacter(ColliderId id, glm::vec3 displacement, co
   }
   const auto& shape = static_cast<const btCapsuleShape&>(*r->btShape);
   QueryFilter filter{s.layerMask, false, id};
-  Mover m{w, shape, toBt(start.rotation), filter, s,
-          std::cos(glm::radians(std::clamp(s.slopeLimit, 0.0f, 89.0f))), {}};
+  Mover m{w,      shape, toBt(start.rotation),
+          filter, s,     std::cos(glm::radians(std::clamp(s.slopeLimit, 0.0f, 89.0f))),
+          {}};
 
   glm::vec3 pos = depenetrate(w, shape, m.rotation, start.position, filter, r);
   const glm::vec3 horizontal(displacement.x, 0.0f, displacement.z);

@@ -95,7 +95,8 @@ Collider::Built Collider::builtWanted() const {
 void Collider::rebuild(PhysicsService& service, const Built& want) {
   PhysicsWorld& pw = service.world();
   // A body rebuilt for new settings keeps moving as it did.
-  const bool keepMotion = live_.built.motion == Motion::Dynamic && want.motion == Motion::Dynamic && pw.valid(live_.id);
+  const bool keepMotion =
+      live_.built.motion == Motion::Dynamic && want.motion == Motion::Dynamic && pw.valid(live_.id);
   const glm::vec3 v = keepMotion ? pw.linearVelocity(live_.id) : glm::vec3(0.0f);
   const glm::vec3 w = keepMotion ? pw.angularVelocity(live_.id) : glm::vec3(0.0f);
   pw.destroy(live_.id);
@@ -148,7 +149,8 @@ bool Collider::transformsUnchanged() const {
     if (i >= Live::Still::kDepth) return false;
     const Transform& t = o->transform();
     const Live::Still::Local& l = st.chain[std::size_t(i)];
-    if (t.localPosition != l.position || t.localRotation != l.rotation || t.localScale != l.scale) return false;
+    if (t.localPosition != l.position || t.localRotation != l.rotation || t.localScale != l.scale)
+      return false;
   }
   return i == st.depth;
 }
@@ -320,8 +322,10 @@ void RigidBody::applyPending(PhysicsWorld& pw, ColliderId id) {
   if (pending_.velocity) pw.setLinearVelocity(id, *pending_.velocity);
   if (pending_.angularVelocity) pw.setAngularVelocity(id, *pending_.angularVelocity);
   for (auto& [impulse, at] : pending_.impulses) {
-    if (at) pw.addImpulseAt(id, impulse, *at);
-    else pw.addImpulse(id, impulse);
+    if (at)
+      pw.addImpulseAt(id, impulse, *at);
+    else
+      pw.addImpulse(id, impulse);
   }
   if (pending_.force != glm::vec3(0.0f)) pw.addForce(id, pending_.force);
   pending_ = Pending();
@@ -335,8 +339,10 @@ glm::vec3 RigidBody::velocity() const {
 
 void RigidBody::setVelocity(glm::vec3 v) {
   PhysicsWorld* pw = nullptr;
-  if (ColliderId id = bodyId(&pw); !id.empty()) pw->setLinearVelocity(id, v);
-  else if (!isKinematic) pending_.velocity = v;
+  if (ColliderId id = bodyId(&pw); !id.empty())
+    pw->setLinearVelocity(id, v);
+  else if (!isKinematic)
+    pending_.velocity = v;
 }
 
 glm::vec3 RigidBody::angularVelocity() const {
@@ -347,26 +353,34 @@ glm::vec3 RigidBody::angularVelocity() const {
 
 void RigidBody::setAngularVelocity(glm::vec3 w) {
   PhysicsWorld* pw = nullptr;
-  if (ColliderId id = bodyId(&pw); !id.empty()) pw->setAngularVelocity(id, w);
-  else if (!isKinematic) pending_.angularVelocity = w;
+  if (ColliderId id = bodyId(&pw); !id.empty())
+    pw->setAngularVelocity(id, w);
+  else if (!isKinematic)
+    pending_.angularVelocity = w;
 }
 
 void RigidBody::addForce(glm::vec3 force) {
   PhysicsWorld* pw = nullptr;
-  if (ColliderId id = bodyId(&pw); !id.empty()) pw->addForce(id, force);
-  else if (!isKinematic) pending_.force += force;
+  if (ColliderId id = bodyId(&pw); !id.empty())
+    pw->addForce(id, force);
+  else if (!isKinematic)
+    pending_.force += force;
 }
 
 void RigidBody::addImpulse(glm::vec3 impulse) {
   PhysicsWorld* pw = nullptr;
-  if (ColliderId id = bodyId(&pw); !id.empty()) pw->addImpulse(id, impulse);
-  else if (!isKinematic) pending_.impulses.push_back({impulse, std::nullopt});
+  if (ColliderId id = bodyId(&pw); !id.empty())
+    pw->addImpulse(id, impulse);
+  else if (!isKinematic)
+    pending_.impulses.push_back({impulse, std::nullopt});
 }
 
 void RigidBody::addImpulseAt(glm::vec3 impulse, glm::vec3 worldPoint) {
   PhysicsWorld* pw = nullptr;
-  if (ColliderId id = bodyId(&pw); !id.empty()) pw->addImpulseAt(id, impulse, worldPoint);
-  else if (!isKinematic) pending_.impulses.push_back({impulse, worldPoint});
+  if (ColliderId id = bodyId(&pw); !id.empty())
+    pw->addImpulseAt(id, impulse, worldPoint);
+  else if (!isKinematic)
+    pending_.impulses.push_back({impulse, worldPoint});
 }
 
 bool RigidBody::isSleeping() const {

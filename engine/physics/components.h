@@ -206,17 +206,24 @@ class RigidBody : public gw::Component {
  public:
   RigidBody() = default;
   RigidBody(const RigidBody& o)
-      : Component(o), mass(o.mass), drag(o.drag), angularDrag(o.angularDrag), useGravity(o.useGravity),
-        isKinematic(o.isKinematic), continuous(o.continuous), friction(o.friction), bounciness(o.bounciness),
+      : Component(o),
+        mass(o.mass),
+        drag(o.drag),
+        angularDrag(o.angularDrag),
+        useGravity(o.useGravity),
+        isKinematic(o.isKinematic),
+        continuous(o.continuous),
+        friction(o.friction),
+        bounciness(o.bounciness),
         compound(o.compound) {}
   static void bind(gw::Binder<RigidBody>& b);
 
   float mass = 1.0f;
-  float drag = 0.0f;          // per second: speed falls by a factor e^-drag each second
+  float drag = 0.0f;  // per second: speed falls by a factor e^-drag each second
   float angularDrag = 0.05f;
   bool useGravity = true;
   bool isKinematic = false;
-  bool continuous = false;    // swept collision, for small fast bodies
+  bool continuous = false;  // swept collision, for small fast bodies
   float friction = 0.5f;
   float bounciness = 0.0f;
   // Kinematic only: carried in one physics body with the other compound bodies under the same
@@ -270,8 +277,13 @@ class CharacterController : public Collider {
  public:
   CharacterController() = default;
   CharacterController(const CharacterController& o)
-      : Collider(o), radius(o.radius), height(o.height), stepOffset(o.stepOffset),
-        slopeLimit(o.slopeLimit), skinWidth(o.skinWidth), layerMask(o.layerMask) {}
+      : Collider(o),
+        radius(o.radius),
+        height(o.height),
+        stepOffset(o.stepOffset),
+        slopeLimit(o.slopeLimit),
+        skinWidth(o.skinWidth),
+        layerMask(o.layerMask) {}
   static void bind(gw::Binder<CharacterController>& b);
 
   float radius = 0.5f;

@@ -25,8 +25,10 @@ void deliver(const gw::Ref<gw::Component>& to, const gw::Ref<gw::Component>& abo
     gw::Behaviour* b = ref.get();
     gw::Component* other = about.get();
     if (!b || !other || !b->live() || b->object().destroying()) continue;
-    if (kind == TriggerEvent::Kind::Enter) b->onTriggerEnter(*other);
-    else b->onTriggerExit(*other);
+    if (kind == TriggerEvent::Kind::Enter)
+      b->onTriggerEnter(*other);
+    else
+      b->onTriggerExit(*other);
   }
 }
 
@@ -127,13 +129,14 @@ std::vector<RaycastHit> PhysicsService::raycastAll(glm::vec3 origin, glm::vec3 d
 }
 
 std::optional<RaycastHit> PhysicsService::sphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
-                                                     float maxDistance, LayerMask mask, bool hitTriggers) const {
+                                                     float maxDistance, LayerMask mask,
+                                                     bool hitTriggers) const {
   auto h = world_.sphereCast(origin, radius, direction, maxDistance, {mask, hitTriggers, {}});
   return h ? toHit(*h) : std::nullopt;
 }
 
-std::vector<gw::Ref<gw::Component>> PhysicsService::overlapSphere(glm::vec3 centre, float radius, LayerMask mask,
-                                                                  bool hitTriggers) const {
+std::vector<gw::Ref<gw::Component>> PhysicsService::overlapSphere(glm::vec3 centre, float radius,
+                                                                  LayerMask mask, bool hitTriggers) const {
   std::vector<gw::Ref<gw::Component>> out;
   for (ColliderId id : world_.overlapSphere(centre, radius, {mask, hitTriggers, {}}))
     if (auto c = componentOf(id)) out.push_back(c);
@@ -143,8 +146,10 @@ std::vector<gw::Ref<gw::Component>> PhysicsService::overlapSphere(glm::vec3 cent
 void PhysicsService::ignoreCollision(Collider& a, Collider& b, bool ignore) {
   if (&a == &b) return;
   const auto key = pairOf(a, b);
-  if (ignore) ignored_.insert(key);
-  else ignored_.erase(key);
+  if (ignore)
+    ignored_.insert(key);
+  else
+    ignored_.erase(key);
   world_.ignoreCollision(a.colliderId(), b.colliderId(), ignore);
 }
 

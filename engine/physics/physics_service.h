@@ -52,10 +52,10 @@ class PhysicsService : public gw::Service {
   std::optional<RaycastHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                     LayerMask mask = kAllLayers, bool hitTriggers = true) const;
   std::vector<RaycastHit> raycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                     LayerMask mask = kAllLayers, bool hitTriggers = true) const;  // nearest first
-  std::optional<RaycastHit> sphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
-                                       float maxDistance, LayerMask mask = kAllLayers,
-                                       bool hitTriggers = true) const;
+                                     LayerMask mask = kAllLayers,
+                                     bool hitTriggers = true) const;  // nearest first
+  std::optional<RaycastHit> sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
+                                       LayerMask mask = kAllLayers, bool hitTriggers = true) const;
   std::vector<gw::Ref<gw::Component>> overlapSphere(glm::vec3 centre, float radius,
                                                     LayerMask mask = kAllLayers,
                                                     bool hitTriggers = true) const;
@@ -79,25 +79,21 @@ class PhysicsService : public gw::Service {
   PhysicsWorld world_;
   std::vector<gw::Ref<Collider>> colliders_;
   std::set<std::pair<std::uint64_t, std::uint64_t>> ignored_;  // component keys, smaller first
-  std::vector<std::pair<int, gw::Handle>> bodies_;  // dynamic colliders by depth, reused each step
+  std::vector<std::pair<int, gw::Handle>> bodies_;             // dynamic colliders by depth, reused each step
 };
 
 // Creates the service (once) and its Phase::Fixed system.
 PhysicsService& installPhysics(gw::World& world);
 
 // The same queries on a World's service; without one they find nothing (one log line).
-std::optional<RaycastHit> raycast(gw::World& world, glm::vec3 origin, glm::vec3 direction,
-                                  float maxDistance, LayerMask mask = kAllLayers,
-                                  bool hitTriggers = true);
-std::vector<RaycastHit> raycastAll(gw::World& world, glm::vec3 origin, glm::vec3 direction,
-                                   float maxDistance, LayerMask mask = kAllLayers,
-                                   bool hitTriggers = true);
-std::optional<RaycastHit> sphereCast(gw::World& world, glm::vec3 origin, float radius,
-                                     glm::vec3 direction, float maxDistance,
-                                     LayerMask mask = kAllLayers, bool hitTriggers = true);
+std::optional<RaycastHit> raycast(gw::World& world, glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                  LayerMask mask = kAllLayers, bool hitTriggers = true);
+std::vector<RaycastHit> raycastAll(gw::World& world, glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                   LayerMask mask = kAllLayers, bool hitTriggers = true);
+std::optional<RaycastHit> sphereCast(gw::World& world, glm::vec3 origin, float radius, glm::vec3 direction,
+                                     float maxDistance, LayerMask mask = kAllLayers, bool hitTriggers = true);
 std::vector<gw::Ref<gw::Component>> overlapSphere(gw::World& world, glm::vec3 centre, float radius,
-                                                  LayerMask mask = kAllLayers,
-                                                  bool hitTriggers = true);
+                                                  LayerMask mask = kAllLayers, bool hitTriggers = true);
 void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
 
 }  // namespace gw::physics

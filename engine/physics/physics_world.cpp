@@ -105,10 +105,14 @@ std::unique_ptr<btCollisionShape> makeShape(Record& r) {
 
 const char* kindName(ShapeKind k) {
   switch (k) {
-    case ShapeKind::Box: return "box";
-    case ShapeKind::Sphere: return "sphere";
-    case ShapeKind::Capsule: return "capsule";
-    case ShapeKind::Mesh: return "mesh";
+    case ShapeKind::Box:
+      return "box";
+    case ShapeKind::Sphere:
+      return "sphere";
+    case ShapeKind::Capsule:
+      return "capsule";
+    case ShapeKind::Mesh:
+      return "mesh";
   }
   return "?";
 }
@@ -200,8 +204,10 @@ void PhysicsWorld::Impl::addToWorld(Record& r) {
 
 void PhysicsWorld::Impl::removeFromWorld(Record& r) {
   if (!r.inWorld) return;
-  if (r.group) leaveGroup(r);
-  else world->removeRigidBody(r.body.get());
+  if (r.group)
+    leaveGroup(r);
+  else
+    world->removeRigidBody(r.body.get());
   r.inWorld = false;
 }
 
@@ -379,7 +385,8 @@ struct Filtered : Base {
   Filtered(const PhysicsWorld::Impl& w, const QueryFilter& f, const Record* self, A&&... a)
       : Base(std::forward<A>(a)...), w(w), f(f), self(self) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Record* r = PhysicsWorld::Impl::recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    const Record* r =
+        PhysicsWorld::Impl::recordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (r && r->isGroup) {
       for (const Record* m : r->members)
         if (w.passes(*m, f, self)) visitMember(*m);
@@ -473,8 +480,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     glm::vec3 normal{0.0f};
   };
 
-  RayCollector(const PhysicsWorld::Impl& w, const QueryFilter& f, glm::vec3 origin, glm::vec3 dir, float length,
-               bool all)
+  RayCollector(const PhysicsWorld::Impl& w, const QueryFilter& f, glm::vec3 origin, glm::vec3 dir,
+               float length, bool all)
       : w(w), f(f), self(w.get(f.self)), origin(origin), dir(dir), length(length), all(all) {
     m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
   }
@@ -499,20 +506,25 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     const float maxT = length * m_closestHitFraction;
     std::optional<LocalHit> h;
     switch (r->shape.kind) {
-      case ShapeKind::Box: h = rayBox(o, d, r->shape.halfExtents, maxT); break;
-      case ShapeKind::Sphere: h = raySphere(o, d, glm::vec3(0.0f), r->shape.radius, maxT); break;
+      case ShapeKind::Box:
+        h = rayBox(o, d, r->shape.halfExtents, maxT);
+        break;
+      case ShapeKind::Sphere:
+        h = raySphere(o, d, glm::vec3(0.0f), r->shape.radius, maxT);
+        break;
       case ShapeKind::Capsule:
         h = rayCapsule(o, d, r->shape.radius, std::max(0.0f, r->shape.height * 0.5f - r->shape.radius), maxT);
         break;
-      case ShapeKind::Mesh: break;
+      case ShapeKind::Mesh:
+        break;
     }
     if (h) record(r, h->t / length, toGlm(t.getBasis() * toBt(h->normal)));
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool normalInWorldSpace) override {
     const btCollisionObject* o = hit.m_collisionObject;
-    const btVector3 n = normalInWorldSpace ? hit.m_hitNormalLocal
-                                           : o->getWorldTransform().getBasis() * hit.m_hitNormalLocal;
+    const btVector3 n =
+        normalInWorldSpace ? hit.m_hitNormalLocal : o->getWorldTransform().getBasis() * hit.m_hitNormalLocal;
     record(PhysicsWorld::Impl::recordOf(o), hit.m_hitFraction, toGlm(n));
     return m_closestHitFraction;
   }
@@ -558,8 +570,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 }  // namespace
 
 std::optional<SweepHit> PhysicsWorld::Impl::sweep(const btConvexShape& shape, const btTransform& from,
-                                           glm::vec3 direction, float maxDistance,
-                                           const QueryFilter& filter) const {
+                                                  glm::vec3 direction, float maxDistance,
+                                                  const QueryFilter& filter) const {
   const float len = glm::length(direction);
   if (!(len > 0) || !(maxDistance > 0) || !finite(direction)) return std::nullopt;
   const glm::vec3 dir = direction / len;
@@ -567,13 +579,13 @@ std::optional<SweepHit> PhysicsWorld::Impl::sweep(const btConvexShape& shape, co
   struct Cb : Filtered<btCollisionWorld::ClosestConvexResultCallback> {
     using Filtered::Filtered;
     void visitMember(const Record& m) const override {
-      btCollisionWorld::objectQuerySingle(cast, from, to, m.body.get(), m.btShape.get(), m.body->getWorldTransform(),
-                                          *const_cast<Cb*>(this), 0);
+      btCollisionWorld::objectQuerySingle(cast, from, to, m.body.get(), m.btShape.get(),
+                                          m.body->getWorldTransform(), *const_cast<Cb*>(this), 0);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& hit, bool normalInWorldSpace) override {
-      btVector3 n = normalInWorldSpace ? hit.m_hitNormalLocal
-                                       : hit.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                             hit.m_hitNormalLocal;
+      btVector3 n = normalInWorldSpace
+                        ? hit.m_hitNormalLocal
+                        : hit.m_hitCollisionObject->getWorldTransform().getBasis() * hit.m_hitNormalLocal;
       // Starting inside, or already moving away from the surface: not a block.
       if (hit.m_hitFraction <= kInsideFraction || n.dot(dir) >= 0) return m_closestHitFraction;
       return ClosestConvexResultCallback::addSingleResult(hit, true);
@@ -944,7 +956,7 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
 }
 
 std::optional<RayHit> PhysicsWorld::rayCast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                     const QueryFilter& filter) const {
+                                            const QueryFilter& filter) const {
   const float len = glm::length(direction);
   if (!(len > 0) || !(maxDistance > 0) || !finite(direction) || !finite(origin)) return std::nullopt;
   const glm::vec3 dir = direction / len;
@@ -956,7 +968,7 @@ std::optional<RayHit> PhysicsWorld::rayCast(glm::vec3 origin, glm::vec3 directio
 }
 
 std::vector<RayHit> PhysicsWorld::rayCastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                      const QueryFilter& filter) const {
+                                             const QueryFilter& filter) const {
   std::vector<RayHit> out;
   const float len = glm::length(direction);
   if (!(len > 0) || !(maxDistance > 0) || !finite(direction) || !finite(origin)) return out;
@@ -974,22 +986,21 @@ std::vector<RayHit> PhysicsWorld::rayCastAll(glm::vec3 origin, glm::vec3 directi
 }
 
 std::optional<RayHit> PhysicsWorld::sphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
-                                        float maxDistance, const QueryFilter& filter) const {
+                                               float maxDistance, const QueryFilter& filter) const {
   if (!(radius > 0) || !finite(origin)) return std::nullopt;
   btSphereShape shape(radius);
-  auto h = impl_->sweep(shape, btTransform(btQuaternion::getIdentity(), toBt(origin)), direction,
-                        maxDistance, filter);
+  auto h = impl_->sweep(shape, btTransform(btQuaternion::getIdentity(), toBt(origin)), direction, maxDistance,
+                        filter);
   if (!h) return std::nullopt;
   return RayHit{h->record->id, h->record->userId, h->point, h->normal, h->distance};
 }
 
 std::optional<RayHit> PhysicsWorld::capsuleCast(glm::vec3 origin, float radius, float height,
-                                         const glm::quat& rotation, glm::vec3 direction,
-                                         float maxDistance, const QueryFilter& filter) const {
+                                                const glm::quat& rotation, glm::vec3 direction,
+                                                float maxDistance, const QueryFilter& filter) const {
   if (!(radius > 0) || !(height > 0) || !finite(origin)) return std::nullopt;
   btCapsuleShape shape(radius, std::max(0.0f, height - 2 * radius));
-  auto h = impl_->sweep(shape, toBt(Pose{origin, glm::normalize(rotation)}), direction, maxDistance,
-                        filter);
+  auto h = impl_->sweep(shape, toBt(Pose{origin, glm::normalize(rotation)}), direction, maxDistance, filter);
   if (!h) return std::nullopt;
   return RayHit{h->record->id, h->record->userId, h->point, h->normal, h->distance};
 }
@@ -999,8 +1010,8 @@ struct OverlapHits : btCollisionWorld::ContactResultCallback {
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                            const btCollisionObjectWrapper* b, int, int) override {
     if (cp.getDistance() > 0) return 0;
-    const btCollisionObject* other = a->getCollisionObject() == query ? b->getCollisionObject()
-                                                                       : a->getCollisionObject();
+    const btCollisionObject* other =
+        a->getCollisionObject() == query ? b->getCollisionObject() : a->getCollisionObject();
     if (const Record* r = PhysicsWorld::Impl::recordOf(other)) found.insert(r->id.index);
     return 0;
   }
@@ -1032,14 +1043,14 @@ std::vector<ColliderId> overlap(const PhysicsWorld::Impl& w, btCollisionShape& s
 }  // namespace
 
 std::vector<ColliderId> PhysicsWorld::overlapSphere(glm::vec3 centre, float radius,
-                                             const QueryFilter& filter) const {
+                                                    const QueryFilter& filter) const {
   if (!(radius > 0) || !finite(centre)) return {};
   btSphereShape shape(radius);
   return overlap(*impl_, shape, btTransform(btQuaternion::getIdentity(), toBt(centre)), filter);
 }
 
 std::vector<ColliderId> PhysicsWorld::overlapBox(glm::vec3 centre, glm::vec3 halfExtents,
-                                          const glm::quat& rotation, const QueryFilter& filter) const {
+                                                 const glm::quat& rotation, const QueryFilter& filter) const {
   if (!(halfExtents.x > 0 && halfExtents.y > 0 && halfExtents.z > 0) || !finite(centre)) return {};
   btBoxShape shape(toBt(halfExtents));
   return overlap(*impl_, shape, toBt(Pose{centre, glm::normalize(rotation)}), filter);

@@ -41,11 +41,11 @@ enum class ShapeKind { Box, Sphere, Capsule, Mesh };
 
 struct Shape {
   ShapeKind kind = ShapeKind::Box;
-  glm::vec3 halfExtents{0.5f};  // box
-  float radius = 0.5f;          // sphere, capsule
-  float height = 2.0f;          // capsule: full height along local Y, caps included
-  std::vector<glm::vec3> vertices;      // mesh
-  std::vector<std::uint32_t> indices;   // mesh: three per triangle
+  glm::vec3 halfExtents{0.5f};         // box
+  float radius = 0.5f;                 // sphere, capsule
+  float height = 2.0f;                 // capsule: full height along local Y, caps included
+  std::vector<glm::vec3> vertices;     // mesh
+  std::vector<std::uint32_t> indices;  // mesh: three per triangle
 
   static Shape box(glm::vec3 halfExtents);
   static Shape sphere(float radius);
@@ -113,9 +113,9 @@ struct TriggerEvent {
 };
 
 struct MoverSettings {
-  float stepOffset = 0.3f;     // highest ledge climbed without jumping
-  float slopeLimit = 45.0f;    // degrees; steeper ground is a wall
-  float skinWidth = 0.01f;     // gap kept to surfaces so the next sweep does not start inside
+  float stepOffset = 0.3f;   // highest ledge climbed without jumping
+  float slopeLimit = 45.0f;  // degrees; steeper ground is a wall
+  float skinWidth = 0.01f;   // gap kept to surfaces so the next sweep does not start inside
   LayerMask layerMask = kAllLayers;
   int maxIterations = 4;
 };
@@ -175,8 +175,8 @@ class PhysicsWorld {
   // Stepping.
   void setFixedStep(float seconds);  // default 0.02
   float fixedStep() const;
-  void setMaxSubsteps(int n);        // per step() call, default 8; time beyond it is dropped
-  int step(float dt);                // returns the number of fixed steps run
+  void setMaxSubsteps(int n);  // per step() call, default 8; time beyond it is dropped
+  int step(float dt);          // returns the number of fixed steps run
 
   // Collision filtering.
   void ignoreCollision(ColliderId a, ColliderId b, bool ignore = true);
@@ -189,17 +189,15 @@ class PhysicsWorld {
                                 const QueryFilter& filter = {}) const;
   std::vector<RayHit> rayCastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                  const QueryFilter& filter = {}) const;  // nearest first, one per collider
-  std::optional<RayHit> sphereCast(glm::vec3 origin, float radius, glm::vec3 direction,
-                                   float maxDistance, const QueryFilter& filter = {}) const;
+  std::optional<RayHit> sphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
+                                   const QueryFilter& filter = {}) const;
   // Capsule upright (local Y) rotated by `rotation`, centred on `origin`; height caps included.
-  std::optional<RayHit> capsuleCast(glm::vec3 origin, float radius, float height,
-                                    const glm::quat& rotation, glm::vec3 direction,
-                                    float maxDistance, const QueryFilter& filter = {}) const;
+  std::optional<RayHit> capsuleCast(glm::vec3 origin, float radius, float height, const glm::quat& rotation,
+                                    glm::vec3 direction, float maxDistance,
+                                    const QueryFilter& filter = {}) const;
   // Every collider whose shape overlaps the sphere or box, in no particular order.
-  std::vector<ColliderId> overlapSphere(glm::vec3 centre, float radius,
-                                        const QueryFilter& filter = {}) const;
-  std::vector<ColliderId> overlapBox(glm::vec3 centre, glm::vec3 halfExtents,
-                                     const glm::quat& rotation,
+  std::vector<ColliderId> overlapSphere(glm::vec3 centre, float radius, const QueryFilter& filter = {}) const;
+  std::vector<ColliderId> overlapBox(glm::vec3 centre, glm::vec3 halfExtents, const glm::quat& rotation,
                                      const QueryFilter& filter = {}) const;
 
   // Trigger events since the last drain, in the order they happened.
@@ -208,8 +206,7 @@ class PhysicsWorld {
   // Moves a capsule collider (normally kinematic) by `displacement`, sliding along what blocks it
   // (non-trigger colliders it collides with, on settings.layerMask) and climbing ledges up to the
   // step offset. The collider's pose is updated; the result tells where it ended and what it touched.
-  MoveResult moveCharacter(ColliderId capsule, glm::vec3 displacement,
-                           const MoverSettings& settings = {});
+  MoveResult moveCharacter(ColliderId capsule, glm::vec3 displacement, const MoverSettings& settings = {});
 
   struct Impl;
 

@@ -97,8 +97,8 @@ struct PhysicsWorld::Impl {
   void scanTriggers();
   void exitAllOf(const Record& r);
 
-  std::optional<SweepHit> sweep(const btConvexShape& shape, const btTransform& from,
-                                glm::vec3 direction, float maxDistance, const QueryFilter& filter) const;
+  std::optional<SweepHit> sweep(const btConvexShape& shape, const btTransform& from, glm::vec3 direction,
+                                float maxDistance, const QueryFilter& filter) const;
 
   static std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
     if (a > b) std::swap(a, b);

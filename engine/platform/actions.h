@@ -38,15 +38,28 @@ struct ActionState {
   }
   glm::vec2 lookFrom(InputDevice d) const { return lookBy[static_cast<std::size_t>(d)]; }
 
-  template <class A> void set(A a, bool down) { buttons.set(actionIndex(a), down); }
+  template <class A>
+  void set(A a, bool down) {
+    buttons.set(actionIndex(a), down);
+  }
   // Down and up again: one pressed and one released edge, for taps.
-  template <class A> void tap(A a) {
+  template <class A>
+  void tap(A a) {
     set(a, true);
     set(a, false);
   }
-  template <class A> bool held(A a) const { return at(buttons.held, actionIndex(a)); }
-  template <class A> bool pressed(A a) const { return at(buttons.pressed, actionIndex(a)); }
-  template <class A> bool released(A a) const { return at(buttons.released, actionIndex(a)); }
+  template <class A>
+  bool held(A a) const {
+    return at(buttons.held, actionIndex(a));
+  }
+  template <class A>
+  bool pressed(A a) const {
+    return at(buttons.pressed, actionIndex(a));
+  }
+  template <class A>
+  bool released(A a) const {
+    return at(buttons.released, actionIndex(a));
+  }
   void endFrame() {
     buttons.clearEdges();
     look = {0.0f, 0.0f};

@@ -40,13 +40,14 @@ namespace gw::platform {
 std::optional<InputDevice> InputState::deviceUsed() const {
   auto any = [](const auto& set) { return std::find(set.begin(), set.end(), true) != set.end(); };
   if (!touches.empty()) return InputDevice::Touch;
-  if (mouseDelta != glm::vec2(0.0f) || wheel != glm::vec2(0.0f) || any(mouse.pressed)) return InputDevice::Mouse;
+  if (mouseDelta != glm::vec2(0.0f) || wheel != glm::vec2(0.0f) || any(mouse.pressed))
+    return InputDevice::Mouse;
   const GamepadState& pad = gamepad;
   if (pad.connected) {
     constexpr float kPush = 1.0f / 3.0f;
     auto pushed = [](glm::vec2 s) { return std::abs(s.x) > kPush || std::abs(s.y) > kPush; };
-    if (any(pad.buttons.pressed) || pushed(pad.leftStick) || pushed(pad.rightStick) || pad.leftTrigger > kPush ||
-        pad.rightTrigger > kPush)
+    if (any(pad.buttons.pressed) || pushed(pad.leftStick) || pushed(pad.rightStick) ||
+        pad.leftTrigger > kPush || pad.rightTrigger > kPush)
       return InputDevice::Gamepad;
   }
   if (any(keys.pressed)) return InputDevice::Keyboard;

@@ -12,21 +12,87 @@ namespace gw::platform {
 
 enum class Key : std::uint8_t {
   Unknown,
-  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-  Space, Shift, Ctrl, Alt,
+  A,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
+  Num0,
+  Num1,
+  Num2,
+  Num3,
+  Num4,
+  Num5,
+  Num6,
+  Num7,
+  Num8,
+  Num9,
+  Space,
+  Shift,
+  Ctrl,
+  Alt,
   Escape,  // also the back key
-  Enter, Tab, Backspace,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Up, Down, Left, Right,
+  Enter,
+  Tab,
+  Backspace,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Up,
+  Down,
+  Left,
+  Right,
   Count
 };
 
 enum class MouseButton : std::uint8_t { Left, Right, Middle, Count };
 
 enum class GamepadButton : std::uint8_t {
-  A, B, X, Y, Back, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
-  DpadUp, DpadDown, DpadLeft, DpadRight, Count
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Start,
+  LeftStick,
+  RightStick,
+  LeftShoulder,
+  RightShoulder,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
+  Count
 };
 
 // The kinds of device a player plays with (Other: the test driver, a bot, nothing yet).
@@ -65,9 +131,9 @@ struct ButtonSet {
 
 struct GamepadState {
   bool connected = false;
-  glm::vec2 leftStick{0.0f};   // -1..1, +y is down as on the device
+  glm::vec2 leftStick{0.0f};  // -1..1, +y is down as on the device
   glm::vec2 rightStick{0.0f};
-  float leftTrigger = 0.0f;    // 0..1
+  float leftTrigger = 0.0f;  // 0..1
   float rightTrigger = 0.0f;
   ButtonSet<static_cast<std::size_t>(GamepadButton::Count)> buttons;
 

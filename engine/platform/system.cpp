@@ -110,9 +110,7 @@ bool System::shareText(std::string_view subject, std::string_view text) {
   return spawner_({"xdg-open", mail});
 }
 
-void System::setSpawner(Spawner spawner) {
-  spawner_ = spawner ? std::move(spawner) : Spawner(spawnDetached);
-}
+void System::setSpawner(Spawner spawner) { spawner_ = spawner ? std::move(spawner) : Spawner(spawnDetached); }
 
 void System::setQualityLevel(int level) { quality_ = std::clamp(level, 0, 5); }
 

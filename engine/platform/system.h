@@ -42,7 +42,7 @@ class System {
 
   static bool isAndroid();
   static std::string_view applicationIdentifier();  // "com.gravewick.game"
-  static std::string_view platformName();            // "Linux" on this desktop build
+  static std::string_view platformName();           // "Linux" on this desktop build
 
  private:
   Spawner spawner_;

@@ -11,9 +11,8 @@ void TouchSticks::reset() {
   lookId_.reset();
 }
 
-void TouchSticks::update(const InputState& in, glm::vec2 drawable,
-                         const std::function<bool(glm::vec2)>& onUi, ActionState& out,
-                         const std::function<bool(glm::vec2)>& lookPad) {
+void TouchSticks::update(const InputState& in, glm::vec2 drawable, const std::function<bool(glm::vec2)>& onUi,
+                         ActionState& out, const std::function<bool(glm::vec2)>& lookPad) {
   const float height = std::max(drawable.y, 1.0f);
   radiusPx_ = std::max(stickRadius * height, 1.0f);
   const float degPerPx = lookDegreesPerPixel * 720.0f / height;

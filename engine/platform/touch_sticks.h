@@ -27,9 +27,8 @@ class TouchSticks {
   // `onUi(p)` tells whether a touch beginning at p (drawable pixels) lands on a UI control, and
   // `lookPad(p)` whether that control lets the drag turn the view as well.
   // Call after mapDesktopInput: the stick adds to `out.move` and the drag to `out.look`.
-  void update(const InputState& in, glm::vec2 drawableSize,
-              const std::function<bool(glm::vec2)>& onUi, ActionState& out,
-              const std::function<bool(glm::vec2)>& lookPad = {});
+  void update(const InputState& in, glm::vec2 drawableSize, const std::function<bool(glm::vec2)>& onUi,
+              ActionState& out, const std::function<bool(glm::vec2)>& lookPad = {});
   // Lets go of both sticks (focus loss, pause).
   void reset();
 

@@ -64,8 +64,8 @@ bool Window::Impl::create(const WindowSettings& s, bool wantGles) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   flags |= s.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  impl.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 s.width, s.height, flags);
+  impl.window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
+                                 s.height, flags);
   if (!impl.window) return false;
   impl.context = SDL_GL_CreateContext(impl.window);
   if (!impl.context) {
@@ -123,8 +123,12 @@ WindowEvents Window::pumpEvents(InputState& input) {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_APP_WILLENTERBACKGROUND:
-      case SDL_APP_DIDENTERBACKGROUND: ev.background = true; break;
-      case SDL_APP_LOWMEMORY: ev.lowMemory = true; break;
+      case SDL_APP_DIDENTERBACKGROUND:
+        ev.background = true;
+        break;
+      case SDL_APP_LOWMEMORY:
+        ev.lowMemory = true;
+        break;
       case SDL_APP_TERMINATING:
         ev.terminating = true;
         ev.quitRequested = true;
@@ -134,23 +138,29 @@ WindowEvents Window::pumpEvents(InputState& input) {
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_CLOSE: ev.quitRequested = true; break;
+          case SDL_WINDOWEVENT_CLOSE:
+            ev.quitRequested = true;
+            break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             ev.focusLost = true;
             input.releaseAll();
             setRelativeMouse(false);
             break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED: ev.focusGained = true; break;
-          case SDL_WINDOWEVENT_SIZE_CHANGED: ev.resized = true; break;
-          default: break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            ev.focusGained = true;
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            ev.resized = true;
+            break;
+          default:
+            break;
         }
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         const bool down = e.type == SDL_KEYDOWN;
         const Key k = keyFromSdl(e.key.keysym.sym);
-        if (down && !e.key.repeat &&
-            (k == Key::F11 || (k == Key::Enter && (e.key.keysym.mod & KMOD_ALT)))) {
+        if (down && !e.key.repeat && (k == Key::F11 || (k == Key::Enter && (e.key.keysym.mod & KMOD_ALT)))) {
           toggleFullscreen();
           ev.resized = true;
         }
@@ -180,7 +190,7 @@ WindowEvents Window::pumpEvents(InputState& input) {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+        const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                  : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                           : TouchPhase::Moved;
         input.touch(static_cast<std::int64_t>(e.tfinger.fingerId),
@@ -230,7 +240,8 @@ void Window::endFrame() {
   SDL_GL_SwapWindow(impl_->window);
   if (impl_->frameCap > 0) {
     const auto budget = std::chrono::duration<double>(1.0 / impl_->frameCap);
-    const auto due = impl_->lastFrame + std::chrono::duration_cast<std::chrono::steady_clock::duration>(budget);
+    const auto due =
+        impl_->lastFrame + std::chrono::duration_cast<std::chrono::steady_clock::duration>(budget);
     const auto now = std::chrono::steady_clock::now();
     if (due > now) std::this_thread::sleep_until(due);
   }
@@ -249,9 +260,7 @@ glm::ivec2 Window::drawableSize() const {
   return {w, h};
 }
 
-bool Window::hasFocus() const {
-  return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
-}
+bool Window::hasFocus() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
 bool Window::isGles() const { return impl_->gles; }
 

@@ -2,8 +2,8 @@
 
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
-#include <sqlite3.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -247,8 +247,7 @@ bool Prefs::lockFolder(const fs::path& dir) {
 void Prefs::openSnapshotOf(const fs::path& file) {
   std::string tmpl = (fs::temp_directory_path() / "gravewick-profile-XXXXXX").string();
   const char* made = ::mkdtemp(tmpl.data());
-  const std::string inUse =
-      "Saved profile " + file.string() + " is in use by another copy of the game; ";
+  const std::string inUse = "Saved profile " + file.string() + " is in use by another copy of the game; ";
   if (made == nullptr) {
     logLine(inUse + "this one keeps its changes in memory only.");
     return;
@@ -272,8 +271,7 @@ void Prefs::openSnapshotOf(const fs::path& file) {
     }
     sqlite3_close_v2(src);
   }
-  logLine(inUse + "this one plays on a temporary copy (" + copy.string() +
-          ") and its changes are not kept.");
+  logLine(inUse + "this one plays on a temporary copy (" + copy.string() + ") and its changes are not kept.");
   lockFolder(tempCopyDir_);
   openLocked(copy, false);
 }
@@ -315,8 +313,8 @@ void Prefs::openLocked(const fs::path& file, bool besideForeign) {
       path_ = file;
       return;
     }
-    logLine(where + " is another program's database (" + reason + "); left it untouched and keep the profile in " +
-            beside.filename().string() + " beside it.");
+    logLine(where + " is another program's database (" + reason +
+            "); left it untouched and keep the profile in " + beside.filename().string() + " beside it.");
     openLocked(beside, true);
     return;
   }
@@ -363,11 +361,11 @@ void Prefs::openLocked(const fs::path& file, bool besideForeign) {
         if (r == OpenResult::foreign) bakReason = "not a saved profile: " + bakReason;
         const fs::path bakAside = asideName(bak);
         std::string bakMoveError;
-        backupNote = moveWithCompanions(bak, bakAside, bakMoveError)
-                         ? "the backup was damaged too (" + bakReason + "); kept it as " +
-                               bakAside.filename().string()
-                         : "the backup was damaged too (" + bakReason + ") and cannot be kept aside (" +
-                               bakMoveError + ")";
+        backupNote =
+            moveWithCompanions(bak, bakAside, bakMoveError)
+                ? "the backup was damaged too (" + bakReason + "); kept it as " + bakAside.filename().string()
+                : "the backup was damaged too (" + bakReason + ") and cannot be kept aside (" + bakMoveError +
+                      ")";
       }
     }
   }
@@ -378,8 +376,7 @@ void Prefs::openLocked(const fs::path& file, bool besideForeign) {
   }
   closeDb();
   values_.clear();
-  logLine(damaged + backupNote + "; a fresh profile cannot be written (" + reason + ")" +
-          memoryOnly);
+  logLine(damaged + backupNote + "; a fresh profile cannot be written (" + reason + ")" + memoryOnly);
 }
 
 Prefs::OpenResult Prefs::tryOpen(std::string& reason) {
@@ -409,8 +406,8 @@ Prefs::OpenResult Prefs::tryOpen(std::string& reason) {
   // Someone else's database is told apart before anything (the log mode, our table) changes it.
   std::string tables, ours;
   if ((rc = queryText(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table'", tables)) != SQLITE_OK ||
-      (rc = queryText(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", ours)) !=
-          SQLITE_OK)
+      (rc = queryText(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
+                      ours)) != SQLITE_OK)
     return fail(rc, false);
   if (tables != "0" && ours == "0") {
     reason = "it has " + tables + (tables == "1" ? " table" : " tables") + " and no saved values";
@@ -456,8 +453,7 @@ Prefs::OpenResult Prefs::tryOpen(std::string& reason) {
   }
   clamped.report(path_);
 
-  if ((rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr)) !=
-      SQLITE_OK)
+  if ((rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr)) != SQLITE_OK)
     return fail(rc, false);
   // Installing a WAL hook replaces SQLite's own autocheckpoint hook; we only note the WAL size.
   sqlite3_wal_hook(db_, &Prefs::walHook, this);
@@ -476,8 +472,7 @@ bool Prefs::loadReadOnly() {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     sqlite3_stmt* select = nullptr;
-    if (rc == SQLITE_OK)
-      rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &select, nullptr);
     Map loaded;
     Clamped clamped;
     while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
@@ -609,7 +604,8 @@ bool Prefs::backup() {
   if (!persistent()) return false;
   const fs::path bak = backupPathFor(path_);
   // A name of this process's own: two copies of the game never write one temporary file.
-  const fs::path tmp = withSuffix(bak, (".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++backupCount_)).c_str());
+  const fs::path tmp =
+      withSuffix(bak, (".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++backupCount_)).c_str());
   std::error_code ec;
   fs::remove(tmp, ec);
   sqlite3_stmt* stmt = nullptr;
@@ -644,8 +640,7 @@ bool Prefs::checkpoint() {
 int Prefs::walHook(void* self, sqlite3*, const char*, int pages) {
   auto* p = static_cast<Prefs*>(self);
   p->walDirty_.store(true, std::memory_order_relaxed);
-  if (pages >= p->options_.checkpointPages && p->checkpointDb_ != nullptr &&
-      !p->walFull_.exchange(true)) {
+  if (pages >= p->options_.checkpointPages && p->checkpointDb_ != nullptr && !p->walFull_.exchange(true)) {
     // Taking the mutex once orders the flag before the wait's predicate check (no lost wake-up).
     { std::lock_guard lock(p->checkpointMutex_); }
     p->checkpointWake_.notify_one();
@@ -654,8 +649,8 @@ int Prefs::walHook(void* self, sqlite3*, const char*, int pages) {
 }
 
 void Prefs::startCheckpointer() {
-  int rc = sqlite3_open_v2(path_.c_str(), &checkpointDb_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(path_.c_str(), &checkpointDb_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     logLine("Saved profile " + path_.string() + ": no background checkpoints (" +
             describe(checkpointDb_, rc) + "); the log is folded in when the game closes.");
@@ -703,8 +698,7 @@ void Prefs::checkpointLoop() {
     if (!full && !dirty) continue;
     lock.unlock();
     // PASSIVE never waits for or blocks the writer on the game thread.
-    int rc = sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                       nullptr);
+    int rc = sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY && !reported) {
       reported = true;
       logLine("Saved profile " + path_.string() + ": background checkpoint failed (" +

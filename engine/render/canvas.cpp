@@ -59,7 +59,8 @@ void Canvas2D::rect(const Rect& r, glm::vec4 color) {
   quad({r.x, r.y}, {r.x + r.w, r.y + r.h}, w, w, color, {});
 }
 
-void Canvas2D::shadedTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 ca, glm::vec4 cb, glm::vec4 cc) {
+void Canvas2D::shadedTriangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 ca, glm::vec4 cb,
+                              glm::vec4 cc) {
   useBatch({});
   const glm::vec2 w = whiteUv();
   vertices_.push_back({a * scale_, w, ca});
@@ -116,13 +117,15 @@ void Canvas2D::pathNormals(const std::vector<glm::vec2>& pts, std::vector<glm::v
   }
 }
 
-void Canvas2D::fillShaded(const std::vector<glm::vec2>& pts, glm::vec4 top, glm::vec4 bottom, float y0, float y1,
-                          float feather) {
+void Canvas2D::fillShaded(const std::vector<glm::vec2>& pts, glm::vec4 top, glm::vec4 bottom, float y0,
+                          float y1, float feather) {
   if (pts.size() < 3 || (top.w <= 0.0f && bottom.w <= 0.0f)) return;
   pathNormals(pts, normals_);
   const float aa = std::max(feather, 1.0f / scale_);
   const float span = std::abs(y1 - y0) > 1e-4f ? y1 - y0 : 1.0f;
-  auto colorAt = [&](glm::vec2 p) { return glm::mix(top, bottom, std::clamp((p.y - y0) / span, 0.0f, 1.0f)); };
+  auto colorAt = [&](glm::vec2 p) {
+    return glm::mix(top, bottom, std::clamp((p.y - y0) / span, 0.0f, 1.0f));
+  };
   auto clear = [](glm::vec4 c) { return glm::vec4(glm::vec3(c), 0.0f); };
   const std::size_t n = pts.size();
   auto inner = [&](std::size_t i) { return pts[i] - normals_[i] * (aa * 0.5f); };
@@ -180,7 +183,8 @@ void Canvas2D::line(glm::vec2 a, glm::vec2 b, float thickness, glm::vec4 color) 
   // A thin convex outline of the stroke, ends pushed out by half the width so joints overlap.
   const glm::vec2 u = d / len, n{-u.y, u.x};
   const float h = thickness * 0.5f;
-  path_.assign({a - u * h * 0.6f + n * h, b + u * h * 0.6f + n * h, b + u * h * 0.6f - n * h, a - u * h * 0.6f - n * h});
+  path_.assign({a - u * h * 0.6f + n * h, b + u * h * 0.6f + n * h, b + u * h * 0.6f - n * h,
+                a - u * h * 0.6f - n * h});
   fillConvex(path_, color);
 }
 
@@ -226,7 +230,8 @@ bool Canvas2D::atlasSprite(const Rect& r, std::string_view name, glm::vec4 color
   return true;
 }
 
-void Canvas2D::imageUv(const Rect& r, TextureHandle tex, glm::vec4 uvRect, glm::vec4 color, const Fill& fill) {
+void Canvas2D::imageUv(const Rect& r, TextureHandle tex, glm::vec4 uvRect, glm::vec4 color,
+                       const Fill& fill) {
   if (color.w <= 0.0f || r.w <= 0.0f || r.h <= 0.0f) return;
   const float amount = std::clamp(fill.amount, 0.0f, 1.0f);
   if (fill.method != FillMethod::None && amount <= 0.0f) return;
@@ -243,12 +248,16 @@ void Canvas2D::imageUv(const Rect& r, TextureHandle tex, glm::vec4 uvRect, glm::
     case FillMethod::None:
       break;
     case FillMethod::Horizontal:
-      if (fill.reverse) p0.x = p1.x - r.w * amount;
-      else p1.x = p0.x + r.w * amount;
+      if (fill.reverse)
+        p0.x = p1.x - r.w * amount;
+      else
+        p1.x = p0.x + r.w * amount;
       break;
     case FillMethod::Vertical:  // from the bottom up unless reversed
-      if (fill.reverse) p1.y = p0.y + r.h * amount;
-      else p0.y = p1.y - r.h * amount;
+      if (fill.reverse)
+        p1.y = p0.y + r.h * amount;
+      else
+        p0.y = p1.y - r.h * amount;
       break;
     case FillMethod::Radial360: {
       // A fan from the centre, starting at the top and running clockwise, each point pushed out
@@ -392,7 +401,8 @@ std::vector<std::uint8_t> makeStarsImage(int filled, int count, int height) {
     a = std::fmod(a + 10.0f * kPi, sector) - sector * 0.5f;
     const glm::vec2 q = glm::length(p) * glm::vec2(std::abs(std::sin(a)), std::cos(a));
     // The edge from the point (0, outer) to the inner corner.
-    const glm::vec2 tip{0.0f, outer}, corner{inner * std::sin(sector * 0.5f), inner * std::cos(sector * 0.5f)};
+    const glm::vec2 tip{0.0f, outer},
+        corner{inner * std::sin(sector * 0.5f), inner * std::cos(sector * 0.5f)};
     const glm::vec2 e = corner - tip, w = q - tip;
     const float t = std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
     const float d = glm::length(w - e * t);
@@ -407,8 +417,10 @@ std::vector<std::uint8_t> makeStarsImage(int filled, int count, int height) {
                         (float(y) + 0.5f) / float(height) * 2.0f - 1.0f};
       const float d = starDistance(p);
       float a = 0.0f;
-      if (star < filled) a = std::clamp(0.5f - d / px1, 0.0f, 1.0f);
-      else a = 0.35f * std::clamp(1.0f - std::abs(d + 0.04f) / (0.05f + px1), 0.0f, 1.0f);
+      if (star < filled)
+        a = std::clamp(0.5f - d / px1, 0.0f, 1.0f);
+      else
+        a = 0.35f * std::clamp(1.0f - std::abs(d + 0.04f) / (0.05f + px1), 0.0f, 1.0f);
       std::uint8_t* o = px.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
       o[0] = o[1] = o[2] = 255;
       o[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
@@ -453,7 +465,7 @@ std::vector<std::uint8_t> makeScopeImage(int size) {
 std::vector<std::uint8_t> makeHitMarkerImage(int size) {
   // Four white ticks on the diagonals, leaving the middle open for the crosshair.
   return radialImage(size, [](glm::vec2 p, float px1) {
-    const float along = (std::abs(p.x) + std::abs(p.y)) * 0.7071f;       // out along a diagonal
+    const float along = (std::abs(p.x) + std::abs(p.y)) * 0.7071f;           // out along a diagonal
     const float across = std::abs(std::abs(p.x) - std::abs(p.y)) * 0.7071f;  // off it
     if (along < 0.38f || along > 0.95f) return glm::vec4(0.0f);
     const float a = std::clamp((0.085f - across) / px1, 0.0f, 1.0f);

@@ -36,8 +36,8 @@ enum class FillMethod : std::uint8_t { None, Horizontal, Vertical, Radial360 };
 
 struct Fill {
   FillMethod method = FillMethod::None;
-  float amount = 1.0f;    // 0..1
-  bool reverse = false;   // fill from the right / top / anticlockwise instead
+  float amount = 1.0f;   // 0..1
+  bool reverse = false;  // fill from the right / top / anticlockwise instead
 };
 
 struct UiVertex {
@@ -49,7 +49,7 @@ struct UiVertex {
 struct UiBatch {
   TextureHandle texture;  // empty: the built-in atlas
   bool clipped = false;
-  glm::ivec4 clip{0};     // x, y, w, h in drawable pixels, origin top-left
+  glm::ivec4 clip{0};  // x, y, w, h in drawable pixels, origin top-left
   std::uint32_t first = 0;
   std::uint32_t count = 0;
 };
@@ -108,7 +108,9 @@ class Canvas2D {
   void roundedPath(const Rect& r, float radius, std::vector<glm::vec2>& out) const;
   // Outward normals of a closed convex path, scaled so offsets keep the edges parallel.
   static void pathNormals(const std::vector<glm::vec2>& pts, std::vector<glm::vec2>& out);
-  void fillConvex(const std::vector<glm::vec2>& pts, glm::vec4 color) { fillShaded(pts, color, color, 0, 1, 0); }
+  void fillConvex(const std::vector<glm::vec2>& pts, glm::vec4 color) {
+    fillShaded(pts, color, color, 0, 1, 0);
+  }
   // Colour by height from `top` at y0 to `bottom` at y1; the edge fades over `feather` (0: a pixel).
   void fillShaded(const std::vector<glm::vec2>& pts, glm::vec4 top, glm::vec4 bottom, float y0, float y1,
                   float feather);

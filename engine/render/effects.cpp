@@ -215,8 +215,8 @@ BarLook barLook(float width, float distance, float fovDegrees) {
   return look;
 }
 
-void appendHealthBar(RenderFrame& frame, glm::vec3 position, float fraction, float width,
-                     std::uint8_t layer, float alpha) {
+void appendHealthBar(RenderFrame& frame, glm::vec3 position, float fraction, float width, std::uint8_t layer,
+                     float alpha) {
   fraction = std::clamp(fraction, 0.0f, 1.0f);
   alpha = std::clamp(alpha, 0.0f, 1.0f);
   if (alpha <= 0.0f) return;
@@ -236,7 +236,8 @@ void appendHealthBar(RenderFrame& frame, glm::vec3 position, float fraction, flo
   // Green when healthy, through amber, to blood red near death.
   const glm::vec3 green(0.2f, 0.85f, 0.25f), amber(0.95f, 0.7f, 0.1f), red(0.85f, 0.08f, 0.06f);
   fill.color = glm::vec4(fraction > 0.5f ? glm::mix(amber, green, (fraction - 0.5f) * 2.0f)
-                                         : glm::mix(red, amber, fraction * 2.0f), 0.95f * alpha);
+                                         : glm::mix(red, amber, fraction * 2.0f),
+                         0.95f * alpha);
   frame.billboards.push_back(fill);
 }
 
@@ -255,8 +256,8 @@ void appendBlobShadow(RenderFrame& frame, glm::vec3 ground, float radius, const 
   }
 }
 
-void appendCharacter(RenderFrame& frame, const std::vector<BoneSegment>& bones,
-                     const CharacterMeshes& meshes, std::uint8_t layer) {
+void appendCharacter(RenderFrame& frame, const std::vector<BoneSegment>& bones, const CharacterMeshes& meshes,
+                     std::uint8_t layer) {
   for (const BoneSegment& s : bones) {
     const glm::vec3 d = s.end - s.start;
     const float len = glm::length(d);

@@ -77,10 +77,10 @@ void appendHealthBar(RenderFrame& frame, glm::vec3 position, float fraction, flo
 // How a world-space bar is drawn from a camera: readable far off and never a slab up close. Its
 // width is kept between kBarMinScreen and kBarMaxScreen of the screen's height (the HUD's boxes
 // are several times wider), and it fades from kBarFadeStart metres to nothing at kBarFadeEnd.
-inline constexpr float kBarMinScreen = 0.06f;   // 43 pixels of a 720-pixel screen
-inline constexpr float kBarMaxScreen = 0.13f;   // 94 pixels of a 720-pixel screen
-inline constexpr float kBarFadeStart = 28.0f;   // metres
-inline constexpr float kBarFadeEnd = 40.0f;     // metres
+inline constexpr float kBarMinScreen = 0.06f;  // 43 pixels of a 720-pixel screen
+inline constexpr float kBarMaxScreen = 0.13f;  // 94 pixels of a 720-pixel screen
+inline constexpr float kBarFadeStart = 28.0f;  // metres
+inline constexpr float kBarFadeEnd = 40.0f;    // metres
 struct BarLook {
   float width = 0.0f;  // world units at that distance
   float alpha = 1.0f;  // 0 when out of sight
@@ -95,8 +95,8 @@ struct BoneSegment {
   glm::vec3 end{0.0f, 1.0f, 0.0f};
   float radius = 0.1f;
   glm::vec4 color{1.0f};
-  bool box = false;  // a box (torso, head) instead of a capsule (limbs)
-  float depth = 1.0f;  // box depth relative to its width (a flat chest)
+  bool box = false;        // a box (torso, head) instead of a capsule (limbs)
+  float depth = 1.0f;      // box depth relative to its width (a flat chest)
   glm::vec3 facing{0.0f};  // where the box's front looks (the figure's forward); zero: any way
   bool glow = false;       // self-lit (eyes), drawn with the glowing box
 };
@@ -117,7 +117,7 @@ void appendBlobShadow(RenderFrame& frame, glm::vec3 ground, float radius, const 
                       std::uint8_t layer = 0);
 
 // Appends one draw item per segment; same meshes, so a crowd batches into three draw calls.
-void appendCharacter(RenderFrame& frame, const std::vector<BoneSegment>& bones,
-                     const CharacterMeshes& meshes, std::uint8_t layer = 0);
+void appendCharacter(RenderFrame& frame, const std::vector<BoneSegment>& bones, const CharacterMeshes& meshes,
+                     std::uint8_t layer = 0);
 
 }  // namespace gw::render

@@ -197,7 +197,10 @@ bool FontAtlas::glyph(std::uint32_t codepoint, float pixelSize, bool bold, Glyph
   // Prefer the smallest baked size at least as large (downscaling keeps edges crisp).
   int s = kSizeCount - 1;
   for (int i = 0; i < kSizeCount; ++i)
-    if (kSizes[i] >= pixelSize * 0.95f) { s = i; break; }
+    if (kSizes[i] >= pixelSize * 0.95f) {
+      s = i;
+      break;
+    }
   const stbtt_packedchar& pc = impl_->chars[f][s][std::size_t(impl_->glyphIndex(codepoint))];
   const float k = pixelSize / kSizes[s];
   const stbtt_fontinfo& info = impl_->info[f];

@@ -14,7 +14,7 @@
 namespace gw::render {
 
 struct GlyphQuad {
-  glm::vec2 p0, p1;    // pixels relative to the pen on the baseline (y down)
+  glm::vec2 p0, p1;  // pixels relative to the pen on the baseline (y down)
   glm::vec2 uv0, uv1;
 };
 

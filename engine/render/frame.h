@@ -39,10 +39,10 @@ struct TextureHandle {
 };
 
 struct Material {
-  glm::vec4 baseColor{1.0f};     // alpha < 1 only shows with `transparent`
-  glm::vec3 emissive{0.0f};      // added after lighting, not fogged away entirely
-  bool unlit = false;            // flat colour, no lights (signs, glow cards)
-  bool transparent = false;      // drawn after opaque geometry, blended, no depth write
+  glm::vec4 baseColor{1.0f};            // alpha < 1 only shows with `transparent`
+  glm::vec3 emissive{0.0f};             // added after lighting, not fogged away entirely
+  bool unlit = false;                   // flat colour, no lights (signs, glow cards)
+  bool transparent = false;             // drawn after opaque geometry, blended, no depth write
   std::map<std::string, float> floats;  // named properties, e.g. "_InnerColorPower"
 
   // A named property, or `fallback` when it was never set.
@@ -92,9 +92,9 @@ enum class BlendMode : std::uint8_t { Alpha, Additive };
 
 // A camera-facing quad, or, with a non-zero `stretch`, a quad along that world vector (tracers).
 struct Billboard {
-  glm::vec3 position{0.0f};   // centre (or the start of a stretched quad)
-  glm::vec2 size{1.0f};       // world units; only x (the width) for stretched quads
-  glm::vec2 offset{0.0f};     // shift along the camera's right / up, world units
+  glm::vec3 position{0.0f};  // centre (or the start of a stretched quad)
+  glm::vec2 size{1.0f};      // world units; only x (the width) for stretched quads
+  glm::vec2 offset{0.0f};    // shift along the camera's right / up, world units
   glm::vec4 color{1.0f};
   glm::vec3 stretch{0.0f};
   BillboardShape shape = BillboardShape::Soft;
@@ -113,11 +113,11 @@ struct WorldLabel {
 struct FrameStats {
   int drawCalls = 0;
   int triangles = 0;
-  int instances = 0;      // mesh instances drawn (after culling)
-  int culled = 0;         // mesh instances skipped by the frustum or the mask
+  int instances = 0;  // mesh instances drawn (after culling)
+  int culled = 0;     // mesh instances skipped by the frustum or the mask
   int billboards = 0;
   int uiVertices = 0;
-  double frameMs = 0.0;   // CPU time spent in Renderer::render
+  double frameMs = 0.0;  // CPU time spent in Renderer::render
 };
 
 class Canvas2D;

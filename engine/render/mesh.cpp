@@ -74,7 +74,8 @@ MeshData makeBox(glm::vec3 size, glm::vec4 color) {
   const glm::vec3 h = size * 0.5f;
   const glm::vec3 p[8] = {{-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, h.y, -h.z}, {-h.x, h.y, -h.z},
                           {-h.x, -h.y, h.z},  {h.x, -h.y, h.z},  {h.x, h.y, h.z},  {-h.x, h.y, h.z}};
-  const int faces[6][4] = {{4, 5, 6, 7}, {1, 0, 3, 2}, {5, 1, 2, 6}, {0, 4, 7, 3}, {7, 6, 2, 3}, {0, 1, 5, 4}};
+  const int faces[6][4] = {{4, 5, 6, 7}, {1, 0, 3, 2}, {5, 1, 2, 6},
+                           {0, 4, 7, 3}, {7, 6, 2, 3}, {0, 1, 5, 4}};
   for (const auto& f : faces) {
     addTriangle(m, p[f[0]], p[f[1]], p[f[2]], color);
     addTriangle(m, p[f[0]], p[f[2]], p[f[3]], color);
@@ -225,7 +226,8 @@ MeshData makeTree(float height, glm::vec4 trunkColor, glm::vec4 leafColor) {
   float h = height * 0.42f;
   for (int i = 0; i < 3; ++i) {
     const glm::vec4 c = glm::vec4(glm::vec3(leafColor) * (0.85f + 0.12f * float(i)), leafColor.w);
-    m.append(makeCone(r, h, 7, c), at({0, y + h * 0.5f, 0}) * glm::rotate(glm::mat4(1.0f), 0.4f * float(i), {0, 1, 0}));
+    m.append(makeCone(r, h, 7, c),
+             at({0, y + h * 0.5f, 0}) * glm::rotate(glm::mat4(1.0f), 0.4f * float(i), {0, 1, 0}));
     y += h * 0.45f;
     r *= 0.75f;
     h *= 0.8f;
@@ -246,11 +248,12 @@ MeshData makeLampPost(float height) {
 
 MeshData makeBarrel(float radius, float height, glm::vec4 color) {
   MeshData m;
-  m.append(lathe({{radius * 0.92f, 0.0f}, {radius, height * 0.25f}, {radius, height * 0.75f},
-                  {radius * 0.92f, height}},
-                 10, color));
+  m.append(lathe(
+      {{radius * 0.92f, 0.0f}, {radius, height * 0.25f}, {radius, height * 0.75f}, {radius * 0.92f, height}},
+      10, color));
   const glm::vec4 band = glm::vec4(glm::vec3(color) * 0.55f, color.w);
-  for (float y : {0.28f, 0.72f}) m.append(makeCylinder(radius * 1.03f, height * 0.06f, 10, band), at({0, height * y, 0}));
+  for (float y : {0.28f, 0.72f})
+    m.append(makeCylinder(radius * 1.03f, height * 0.06f, 10, band), at({0, height * y, 0}));
   return m;
 }
 
@@ -272,14 +275,14 @@ MeshData makeCrate(float size, glm::vec4 color) {
 
 MeshData makeRifle(glm::vec4 bodyColor, glm::vec4 metalColor) {
   MeshData m;
-  m.append(makeBox({0.07f, 0.1f, 0.5f}, metalColor), at({0, 0, -0.25f}));           // receiver
+  m.append(makeBox({0.07f, 0.1f, 0.5f}, metalColor), at({0, 0, -0.25f}));  // receiver
   m.append(makeCylinder(0.018f, 0.45f, 6, metalColor), at({0, 0.02f, -0.7f}) * rotX(0.5f * kPi));
-  m.append(makeBox({0.075f, 0.08f, 0.3f}, bodyColor), at({0, -0.01f, -0.55f}));     // handguard
-  m.append(makeBox({0.06f, 0.14f, 0.26f}, bodyColor), at({0, -0.03f, 0.12f}));      // stock
+  m.append(makeBox({0.075f, 0.08f, 0.3f}, bodyColor), at({0, -0.01f, -0.55f}));                 // handguard
+  m.append(makeBox({0.06f, 0.14f, 0.26f}, bodyColor), at({0, -0.03f, 0.12f}));                  // stock
   m.append(makeBox({0.05f, 0.16f, 0.06f}, metalColor), at({0, -0.12f, -0.22f}) * rotX(0.25f));  // magazine
   m.append(makeBox({0.045f, 0.12f, 0.05f}, bodyColor), at({0, -0.1f, -0.05f}) * rotX(-0.3f));   // grip
-  m.append(makeBox({0.02f, 0.05f, 0.03f}, metalColor), at({0, 0.07f, -0.85f}));     // front sight
-  m.append(makeBox({0.04f, 0.04f, 0.12f}, metalColor), at({0, 0.07f, -0.2f}));      // rear sight
+  m.append(makeBox({0.02f, 0.05f, 0.03f}, metalColor), at({0, 0.07f, -0.85f}));                 // front sight
+  m.append(makeBox({0.04f, 0.04f, 0.12f}, metalColor), at({0, 0.07f, -0.2f}));                  // rear sight
   return m;
 }
 

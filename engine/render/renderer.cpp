@@ -246,11 +246,14 @@ std::unique_ptr<Renderer> Renderer::create(const RendererSettings& settings, std
   glBindVertexArray(m->uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, m->uiBuffer);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<const void*>(offsetof(UiVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<const void*>(offsetof(UiVertex, color)));
   glBindVertexArray(0);
 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -296,11 +299,14 @@ MeshHandle Renderer::createMesh(const MeshData& data) {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
                GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, color)));
   glBindBuffer(GL_ARRAY_BUFFER, impl_->instanceBuffer);
   for (int i = 0; i < 5; ++i) {
     glEnableVertexAttribArray(GLuint(3 + i));
@@ -396,8 +402,8 @@ void Renderer::Impl::drawCamera(const RenderFrame& frame, const Camera& cam, glm
       continue;
     }
     const bool transparent = mat->transparent || item.tint.w < 0.999f;
-    const std::uint64_t key = (std::uint64_t(transparent) << 63) | (std::uint64_t(item.material.index & 0xffffff) << 32) |
-                              item.mesh.index;
+    const std::uint64_t key = (std::uint64_t(transparent) << 63) |
+                              (std::uint64_t(item.material.index & 0xffffff) << 32) | item.mesh.index;
     order.push_back({key, i});
   }
   std::sort(order.begin(), order.end());
@@ -426,7 +432,8 @@ void Renderer::Impl::drawCamera(const RenderFrame& frame, const Camera& cam, glm
   const Environment& env = frame.environment;
   if (!instances.empty()) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(),
+                 GL_STREAM_DRAW);
     glUseProgram(meshProgram.id);
     glUniformMatrix4fv(meshProgram.loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(meshProgram.loc("uCameraPos"), 1, glm::value_ptr(cam.position));
@@ -506,8 +513,8 @@ void Renderer::Impl::drawCamera(const RenderFrame& frame, const Camera& cam, glm
   }
   if (!billboardData.empty()) {
     glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(billboardData.size() * sizeof(BillboardInstance)), billboardData.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(billboardData.size() * sizeof(BillboardInstance)),
+                 billboardData.data(), GL_STREAM_DRAW);
     glUseProgram(billboardProgram.id);
     glUniformMatrix4fv(billboardProgram.loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3fv(billboardProgram.loc("uCameraPos"), 1, glm::value_ptr(cam.position));
@@ -523,12 +530,15 @@ void Renderer::Impl::drawCamera(const RenderFrame& frame, const Camera& cam, glm
       const int first = pass == 0 ? 0 : alphaCount;
       const int count = pass == 0 ? alphaCount : total - alphaCount;
       if (count == 0) continue;
-      if (pass == 0) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      else glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      if (pass == 0)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
       glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer);
       for (int i = 0; i < 4; ++i)
         glVertexAttribPointer(GLuint(1 + i), 4, GL_FLOAT, GL_FALSE, sizeof(BillboardInstance),
-                              reinterpret_cast<const void*>(std::size_t(first) * sizeof(BillboardInstance) + std::size_t(i) * 16));
+                              reinterpret_cast<const void*>(std::size_t(first) * sizeof(BillboardInstance) +
+                                                            std::size_t(i) * 16));
       glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
       ++stats.drawCalls;
       stats.triangles += 2 * count;
@@ -582,7 +592,8 @@ FrameStats Renderer::render(const RenderFrame& frame, glm::ivec2 size) {
   size = glm::max(size, glm::ivec2(1));
   glViewport(0, 0, size.x, size.y);
   if (frame.cameras.empty()) {
-    glClearColor(frame.environment.fogColor.x, frame.environment.fogColor.y, frame.environment.fogColor.z, 1.0f);
+    glClearColor(frame.environment.fogColor.x, frame.environment.fogColor.y, frame.environment.fogColor.z,
+                 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (const Camera& cam : frame.cameras) impl_->drawCamera(frame, cam, size, stats);

@@ -20,7 +20,7 @@ namespace gw::render {
 class FontAtlas;
 
 struct RendererSettings {
-  bool gles = true;  // the context flavour, from the window
+  bool gles = true;                 // the context flavour, from the window
   const FontAtlas* font = nullptr;  // uploaded as the built-in 2D atlas when given
 };
 

@@ -72,8 +72,8 @@ MeshDesc MeshDesc::plane(float sizeX, float sizeZ, glm::vec4 color) {
   d.color = color;
   return d;
 }
-MeshDesc MeshDesc::terrain(float sizeX, float sizeZ, int cells, float flatRadius, float relief,
-                           glm::vec4 mud, glm::vec4 grass) {
+MeshDesc MeshDesc::terrain(float sizeX, float sizeZ, int cells, float flatRadius, float relief, glm::vec4 mud,
+                           glm::vec4 grass) {
   MeshDesc d;
   d.kind = "terrain";
   d.size = {sizeX, 0.0f, sizeZ};
@@ -134,15 +134,27 @@ MeshDesc MeshDesc::rifle(glm::vec4 stock, glm::vec4 metal) {
 std::string MeshDesc::key() const {
   // Only what the kind reads goes in, so two crates that differ in an unused field still share.
   std::string s = kind + ':';
-  if (kind == "box" || kind == "wall") appendVec(s, size);
-  else if (kind == "plane" || kind == "crate") { appendNumber(s, size.x); appendNumber(s, size.z); }
-  else if (kind == "cylinder" || kind == "cone" || kind == "capsule") {
-    appendNumber(s, radius); appendNumber(s, height); s += std::to_string(segments) + ',';
-  } else if (kind == "sphere") { appendNumber(s, radius); s += std::to_string(segments) + ','; }
-  else if (kind == "barrel") { appendNumber(s, radius); appendNumber(s, height); }
-  else if (kind == "tree" || kind == "lampPost") appendNumber(s, height);
+  if (kind == "box" || kind == "wall")
+    appendVec(s, size);
+  else if (kind == "plane" || kind == "crate") {
+    appendNumber(s, size.x);
+    appendNumber(s, size.z);
+  } else if (kind == "cylinder" || kind == "cone" || kind == "capsule") {
+    appendNumber(s, radius);
+    appendNumber(s, height);
+    s += std::to_string(segments) + ',';
+  } else if (kind == "sphere") {
+    appendNumber(s, radius);
+    s += std::to_string(segments) + ',';
+  } else if (kind == "barrel") {
+    appendNumber(s, radius);
+    appendNumber(s, height);
+  } else if (kind == "tree" || kind == "lampPost")
+    appendNumber(s, height);
   else if (kind == "terrain") {
-    appendVec(s, size); appendNumber(s, radius); appendNumber(s, height);
+    appendVec(s, size);
+    appendNumber(s, radius);
+    appendNumber(s, height);
     s += std::to_string(segments) + ',';
   }
   if (kind != "lampPost") appendVec(s, color);
@@ -158,19 +170,32 @@ bool buildMesh(const MeshDesc& d, MeshData& out) {
   out.vertices.clear();
   const int seg = std::clamp(d.segments, 3, 256);
   const std::string& k = d.kind;
-  if (k == "box") out = makeBox(d.size, d.color);
-  else if (k == "cylinder") out = makeCylinder(d.radius, d.height, seg, d.color);
-  else if (k == "cone") out = makeCone(d.radius, d.height, seg, d.color);
-  else if (k == "sphere") out = makeSphere(d.radius, std::max(3, seg / 2), seg, d.color);
-  else if (k == "capsule") out = makeCapsule(d.radius, std::max(d.height, 2.0f * d.radius), seg, d.color);
-  else if (k == "plane") out = makePlane(d.size.x, d.size.z, d.color);
-  else if (k == "wall") out = makeWall(d.size.x, d.size.y, d.size.z, d.color);
-  else if (k == "vehicle") out = makeVehicle(d.color);
-  else if (k == "tree") out = makeTree(d.height, d.color, d.color2);
-  else if (k == "lampPost") out = makeLampPost(d.height);
-  else if (k == "barrel") out = makeBarrel(d.radius, d.height, d.color);
-  else if (k == "crate") out = makeCrate(d.size.x, d.color);
-  else if (k == "rifle") out = makeRifle(d.color, d.color2);
+  if (k == "box")
+    out = makeBox(d.size, d.color);
+  else if (k == "cylinder")
+    out = makeCylinder(d.radius, d.height, seg, d.color);
+  else if (k == "cone")
+    out = makeCone(d.radius, d.height, seg, d.color);
+  else if (k == "sphere")
+    out = makeSphere(d.radius, std::max(3, seg / 2), seg, d.color);
+  else if (k == "capsule")
+    out = makeCapsule(d.radius, std::max(d.height, 2.0f * d.radius), seg, d.color);
+  else if (k == "plane")
+    out = makePlane(d.size.x, d.size.z, d.color);
+  else if (k == "wall")
+    out = makeWall(d.size.x, d.size.y, d.size.z, d.color);
+  else if (k == "vehicle")
+    out = makeVehicle(d.color);
+  else if (k == "tree")
+    out = makeTree(d.height, d.color, d.color2);
+  else if (k == "lampPost")
+    out = makeLampPost(d.height);
+  else if (k == "barrel")
+    out = makeBarrel(d.radius, d.height, d.color);
+  else if (k == "crate")
+    out = makeCrate(d.size.x, d.color);
+  else if (k == "rifle")
+    out = makeRifle(d.color, d.color2);
   else if (k == "terrain") {
     const glm::vec3 mud(d.color), grass(d.color2);
     out = makeTerrain(
@@ -178,7 +203,8 @@ bool buildMesh(const MeshDesc& d, MeshData& out) {
         [&d, mud, grass](float x, float z, float y) {
           // Trampled mud in the yard, grass where the ground rises.
           const float n = 0.5f + 0.5f * std::sin(x * 1.3f + z * 0.7f) * std::cos(z * 1.1f - x * 0.4f);
-          const float g = std::clamp(n * 0.55f + y * 0.35f + (std::sqrt(x * x + z * z) > d.radius ? 0.3f : 0.0f), 0.0f, 1.0f);
+          const float g = std::clamp(
+              n * 0.55f + y * 0.35f + (std::sqrt(x * x + z * z) > d.radius ? 0.3f : 0.0f), 0.0f, 1.0f);
           return glm::vec4(glm::mix(mud, grass, g), 0.0f);
         });
   } else {
@@ -207,8 +233,10 @@ std::string materialKey(const Material& m) {
 void MeshRenderer::localBounds(glm::vec3& center, float& radius) const {
   if (!boundsValid_ || !(mesh == boundsDesc_)) {
     MeshData data;
-    if (buildMesh(mesh, data) && !data.vertices.empty()) data.bounds(boundsCenter_, boundsRadius_);
-    else boundsCenter_ = glm::vec3(0.0f), boundsRadius_ = 0.0f;
+    if (buildMesh(mesh, data) && !data.vertices.empty())
+      data.bounds(boundsCenter_, boundsRadius_);
+    else
+      boundsCenter_ = glm::vec3(0.0f), boundsRadius_ = 0.0f;
     boundsDesc_ = mesh;
     boundsValid_ = true;
   }
@@ -224,9 +252,7 @@ void MeshRenderer::worldBounds(glm::vec3& center, float& radius) const {
   radius *= std::max({s.x, s.y, s.z});
 }
 
-void MeshRenderer::bind(Binder<MeshRenderer>& b) {
-  b.field("enabled", &MeshRenderer::enabled);
-}
+void MeshRenderer::bind(Binder<MeshRenderer>& b) { b.field("enabled", &MeshRenderer::enabled); }
 
 // CameraComponent ----------------------------------------------------------------------------
 
@@ -283,7 +309,8 @@ glm::vec3 onFront(const BoneSegment& s, float up, float side, float out) {
   glm::vec3 f = s.facing - axis * glm::dot(s.facing, axis);
   f = glm::dot(f, f) > 1e-6f ? glm::normalize(f) : glm::vec3(0, 0, 1);
   const glm::vec3 x = glm::cross(axis, f);
-  return (s.start + s.end) * 0.5f + axis * (up * len) + x * (side * s.radius) + f * (s.radius * s.depth * out);
+  return (s.start + s.end) * 0.5f + axis * (up * len) + x * (side * s.radius) +
+         f * (s.radius * s.depth * out);
 }
 
 BoneSegment patch(const BoneSegment& on, glm::vec3 centre, float half, float radius, glm::vec4 color) {
@@ -303,11 +330,13 @@ BoneSegment patch(const BoneSegment& on, glm::vec3 centre, float half, float rad
 void addFace(std::vector<BoneSegment>& out, const BoneSegment& head) {
   const float r = head.radius;
   for (float side : {-0.42f, 0.42f}) {
-    BoneSegment eye = patch(head, onFront(head, 0.12f, side, 1.0f), r * 0.09f, r * 0.13f, {1.0f, 0.8f, 0.3f, 1.0f});
+    BoneSegment eye =
+        patch(head, onFront(head, 0.12f, side, 1.0f), r * 0.09f, r * 0.13f, {1.0f, 0.8f, 0.3f, 1.0f});
     eye.glow = true;
     out.push_back(eye);
   }
-  out.push_back(patch(head, onFront(head, -0.22f, 0.05f, 1.0f), r * 0.08f, r * 0.38f, {0.16f, 0.03f, 0.03f, 1.0f}));
+  out.push_back(
+      patch(head, onFront(head, -0.22f, 0.05f, 1.0f), r * 0.08f, r * 0.38f, {0.16f, 0.03f, 0.03f, 1.0f}));
 }
 
 // Old blood soaked into the shirt.
@@ -345,16 +374,48 @@ std::vector<BoneSegment> CharacterFigure::worldBones() const {
     if (skeleton == anim::SkeletonKind::Humanoid) {
       namespace h = anim::humanoid;
       switch (b.joint) {
-        case h::Pelvis: s.color = pants; s.box = true; s.depth = 0.7f; break;
-        case h::Spine: s.color = shirt; s.box = true; s.depth = 0.6f; break;
-        case h::Head: s.box = true; s.depth = 1.05f; addFace(extras, s); break;
-        case h::Chest: s.color = shirt; s.box = true; s.depth = 0.6f; addStain(extras, s); break;
-        case h::UpperArmR: s.color = shirt; break;
-        case h::UpperArmL: s.color = tornSleeve ? skin : shirt; break;
-        case h::LowerArmR: s.color = tornSleeve ? skin : shirt; break;
-        case h::UpperLegL: case h::LowerLegL: case h::UpperLegR: case h::LowerLegR: s.color = pants; break;
-        case h::FootL: case h::FootR: s.color = shoes; break;
-        default: break;
+        case h::Pelvis:
+          s.color = pants;
+          s.box = true;
+          s.depth = 0.7f;
+          break;
+        case h::Spine:
+          s.color = shirt;
+          s.box = true;
+          s.depth = 0.6f;
+          break;
+        case h::Head:
+          s.box = true;
+          s.depth = 1.05f;
+          addFace(extras, s);
+          break;
+        case h::Chest:
+          s.color = shirt;
+          s.box = true;
+          s.depth = 0.6f;
+          addStain(extras, s);
+          break;
+        case h::UpperArmR:
+          s.color = shirt;
+          break;
+        case h::UpperArmL:
+          s.color = tornSleeve ? skin : shirt;
+          break;
+        case h::LowerArmR:
+          s.color = tornSleeve ? skin : shirt;
+          break;
+        case h::UpperLegL:
+        case h::LowerLegL:
+        case h::UpperLegR:
+        case h::LowerLegR:
+          s.color = pants;
+          break;
+        case h::FootL:
+        case h::FootR:
+          s.color = shoes;
+          break;
+        default:
+          break;
       }
     } else if (skeleton == anim::SkeletonKind::Quadruped) {
       s.color = shirt;  // the coat

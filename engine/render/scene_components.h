@@ -1,6 +1,6 @@
 // What scene objects show: a procedural mesh with a material (MeshRenderer), a camera, a point
-// light, a jointed character figure and an enemy's health bar. Plain components; the SceneRenderer service reads them
-// each frame. The camera queries (world-to-viewport, "is this renderer on screen") are pure math
+// light, a jointed character figure and an enemy's health bar. Plain components; the SceneRenderer service
+// reads them each frame. The camera queries (world-to-viewport, "is this renderer on screen") are pure math
 // and work without GL, for game logic.
 //
 // Rules:
@@ -52,8 +52,8 @@ struct MeshDesc {
   static MeshDesc sphere(float radius, glm::vec4 color = glm::vec4(1.0f));
   static MeshDesc capsule(float radius, float height, glm::vec4 color = glm::vec4(1.0f));
   static MeshDesc plane(float sizeX, float sizeZ, glm::vec4 color = glm::vec4(1.0f));
-  static MeshDesc terrain(float sizeX, float sizeZ, int cells, float flatRadius, float relief,
-                          glm::vec4 mud, glm::vec4 grass);
+  static MeshDesc terrain(float sizeX, float sizeZ, int cells, float flatRadius, float relief, glm::vec4 mud,
+                          glm::vec4 grass);
   static MeshDesc wall(float length, float height, float thickness, glm::vec4 color);
   static MeshDesc vehicle(glm::vec4 bodyColor);
   static MeshDesc tree(float height, glm::vec4 trunk, glm::vec4 leaves);

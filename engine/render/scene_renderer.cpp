@@ -111,13 +111,19 @@ void SceneRenderer::evict() {
   auto old = [&](std::uint64_t used) { return frameNo_ - used > kEvictFrames; };
   bool erased = false;
   for (auto it = meshes_.begin(); it != meshes_.end();) {
-    if (!old(it->second.lastUsed)) { ++it; continue; }
+    if (!old(it->second.lastUsed)) {
+      ++it;
+      continue;
+    }
     if (renderer_ && it->second.gpu.valid()) renderer_->destroyMesh(it->second.gpu);
     it = meshes_.erase(it);
     erased = true;
   }
   for (auto it = materials_.begin(); it != materials_.end();) {
-    if (!old(it->second.lastUsed)) { ++it; continue; }
+    if (!old(it->second.lastUsed)) {
+      ++it;
+      continue;
+    }
     if (renderer_ && it->second.gpu.valid()) renderer_->destroyMaterial(it->second.gpu);
     it = materials_.erase(it);
     erased = true;
@@ -159,7 +165,8 @@ void SceneRenderer::build(World& world) {
     if (!o->activeSelf() || o->destroying()) continue;
     if (path_.size() <= depth) path_.resize(depth + 1);
     path_[depth] = {o, {}, false};
-    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back({*it, depth + 1});
+    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it)
+      stack.push_back({*it, depth + 1});
     const auto layer = static_cast<std::uint8_t>(o->layer());
     auto position = [&] { return glm::vec3(worldAt(depth)[3]); };
     for (const auto& c : o->components()) {
@@ -195,7 +202,8 @@ void SceneRenderer::build(World& world) {
       }
     }
   }
-  std::stable_sort(cams.begin(), cams.end(), [](const CamEntry& a, const CamEntry& b) { return a.depth < b.depth; });
+  std::stable_sort(cams.begin(), cams.end(),
+                   [](const CamEntry& a, const CamEntry& b) { return a.depth < b.depth; });
   for (auto& c : cams) frame_.cameras.push_back(c.camera);
 
   // Health bars keep a readable size on screen, as the main camera sees them, and fade far off.
@@ -208,7 +216,9 @@ void SceneRenderer::build(World& world) {
     if (look.alpha <= 0.0f) continue;
     appendHealthBar(frame_, b.at, b.bar->fraction, look.width, b.layer, look.alpha);
     if (!b.bar->label.empty())
-      frame_.labels.push_back({b.at + glm::vec3(0.0f, look.width * 0.16f, 0.0f), b.bar->label, 13.0f,
+      frame_.labels.push_back({b.at + glm::vec3(0.0f, look.width * 0.16f, 0.0f),
+                               b.bar->label,
+                               13.0f,
                                {0.95f, 0.93f, 0.9f, 0.95f * look.alpha}});
   }
   bars_.clear();

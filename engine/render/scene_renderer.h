@@ -1,7 +1,7 @@
 // The scene renderer service: each frame (the "render" Render system) it walks the active
 // objects, fills a RenderFrame (cameras by depth, one draw item per mesh renderer with its world
-// matrix, point lights, character bones, the effects of the EffectService) and, when a Renderer is attached, draws it.
-// Without a Renderer (no GL context: tests, headless runs) it still builds the frame, with stand-in
+// matrix, point lights, character bones, the effects of the EffectService) and, when a Renderer is attached,
+// draws it. Without a Renderer (no GL context: tests, headless runs) it still builds the frame, with stand-in
 // handles that keep the same sharing, so what would be drawn can be checked.
 //
 // Rules:

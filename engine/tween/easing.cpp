@@ -37,25 +37,34 @@ float outElastic(float t) {
 }
 
 constexpr std::array<std::pair<Ease, std::string_view>, 23> kNames{{
-    {Ease::Linear, "linear"},           {Ease::InQuad, "easeInQuad"},
-    {Ease::OutQuad, "easeOutQuad"},     {Ease::InOutQuad, "easeInOutQuad"},
-    {Ease::InCubic, "easeInCubic"},     {Ease::OutCubic, "easeOutCubic"},
-    {Ease::InOutCubic, "easeInOutCubic"}, {Ease::InSine, "easeInSine"},
-    {Ease::OutSine, "easeOutSine"},     {Ease::InOutSine, "easeInOutSine"},
-    {Ease::InExpo, "easeInExpo"},       {Ease::OutExpo, "easeOutExpo"},
-    {Ease::InOutExpo, "easeInOutExpo"}, {Ease::InBack, "easeInBack"},
-    {Ease::OutBack, "easeOutBack"},     {Ease::InOutBack, "easeInOutBack"},
-    {Ease::InElastic, "easeInElastic"}, {Ease::OutElastic, "easeOutElastic"},
-    {Ease::InOutElastic, "easeInOutElastic"}, {Ease::InBounce, "easeInBounce"},
-    {Ease::OutBounce, "easeOutBounce"}, {Ease::InOutBounce, "easeInOutBounce"},
+    {Ease::Linear, "linear"},
+    {Ease::InQuad, "easeInQuad"},
+    {Ease::OutQuad, "easeOutQuad"},
+    {Ease::InOutQuad, "easeInOutQuad"},
+    {Ease::InCubic, "easeInCubic"},
+    {Ease::OutCubic, "easeOutCubic"},
+    {Ease::InOutCubic, "easeInOutCubic"},
+    {Ease::InSine, "easeInSine"},
+    {Ease::OutSine, "easeOutSine"},
+    {Ease::InOutSine, "easeInOutSine"},
+    {Ease::InExpo, "easeInExpo"},
+    {Ease::OutExpo, "easeOutExpo"},
+    {Ease::InOutExpo, "easeInOutExpo"},
+    {Ease::InBack, "easeInBack"},
+    {Ease::OutBack, "easeOutBack"},
+    {Ease::InOutBack, "easeInOutBack"},
+    {Ease::InElastic, "easeInElastic"},
+    {Ease::OutElastic, "easeOutElastic"},
+    {Ease::InOutElastic, "easeInOutElastic"},
+    {Ease::InBounce, "easeInBounce"},
+    {Ease::OutBounce, "easeOutBounce"},
+    {Ease::InOutBounce, "easeInOutBounce"},
     {Ease::Spring, "spring"},
 }};
 
 bool equalNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
 }
 
@@ -65,24 +74,35 @@ float ease(Ease curve, float t) {
   if (!(t > 0.0f)) return 0.0f;  // also maps NaN to the start
   if (t >= 1.0f) return 1.0f;
   switch (curve) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1.0f - (1.0f - t) * (1.0f - t);
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return 1.0f - (1.0f - t) * (1.0f - t);
     case Ease::InOutQuad:
       return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1.0f - std::pow(1.0f - t, 3.0f);
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic:
+      return 1.0f - std::pow(1.0f - t, 3.0f);
     case Ease::InOutCubic:
       return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
-    case Ease::InSine: return 1.0f - std::cos(t * kPi / 2.0f);
-    case Ease::OutSine: return std::sin(t * kPi / 2.0f);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1.0f) / 2.0f;
-    case Ease::InExpo: return std::pow(2.0f, 10.0f * t - 10.0f);
-    case Ease::OutExpo: return 1.0f - std::pow(2.0f, -10.0f * t);
+    case Ease::InSine:
+      return 1.0f - std::cos(t * kPi / 2.0f);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2.0f);
+    case Ease::InOutSine:
+      return -(std::cos(kPi * t) - 1.0f) / 2.0f;
+    case Ease::InExpo:
+      return std::pow(2.0f, 10.0f * t - 10.0f);
+    case Ease::OutExpo:
+      return 1.0f - std::pow(2.0f, -10.0f * t);
     case Ease::InOutExpo:
       return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f
                       : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
-    case Ease::InBack: return (kBack + 1.0f) * t * t * t - kBack * t * t;
+    case Ease::InBack:
+      return (kBack + 1.0f) * t * t * t - kBack * t * t;
     case Ease::OutBack: {
       const float u = t - 1.0f;
       return 1.0f + (kBack + 1.0f) * u * u * u + kBack * u * u;
@@ -90,17 +110,20 @@ float ease(Ease curve, float t) {
     case Ease::InOutBack:
       return t < 0.5f
                  ? (std::pow(2.0f * t, 2.0f) * ((kBackInOut + 1.0f) * 2.0f * t - kBackInOut)) / 2.0f
-                 : (std::pow(2.0f * t - 2.0f, 2.0f) *
-                        ((kBackInOut + 1.0f) * (t * 2.0f - 2.0f) + kBackInOut) +
+                 : (std::pow(2.0f * t - 2.0f, 2.0f) * ((kBackInOut + 1.0f) * (t * 2.0f - 2.0f) + kBackInOut) +
                     2.0f) /
                        2.0f;
-    case Ease::InElastic: return 1.0f - outElastic(1.0f - t);
-    case Ease::OutElastic: return outElastic(t);
+    case Ease::InElastic:
+      return 1.0f - outElastic(1.0f - t);
+    case Ease::OutElastic:
+      return outElastic(t);
     case Ease::InOutElastic:
       return t < 0.5f ? (1.0f - outElastic(1.0f - 2.0f * t)) / 2.0f
                       : (1.0f + outElastic(2.0f * t - 1.0f)) / 2.0f;
-    case Ease::InBounce: return 1.0f - outBounce(1.0f - t);
-    case Ease::OutBounce: return outBounce(t);
+    case Ease::InBounce:
+      return 1.0f - outBounce(1.0f - t);
+    case Ease::OutBounce:
+      return outBounce(t);
     case Ease::InOutBounce:
       return t < 0.5f ? (1.0f - outBounce(1.0f - 2.0f * t)) / 2.0f
                       : (1.0f + outBounce(2.0f * t - 1.0f)) / 2.0f;

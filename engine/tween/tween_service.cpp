@@ -98,8 +98,7 @@ BoundOp findOp(Object& object, Behaviour* preferred, const std::string& name) {
 }
 
 // Empty function for an empty callback; false when a name does not resolve.
-bool makeStep(Object& object, Behaviour* preferred, const StepCallback& cb,
-              std::function<void(float)>& out) {
+bool makeStep(Object& object, Behaviour* preferred, const StepCallback& cb, std::function<void(float)>& out) {
   if (cb.fn()) {
     out = cb.fn();
     return true;
@@ -118,8 +117,7 @@ bool makeStep(Object& object, Behaviour* preferred, const StepCallback& cb,
   return true;
 }
 
-bool makeEnd(Object& object, Behaviour* preferred, const EndCallback& cb,
-             std::function<void()>& out) {
+bool makeEnd(Object& object, Behaviour* preferred, const EndCallback& cb, std::function<void()>& out) {
   if (cb.fn()) {
     out = cb.fn();
     return true;
@@ -166,8 +164,7 @@ TweenId valueTo(Behaviour& target, float from, float to, float seconds, ValueOpt
   return installTweens(object.world()).start(object, std::move(spec));
 }
 
-TweenId moveAlongPath(Object& object, std::vector<glm::vec3> points, float seconds,
-                      PathOptions options) {
+TweenId moveAlongPath(Object& object, std::vector<glm::vec3> points, float seconds, PathOptions options) {
   if (points.empty()) {
     logLine("tween: path for '" + object.name() + "' has no points");
     return {};

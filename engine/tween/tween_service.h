@@ -37,8 +37,8 @@ class Callback {
   Callback(const char* op) : op_(op) {}
   Callback(std::string op) : op_(std::move(op)) {}
   template <class F>
-    requires std::is_invocable_v<F&, A...> && (!std::is_convertible_v<F, std::string>)
-  Callback(F fn) : fn_(std::move(fn)) {}
+  requires std::is_invocable_v<F&, A...> &&(!std::is_convertible_v<F, std::string>)Callback(F fn)
+      : fn_(std::move(fn)) {}
 
   bool empty() const { return op_.empty() && !fn_; }
   const std::string& op() const { return op_; }
@@ -107,8 +107,7 @@ struct PathOptions {
   EndCallback onComplete{};   // a name is looked up on the object's behaviours
 };
 // Moves the object (its world position) along a Catmull-Rom path through `points`.
-TweenId moveAlongPath(Object& object, std::vector<glm::vec3> points, float seconds,
-                      PathOptions options = {});
+TweenId moveAlongPath(Object& object, std::vector<glm::vec3> points, float seconds, PathOptions options = {});
 
 struct PunchOptions {
   float delay = 0.0f;

@@ -159,7 +159,7 @@ void Tweener::update(float scaledDt, float realDt) {
       }
     }
     const float progress = ease(spec.ease, backward ? 1.0f - fraction : fraction);
-    const float value = (finished && !backward) ? spec.to
+    const float value = (finished && !backward)  ? spec.to
                         : (finished && backward) ? spec.from
                                                  : spec.from + (spec.to - spec.from) * progress;
 

@@ -31,8 +31,10 @@ void ScrollView::scrollBy(float delta, glm::vec2 screen) {
 void ScrollView::scrollIntoView(const Object& descendant, glm::vec2 screen) {
   const Rect view = layoutRect(object(), screen);
   const Rect r = layoutRect(descendant, screen);
-  if (r.y < view.y) scrollBy(r.y - view.y, screen);
-  else if (r.y + r.h > view.y + view.h) scrollBy(std::min(r.y + r.h - (view.y + view.h), r.y - view.y), screen);
+  if (r.y < view.y)
+    scrollBy(r.y - view.y, screen);
+  else if (r.y + r.h > view.y + view.h)
+    scrollBy(std::min(r.y + r.h - (view.y + view.h), r.y - view.y), screen);
 }
 
 }  // namespace gw::ui

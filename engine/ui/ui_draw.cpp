@@ -17,10 +17,21 @@ render::Fill fillOf(const Image& img) {
   render::Fill f;
   f.amount = img.fillAmount();
   switch (img.fillMethod) {
-    case FillMethod::None: f.method = render::FillMethod::None; break;
-    case FillMethod::Horizontal: f.method = render::FillMethod::Horizontal; f.reverse = img.fillOrigin == 1; break;
-    case FillMethod::Vertical: f.method = render::FillMethod::Vertical; f.reverse = img.fillOrigin == 1; break;
-    case FillMethod::Radial360: f.method = render::FillMethod::Radial360; f.reverse = !img.fillClockwise; break;
+    case FillMethod::None:
+      f.method = render::FillMethod::None;
+      break;
+    case FillMethod::Horizontal:
+      f.method = render::FillMethod::Horizontal;
+      f.reverse = img.fillOrigin == 1;
+      break;
+    case FillMethod::Vertical:
+      f.method = render::FillMethod::Vertical;
+      f.reverse = img.fillOrigin == 1;
+      break;
+    case FillMethod::Radial360:
+      f.method = render::FillMethod::Radial360;
+      f.reverse = !img.fillClockwise;
+      break;
   }
   return f;
 }
@@ -38,7 +49,8 @@ void drawImage(render::Canvas2D& c, const UiService* ui, const Image& img, const
                   {glm::vec3(col), col.w * 0.12f * k});
     col = glm::vec4(glm::min(glm::vec3(col) * (1.0f + 0.35f * glow), glm::vec3(1.0f)), col.w);
   }
-  const render::TextureHandle tex = (ui && !img.sprite.empty()) ? ui->sprite(img.sprite) : render::TextureHandle{};
+  const render::TextureHandle tex =
+      (ui && !img.sprite.empty()) ? ui->sprite(img.sprite) : render::TextureHandle{};
   const render::Fill fill = fillOf(img);
   if (tex.valid() && img.sprite == "scope") {
     // The lens stays round: a centred square, black bars on the long sides.
@@ -112,8 +124,8 @@ void drawToggle(render::Canvas2D& c, const Toggle& t, const Visual& v) {
   const glm::vec4 ink = shade(t.checkColor, v);
   c.roundedRect(grow(box, -side * 0.2f), side * 0.1f, {glm::vec3(ink) * 0.35f, ink.w * 0.6f});
   const float w = std::max(2.0f, side * 0.13f);
-  const glm::vec2 a{box.x + side * 0.24f, box.y + side * 0.52f}, b{box.x + side * 0.43f, box.y + side * 0.71f},
-      e{box.x + side * 0.78f, box.y + side * 0.3f};
+  const glm::vec2 a{box.x + side * 0.24f, box.y + side * 0.52f},
+      b{box.x + side * 0.43f, box.y + side * 0.71f}, e{box.x + side * 0.78f, box.y + side * 0.3f};
   c.line(a, b, w, {1.0f, 1.0f, 1.0f, ink.w});
   c.line(b, e, w, {1.0f, 1.0f, 1.0f, ink.w});
 }
@@ -151,7 +163,8 @@ void registerBuiltinSprites(render::Renderer& renderer, UiService& ui) {
   add("scope", 1024, render::makeScopeImage(1024));
   // Star ratings of none to three stars, three wide by one high.
   for (int n = 0; n <= 3; ++n)
-    ui.registerSprite("stars" + std::to_string(n), renderer.createTexture(192, 64, render::makeStarsImage(n, 3, 64).data()));
+    ui.registerSprite("stars" + std::to_string(n),
+                      renderer.createTexture(192, 64, render::makeStarsImage(n, 3, 64).data()));
 }
 
 void drawUi(World& world, render::Canvas2D& canvas) {
@@ -163,8 +176,9 @@ void drawUi(World& world, render::Canvas2D& canvas) {
     Rect current{};
     walkCanvas(*root, screen, false, [&](const Visual& v) {
       if (v.alpha <= 0.0f || v.rect.w <= 0.0f || v.rect.h <= 0.0f) return;
-      const bool same = clipping == v.clipped && (!v.clipped || (current.x == v.clip.x && current.y == v.clip.y &&
-                                                                  current.w == v.clip.w && current.h == v.clip.h));
+      const bool same =
+          clipping == v.clipped && (!v.clipped || (current.x == v.clip.x && current.y == v.clip.y &&
+                                                   current.w == v.clip.w && current.h == v.clip.h));
       if (!same) {
         if (clipping) canvas.popClip();
         clipping = v.clipped;

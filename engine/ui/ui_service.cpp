@@ -26,8 +26,12 @@ void UiService::queue(EventKind k, std::int64_t id, glm::vec2 pixels, glm::ivec2
   events_.push_back({k, id, toReference(pixels, window)});
 }
 
-void UiService::pointerDown(std::int64_t id, glm::vec2 px, glm::ivec2 w) { queue(EventKind::Down, id, px, w); }
-void UiService::pointerMove(std::int64_t id, glm::vec2 px, glm::ivec2 w) { queue(EventKind::Move, id, px, w); }
+void UiService::pointerDown(std::int64_t id, glm::vec2 px, glm::ivec2 w) {
+  queue(EventKind::Down, id, px, w);
+}
+void UiService::pointerMove(std::int64_t id, glm::vec2 px, glm::ivec2 w) {
+  queue(EventKind::Move, id, px, w);
+}
 void UiService::pointerUp(std::int64_t id, glm::vec2 px, glm::ivec2 w) { queue(EventKind::Up, id, px, w); }
 
 Selectable* UiService::hitTest(const World& world, glm::vec2 point, Rect* rectOut) const {
@@ -103,7 +107,8 @@ void UiService::dragTo(World&, std::int64_t id, glm::vec2 point) {
     return;
   }
   const Rect& rect = press.rect;
-  if (auto* slider = dynamic_cast<Slider*>(it->second.target.get()); slider && slider->interactable && rect.w > 0.0f)
+  if (auto* slider = dynamic_cast<Slider*>(it->second.target.get());
+      slider && slider->interactable && rect.w > 0.0f)
     slider->setNormalizedValue((point.x - rect.x) / rect.w);
 }
 
@@ -115,8 +120,10 @@ void UiService::releaseAt(World& world, std::int64_t id, glm::vec2 point) {
   release(p);
   Selectable* sel = p.target.get();
   if (!sel || hitTest(world, point) != sel) return;
-  if (auto* b = dynamic_cast<Button*>(sel)) b->click();
-  else if (auto* t = dynamic_cast<Toggle*>(sel)) t->setIsOn(!t->isOn());
+  if (auto* b = dynamic_cast<Button*>(sel))
+    b->click();
+  else if (auto* t = dynamic_cast<Toggle*>(sel))
+    t->setIsOn(!t->isOn());
 }
 
 void UiService::processEvents(World& world) {
@@ -124,9 +131,15 @@ void UiService::processEvents(World& world) {
   events.swap(events_);
   for (const Event& e : events) {
     switch (e.kind) {
-      case EventKind::Down: pressAt(world, e.id, e.point); break;
-      case EventKind::Move: dragTo(world, e.id, e.point); break;
-      case EventKind::Up: releaseAt(world, e.id, e.point); break;
+      case EventKind::Down:
+        pressAt(world, e.id, e.point);
+        break;
+      case EventKind::Move:
+        dragTo(world, e.id, e.point);
+        break;
+      case EventKind::Up:
+        releaseAt(world, e.id, e.point);
+        break;
     }
   }
 }
@@ -171,7 +184,8 @@ void UiService::advanceAnimations(World& world, float realDelta) {
   if (anims.size() > 1) {
     std::vector<std::pair<std::vector<std::size_t>, Ref<UiPanelAnim>>> keyed;
     for (auto& r : anims) keyed.emplace_back(scenePath(world, r->object()), r);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < anims.size(); ++i) anims[i] = keyed[i].second;
   }
   for (auto& r : anims)
@@ -220,11 +234,13 @@ void UiService::navigate(World& world, glm::vec2 direction) {
     // The first on the top canvas: the one nearest its top-left corner.
     const Reachable* best = &all.front();
     for (const Reachable& r : all)
-      if (r.rect.y + r.rect.x * 0.25f < best->rect.y + best->rect.x * 0.25f && r.sel->object().getComponentInParent<Canvas>() ==
-                                                                                  best->sel->object().getComponentInParent<Canvas>())
+      if (r.rect.y + r.rect.x * 0.25f < best->rect.y + best->rect.x * 0.25f &&
+          r.sel->object().getComponentInParent<Canvas>() ==
+              best->sel->object().getComponentInParent<Canvas>())
         best = &r;
     focus_ = Ref<Selectable>(best->sel);
-  } else if (auto* slider = dynamic_cast<Slider*>(current->sel); slider && direction.x != 0.0f && direction.y == 0.0f) {
+  } else if (auto* slider = dynamic_cast<Slider*>(current->sel);
+             slider && direction.x != 0.0f && direction.y == 0.0f) {
     const float step = slider->wholeNumbers() ? 1.0f : (slider->maxValue() - slider->minValue()) * 0.05f;
     slider->setValue(slider->value() + (direction.x > 0.0f ? step : -step));
     return;
@@ -232,7 +248,8 @@ void UiService::navigate(World& world, glm::vec2 direction) {
     const glm::vec2 d = glm::normalize(direction);
     Selectable* const from = current->sel;
     ScrollView* view = nullptr;
-    for (Object* p = from->object().parent(); p && !view; p = p->parent()) view = p->getComponent<ScrollView>();
+    for (Object* p = from->object().parent(); p && !view; p = p->parent())
+      view = p->getComponent<ScrollView>();
     // Nothing further that way inside a scroll view: scroll it a notch and look again.
     for (int tries = 0; tries < 64; ++tries) {
       const std::vector<Reachable> now = tries == 0 ? all : reachables(*this, world);
@@ -281,8 +298,10 @@ void UiService::navigate(World& world, glm::vec2 direction) {
 bool UiService::submit(World& world) {
   Selectable* f = focused(world);
   if (!f) return false;
-  if (auto* b = dynamic_cast<Button*>(f)) b->click();
-  else if (auto* t = dynamic_cast<Toggle*>(f)) t->setIsOn(!t->isOn());
+  if (auto* b = dynamic_cast<Button*>(f))
+    b->click();
+  else if (auto* t = dynamic_cast<Toggle*>(f))
+    t->setIsOn(!t->isOn());
   return true;
 }
 
@@ -337,7 +356,8 @@ bool clickObject(Object& object) {
       if (!c->enabled || !c->inputEnabled) return false;
       inCanvas = true;
     }
-    if (auto* a = o->getComponent<UiPanelAnim>(); a && a->enabled() && a->state() == UiPanelAnim::State::Hidden)
+    if (auto* a = o->getComponent<UiPanelAnim>();
+        a && a->enabled() && a->state() == UiPanelAnim::State::Hidden)
       return false;
   }
   if (!inCanvas) return false;

@@ -30,11 +30,16 @@ Affine aroundCentre(const Rect& r, float k, glm::vec2 offset) {
 
 glm::vec2 slideOffset(PanelEffect e, float amount, const Rect& r, glm::vec2 screen) {
   switch (e) {
-    case PanelEffect::SlideFromLeft: return {-(r.x + r.w) * amount, 0.0f};
-    case PanelEffect::SlideFromRight: return {(screen.x - r.x) * amount, 0.0f};
-    case PanelEffect::SlideFromTop: return {0.0f, -(r.y + r.h) * amount};
-    case PanelEffect::SlideFromBottom: return {0.0f, (screen.y - r.y) * amount};
-    default: return {0.0f, 0.0f};
+    case PanelEffect::SlideFromLeft:
+      return {-(r.x + r.w) * amount, 0.0f};
+    case PanelEffect::SlideFromRight:
+      return {(screen.x - r.x) * amount, 0.0f};
+    case PanelEffect::SlideFromTop:
+      return {0.0f, -(r.y + r.h) * amount};
+    case PanelEffect::SlideFromBottom:
+      return {0.0f, (screen.y - r.y) * amount};
+    default:
+      return {0.0f, 0.0f};
   }
 }
 
@@ -53,7 +58,8 @@ struct Walker {
     if (auto* anim = o.getComponent<UiPanelAnim>(); anim && anim->enabled()) {
       const UiPanelAnim::Look look = anim->look();
       if (look.hidden) return;
-      const Affine local = aroundCentre(layout, look.scale, slideOffset(look.effect, look.slide, layout, screen));
+      const Affine local =
+          aroundCentre(layout, look.scale, slideOffset(look.effect, look.slide, layout, screen));
       own = m.after(local);
       ownAlpha = alpha * look.alpha;
       if (look.withChildren) {
@@ -92,7 +98,8 @@ struct Walker {
       kidsClip = &inner;
     }
     // Children are laid out in the unanimated rectangle; the transform carries the animation.
-    for (Object* ch : o.children()) visit(*ch, childRect(*ch, layout), kids, kidsAlpha, tint, false, kidsClip);
+    for (Object* ch : o.children())
+      visit(*ch, childRect(*ch, layout), kids, kidsAlpha, tint, false, kidsClip);
   }
 };
 
@@ -109,7 +116,8 @@ std::vector<Canvas*> rootCanvases(const World& world) {
   return out;
 }
 
-void walkCanvas(Canvas& canvas, glm::vec2 screen, bool forInput, const std::function<void(const Visual&)>& fn) {
+void walkCanvas(Canvas& canvas, glm::vec2 screen, bool forInput,
+                const std::function<void(const Visual&)>& fn) {
   if (!canvas.enabled || !canvas.object().activeInHierarchy()) return;
   Walker w{screen, forInput, fn};
   // The layout is made in the shrunk rectangle and scaled back about its top-left corner.

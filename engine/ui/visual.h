@@ -15,11 +15,11 @@ namespace gw::ui {
 
 struct Visual {
   Object* object = nullptr;
-  Rect rect;              // on screen, reference units
-  float alpha = 1.0f;     // product of the panel fades above and on it
-  float scale = 1.0f;     // accumulated scale (text size follows it)
-  glm::vec3 tint{1.0f};   // pressed / non-interactable buttons darken their subtree
-  bool clipped = false;   // inside a scroll view: only `clip` of it shows and takes presses
+  Rect rect;             // on screen, reference units
+  float alpha = 1.0f;    // product of the panel fades above and on it
+  float scale = 1.0f;    // accumulated scale (text size follows it)
+  glm::vec3 tint{1.0f};  // pressed / non-interactable buttons darken their subtree
+  bool clipped = false;  // inside a scroll view: only `clip` of it shows and takes presses
   Rect clip{};
 };
 

@@ -44,15 +44,15 @@ Component* resolve(Object& target, std::string_view typeName, std::string_view o
 }
 }  // namespace
 
-std::optional<OpBinding> OpBinding::make(Object& target, std::string_view typeName,
-                                         std::string_view call, std::string_view owner) {
+std::optional<OpBinding> OpBinding::make(Object& target, std::string_view typeName, std::string_view call,
+                                         std::string_view owner) {
   const ParsedCall parsed = parseCall(call);
   Component* c = resolve(target, typeName, owner, std::string(call));
   if (!c) return std::nullopt;
   const OpInfo* info = c->type().findOp(parsed.op);
   if (!info) {
-    logLine("UI: " + std::string(owner) + ": " + std::string(typeName) + " has no operation \"" +
-            parsed.op + "\"");
+    logLine("UI: " + std::string(owner) + ": " + std::string(typeName) + " has no operation \"" + parsed.op +
+            "\"");
     return std::nullopt;
   }
   OpBinding b;
@@ -69,8 +69,7 @@ std::optional<OpBinding> OpBinding::make(Object& target, std::string_view typeNa
 }
 
 std::optional<OpBinding> OpBinding::makeDynamic(Object& target, std::string_view typeName,
-                                                std::string_view op, ArgKind kind,
-                                                std::string_view owner) {
+                                                std::string_view op, ArgKind kind, std::string_view owner) {
   Component* c = resolve(target, typeName, owner, std::string(op));
   if (!c) return std::nullopt;
   const OpInfo* info = c->type().findOp(op);
@@ -126,8 +125,10 @@ void Button::click() {
   // A listener may change this button's listeners (or load a scene): run a snapshot.
   const auto snapshot = listeners_;
   for (const Listener& l : snapshot) {
-    if (l.fn) l.fn();
-    else if (l.binding) l.binding->invoke();
+    if (l.fn)
+      l.fn();
+    else if (l.binding)
+      l.binding->invoke();
   }
 }
 

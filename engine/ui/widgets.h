@@ -29,7 +29,7 @@ class Text : public Component {
   glm::vec4 color{1.0f};
   Align alignment = Align::Center;
   bool bold = true;
-  bool shadow = true;          // a soft drop shadow keeps HUD text legible over the night scene
+  bool shadow = true;  // a soft drop shadow keeps HUD text legible over the night scene
   bool enabled = true;
   bool raycastTarget = false;  // labels let presses through to their button
 
@@ -46,9 +46,9 @@ class Image : public Component {
   GW_COMPONENT(Image, Component)
 
  public:
-  std::string sprite;                 // a texture registered with the UiService; empty: solid
+  std::string sprite;  // a texture registered with the UiService; empty: solid
   ImageStyle style = ImageStyle::Solid;
-  float cornerRadius = 10.0f;         // Rounded only
+  float cornerRadius = 10.0f;  // Rounded only
   glm::vec4 color{1.0f};
   glm::vec4 outlineColor{0.0f};
   float outlineWidth = 0.0f;
@@ -57,10 +57,10 @@ class Image : public Component {
   int fillOrigin = 0;
   bool fillClockwise = true;
   bool enabled = true;
-  bool raycastTarget = true;          // blocks presses on what lies below it
+  bool raycastTarget = true;  // blocks presses on what lies below it
 
   float fillAmount() const { return fillAmount_; }
-  void setFillAmount(float v);        // clamped to 0..1
+  void setFillAmount(float v);  // clamped to 0..1
   // Named material properties; "_InnerColorPower" > 0 brightens the image and gives it a glow.
   float getFloat(std::string_view name, float fallback = 0.0f) const;
   void setFloat(std::string_view name, float v) { floats_[std::string(name)] = v; }
@@ -78,12 +78,11 @@ class OpBinding {
  public:
   // "Operation" or "Operation(argument)". Null, with one log line naming `owner`, when the target
   // has no `typeName`, the type has no such operation, or the argument does not convert.
-  static std::optional<OpBinding> make(Object& target, std::string_view typeName,
-                                       std::string_view call, std::string_view owner);
+  static std::optional<OpBinding> make(Object& target, std::string_view typeName, std::string_view call,
+                                       std::string_view owner);
   // An operation that takes the value of a slider (Float) or toggle (Bool) when it fires.
-  static std::optional<OpBinding> makeDynamic(Object& target, std::string_view typeName,
-                                              std::string_view op, ArgKind kind,
-                                              std::string_view owner);
+  static std::optional<OpBinding> makeDynamic(Object& target, std::string_view typeName, std::string_view op,
+                                              ArgKind kind, std::string_view owner);
   // Calls it; false (one log line) when the target or its component is gone.
   bool invoke() const;
   bool invoke(const Arg& arg) const;
@@ -164,8 +163,7 @@ class Toggle : public Selectable {
 
  public:
   Toggle() = default;
-  Toggle(const Toggle& o)
-      : Selectable(o), boxColor(o.boxColor), checkColor(o.checkColor), isOn_(o.isOn_) {}
+  Toggle(const Toggle& o) : Selectable(o), boxColor(o.boxColor), checkColor(o.checkColor), isOn_(o.isOn_) {}
 
   bool isOn() const { return isOn_; }
   void setIsOn(bool on);
@@ -193,8 +191,14 @@ class Slider : public Selectable {
  public:
   Slider() = default;
   Slider(const Slider& o)
-      : Selectable(o), trackColor(o.trackColor), fillColor(o.fillColor), handleColor(o.handleColor),
-        min_(o.min_), max_(o.max_), whole_(o.whole_), value_(o.value_) {}
+      : Selectable(o),
+        trackColor(o.trackColor),
+        fillColor(o.fillColor),
+        handleColor(o.handleColor),
+        min_(o.min_),
+        max_(o.max_),
+        whole_(o.whole_),
+        value_(o.value_) {}
 
   float minValue() const { return min_; }
   float maxValue() const { return max_; }

@@ -164,8 +164,10 @@ void AdManager::RequestInterstitialAd() {
   ad.onAdFailedToLoad.add([life](const LoadAdError& e) {
     withManager(life, [&](AdManager& m) { m.HandleOnAdFailedToLoad(e); });
   });
-  ad.onAdFullScreenContentOpened.add([life] { withManager(life, [](AdManager& m) { m.HandleOnAdOpening(); }); });
-  ad.onAdFullScreenContentClosed.add([life] { withManager(life, [](AdManager& m) { m.HandleOnAdClosed(); }); });
+  ad.onAdFullScreenContentOpened.add(
+      [life] { withManager(life, [](AdManager& m) { m.HandleOnAdOpening(); }); });
+  ad.onAdFullScreenContentClosed.add(
+      [life] { withManager(life, [](AdManager& m) { m.HandleOnAdClosed(); }); });
   LoadInterstitialAd();
 }
 
@@ -239,9 +241,8 @@ void AdManager::RequestRewardedAd() {
   ad.onAdFullScreenContentFailed.add([life](const AdError& e) {
     withManager(life, [&](AdManager& m) { m.HandleRewardedAdFailedToShow(e); });
   });
-  ad.onUserEarnedReward.add([life](const Reward& r) {
-    withManager(life, [&](AdManager& m) { m.HandleUserEarnedReward(r); });
-  });
+  ad.onUserEarnedReward.add(
+      [life](const Reward& r) { withManager(life, [&](AdManager& m) { m.HandleUserEarnedReward(r); }); });
   ad.onAdFullScreenContentClosed.add(
       [life] { withManager(life, [](AdManager& m) { m.HandleRewardedAdClosed(); }); });
 }
@@ -274,7 +275,8 @@ void AdManager::HandleRewardedAdLoaded() {
 void AdManager::HandleRewardedAdFailedToLoad(const LoadAdError& error) {
   isRewardedAdLoaded = false;
   gw::logLine("ZUVO: HandleRewardedAdFailedToLoad event received with message: " + error.message());
-  gw::logLine("ZUVO: HandleRewardedAdFailedToLoad event received with error code: " + std::to_string(error.code()));
+  gw::logLine("ZUVO: HandleRewardedAdFailedToLoad event received with error code: " +
+              std::to_string(error.code()));
   queueRewardEvent(false);
 }
 
@@ -282,12 +284,14 @@ void AdManager::HandleRewardedAdOpening() { gw::logLine("ZUVO: HandleRewardedAdO
 
 void AdManager::HandleRewardedAdFailedToShow(const AdError& error) {
   gw::logLine("ZUVO: HandleRewardedAdFailedToShow event received with message: " + error.message());
-  gw::logLine("ZUVO: HandleRewardedAdFailedToShow event received with error code: " + std::to_string(error.code()));
+  gw::logLine("ZUVO: HandleRewardedAdFailedToShow event received with error code: " +
+              std::to_string(error.code()));
   queueRewardEvent(false);
 }
 
 void AdManager::HandleUserEarnedReward(const Reward& reward) {
-  gw::logLine("ZUVO: HandleRewardedAdRewarded event received for " + doubleText(reward.amount) + " " + reward.type);
+  gw::logLine("ZUVO: HandleRewardedAdRewarded event received for " + doubleText(reward.amount) + " " +
+              reward.type);
   queueRewardEvent(true);
 }
 
@@ -298,23 +302,24 @@ void AdManager::HandleRewardedAdClosed() { gw::logLine("ZUVO: HandleRewardedAdCl
 void AdManager::RequestAppOpenAd() {
   const gw::ads::AdRequest request;
   auto life = life_;
-  gw::ads::AppOpenAd::load(
-      GetAppOpenAdId(), gw::ads::ScreenOrientation::Landscape, request,
-      [life](std::shared_ptr<gw::ads::AppOpenAd> ad, std::optional<LoadAdError> error) {
-        withManager(life, [&](AdManager& m) {
-          if (error || !ad) {
-            m.appOpenAd.store(nullptr);
-            gw::logLine("Zuvo: app open failed");
-            gw::logLine("Zuvo: Failed to load the app open ad. (reason: " + (error ? error->message() : std::string()) +
-                        ")");
-            return;
-          }
-          m.appOpenAd = std::move(ad);
-          static const std::function<void()> raiseOwned = [] { AdManager::OnAppOpenLoadedEvent.raiseOwned(); };
-          OnAppOpenLoadedEvent.raiseFromAnyThread(raiseOwned);
-          gw::logLine("Zuvo: app open loaded");
-        });
-      });
+  gw::ads::AppOpenAd::load(GetAppOpenAdId(), gw::ads::ScreenOrientation::Landscape, request,
+                           [life](std::shared_ptr<gw::ads::AppOpenAd> ad, std::optional<LoadAdError> error) {
+                             withManager(life, [&](AdManager& m) {
+                               if (error || !ad) {
+                                 m.appOpenAd.store(nullptr);
+                                 gw::logLine("Zuvo: app open failed");
+                                 gw::logLine("Zuvo: Failed to load the app open ad. (reason: " +
+                                             (error ? error->message() : std::string()) + ")");
+                                 return;
+                               }
+                               m.appOpenAd = std::move(ad);
+                               static const std::function<void()> raiseOwned = [] {
+                                 AdManager::OnAppOpenLoadedEvent.raiseOwned();
+                               };
+                               OnAppOpenLoadedEvent.raiseFromAnyThread(raiseOwned);
+                               gw::logLine("Zuvo: app open loaded");
+                             });
+                           });
 }
 
 void AdManager::ShowAppOpenAd() {
@@ -335,7 +340,8 @@ void AdManager::ShowAppOpenAd() {
       [life] { withManager(life, [](AdManager& m) { m.HandleAppOpenAdDidPresentFullScreenContent(); }); });
   ad->onAdImpressionRecorded.add(
       [life] { withManager(life, [](AdManager& m) { m.HandleAppOpenAdDidRecordImpression(); }); });
-  ad->onAdPaid.add([life](const AdValue& v) { withManager(life, [&](AdManager& m) { m.HandleAppOpenPaidEvent(v); }); });
+  ad->onAdPaid.add(
+      [life](const AdValue& v) { withManager(life, [&](AdManager& m) { m.HandleAppOpenPaidEvent(v); }); });
   ad->show();
   queueAdShownEvent();
   gw::logLine("Zuvo: app open shown");
@@ -357,6 +363,6 @@ void AdManager::HandleAppOpenAdDidRecordImpression() { gw::logLine("Zuvo: Record
 
 void AdManager::HandleAppOpenPaidEvent(const AdValue& value) {
   // The line has no closing parenthesis; log readers match it as it is.
-  gw::logLine("Zuvo: Received paid event. (currency: " + value.currencyCode + ", value: " +
-              std::to_string(value.valueMicros));
+  gw::logLine("Zuvo: Received paid event. (currency: " + value.currencyCode +
+              ", value: " + std::to_string(value.valueMicros));
 }

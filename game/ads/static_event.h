@@ -27,7 +27,8 @@ class EventHandler {
  public:
   // A component's operation; called only while the component exists.
   template <class T>
-  EventHandler(T* owner, void (T::*op)(Args...)) : owner_(static_cast<gw::Component*>(owner)), opType_(&typeid(op)) {
+  EventHandler(T* owner, void (T::*op)(Args...))
+      : owner_(static_cast<gw::Component*>(owner)), opType_(&typeid(op)) {
     static_assert(sizeof(op) <= sizeof(OpBytes), "member pointer larger than expected");
     std::memcpy(opBytes_.data(), &op, sizeof(op));
     call_ = [](gw::Component* self, const OpBytes& bytes, Args... args) {
@@ -37,7 +38,8 @@ class EventHandler {
     };
   }
   // Code that lives outside the scenes (tools, tests): `identity` tells equal handlers apart.
-  EventHandler(const void* identity, std::function<void(Args...)> fn) : identity_(identity), fn_(std::move(fn)) {}
+  EventHandler(const void* identity, std::function<void(Args...)> fn)
+      : identity_(identity), fn_(std::move(fn)) {}
 
   bool owned() const { return call_ != nullptr; }
   // Main thread only for owned handlers.

@@ -15,7 +15,8 @@
 
 namespace {
 // True when `first` is attached to `o` before `second` (components run their set-up in that order).
-[[maybe_unused]] bool comesBefore(const gw::Object& o, const gw::Component& first, const gw::Component& second) {
+[[maybe_unused]] bool comesBefore(const gw::Object& o, const gw::Component& first,
+                                  const gw::Component& second) {
   for (const auto& c : o.components()) {
     if (c.get() == &first) return true;
     if (c.get() == &second) return false;
@@ -268,7 +269,8 @@ void AI::onEnable() {
   NPCAttackComponent = self.getComponent<kit::NPCAttack>();
   CharacterDamageComponent = self.getComponent<kit::CharacterDamage>();
   agent = self.getComponent<gw::nav::NavMeshAgent>();
-  GW_ASSERT(!agent || comesBefore(self, *agent, *this), "the navigation agent must come before AI on its object");
+  GW_ASSERT(!agent || comesBefore(self, *agent, *this),
+            "the navigation agent must come before AI on its object");
   if (agent) {
     agent->speed = runSpeed;
     agent->acceleration = 60.0f;
@@ -376,8 +378,8 @@ void AI::CanSeeTarget() {
     const float d = glm::distance(eye, playerPoint());
     if (!heardPlayer && !huntPlayer) {
       kit::WeaponBehavior* weapon = PlayerWeaponsComponent ? PlayerWeaponsComponent->current() : nullptr;
-      if (t - walker->dropTime > 2.5f && d < listenRange && (!target || targetIsPlayer() || targetIsLeanPoint()) &&
-          weapon) {
+      if (t - walker->dropTime > 2.5f && d < listenRange &&
+          (!target || targetIsPlayer() || targetIsLeanPoint()) && weapon) {
         WeaponBehaviorComponent = weapon;
         if (weapon->firedRecently() && !weapon->silentShots) {
           if (targetIsLeanPoint()) {
@@ -395,7 +397,8 @@ void AI::CanSeeTarget() {
     if (huntPlayer) targetPlayerPoint();
     if (d < attackRangeAmt) {
       const float lean = std::fabs(walker->leanAmt);
-      if (d > 2.0f && lean > 0.1f && targetIsPlayer() && (t - attackedTime < 6.0f || heardPlayer) && walker->leanObj) {
+      if (d > 2.0f && lean > 0.1f && targetIsPlayer() && (t - attackedTime < 6.0f || heardPlayer) &&
+          walker->leanObj) {
         target = walker->leanObj;
         targetEyeHeight = 0.0f;
       }
@@ -459,8 +462,8 @@ void AI::CanSeeTarget() {
       return;
     }
     sightBlocked = true;
-    if (const AI* other = TargetAIComponent.get(); other && targetIsLiveNpc() && !huntPlayer &&
-                                                   other->attackTime > t && targetDistance < listenRange) {
+    if (const AI* other = TargetAIComponent.get();
+        other && targetIsLiveNpc() && !huntPlayer && other->attackTime > t && targetDistance < listenRange) {
       timeout = t + 6.0f;
       heardTarget = true;
     }
@@ -493,7 +496,8 @@ void AI::takeTarget(const kit::TargetChoice& choice) {
   lastVisibleTargetPosition = choice.lastVisibleTargetPosition;
 }
 
-void AI::npcDamaged(gw::ObjectRef attacker, bool fromPlayer, bool explosion, float hpBefore, float initialHp) {
+void AI::npcDamaged(gw::ObjectRef attacker, bool fromPlayer, bool explosion, float hpBefore,
+                    float initialHp) {
   attackedTime = now();
   if (damaged || huntPlayer || !(hpBefore < 0.65f * initialHp) || !attacker || explosion) return;
   if (fromPlayer) {
@@ -567,8 +571,8 @@ gw::Routine AI::StandWatch() {
     if ((target && targetVisible) || heardPlayer || heardTarget) {
       co_await startRoutine("AttackTarget", AttackTarget());
     } else if (NPCRegistryComponent) {
-      NPCRegistryComponent->FindClosestTarget(object(), *this, object().transform().position(), attackRangeAmt,
-                                              factionNum);
+      NPCRegistryComponent->FindClosestTarget(object(), *this, object().transform().position(),
+                                              attackRangeAmt, factionNum);
     }
     if (now() >= attackTime) {
       const glm::vec3 pos = object().transform().position();
@@ -597,8 +601,10 @@ gw::Routine AI::StandWatch() {
       }
       if (!moved) standStill("idle   2", false);
     }
-    if (animInit) co_await gw::NextFrame{};
-    else co_await gw::WaitSeconds{0.3f};
+    if (animInit)
+      co_await gw::NextFrame{};
+    else
+      co_await gw::WaitSeconds{0.3f};
   }
 }
 
@@ -643,8 +649,8 @@ gw::Routine AI::Patrol() {
       continue;
     }
     if (NPCRegistryComponent)
-      NPCRegistryComponent->FindClosestTarget(object(), *this, object().transform().position(), attackRangeAmt,
-                                              factionNum);
+      NPCRegistryComponent->FindClosestTarget(object(), *this, object().transform().position(),
+                                              attackRangeAmt, factionNum);
 
     if (now() >= attackTime) {
       const glm::vec3 pos = object().transform().position();
@@ -754,7 +760,8 @@ gw::Routine AI::AttackTarget() {
       v.y = 0.0f;
       const float lf = glm::length(f), lv = glm::length(v);
       float angle = 0.0f;
-      if (lf * lv >= 1e-15f) angle = glm::degrees(std::acos(std::clamp(glm::dot(f, v) / (lf * lv), -1.0f, 1.0f)));
+      if (lf * lv >= 1e-15f)
+        angle = glm::degrees(std::acos(std::clamp(glm::dot(f, v) / (lf * lv), -1.0f, 1.0f)));
       if (a < shootRange && angle < shootAngle) {
         if (attackFinished) {
           Shoot();
@@ -778,8 +785,10 @@ gw::Routine AI::AttackTarget() {
       SetSpeed(runSpeed);
       SearchTarget(lastVisibleTargetPosition);
     }
-    if (animInit) co_await gw::NextFrame{};
-    else co_await gw::WaitSeconds{0.3f};
+    if (animInit)
+      co_await gw::NextFrame{};
+    else
+      co_await gw::WaitSeconds{0.3f};
   }
 }
 
@@ -872,7 +881,8 @@ gw::Routine AI::RotateTowards(glm::vec3 position, float rotationSpeed, float tur
     if (agent) agent->updateRotation = false;
     gw::Transform& tr = object().transform();
     const glm::quat want = glm::angleAxis(std::atan2(-d.x, -d.z), glm::vec3(0, 1, 0));
-    const glm::quat q = glm::slerp(tr.rotation(), want, std::clamp(rotationSpeed * time().deltaTime, 0.0f, 1.0f));
+    const glm::quat q =
+        glm::slerp(tr.rotation(), want, std::clamp(rotationSpeed * time().deltaTime, 0.0f, 1.0f));
     const glm::vec3 fwd = q * glm::vec3(0, 0, -1);
     tr.setRotation(glm::angleAxis(std::atan2(-fwd.x, -fwd.z), glm::vec3(0, 1, 0)));
     co_await gw::NextFrame{};
@@ -963,8 +973,9 @@ void AI::CommandNPC() {
     if (attackFinished && !turning) {
       stopRoutine("RotateTowards");
       const gw::Object* p = playerObj.get();
-      startRoutine("RotateTowards",
-                   RotateTowards(p ? p->transform().position() : object().transform().position(), 10.0f, 2.0f, false));
+      startRoutine(
+          "RotateTowards",
+          RotateTowards(p ? p->transform().position() : object().transform().position(), 10.0f, 2.0f, false));
     }
     if (followPlayer) {
       say(stayFx1, stayFx2);

@@ -40,8 +40,10 @@ void AI_For_Zombie::start() {
 }
 
 void AI_For_Zombie::update() {
-  if (gw::Object* t = Target.get()) TargetDistance = glm::distance(t->transform().position(), object().transform().position());
-  else return;
+  if (gw::Object* t = Target.get())
+    TargetDistance = glm::distance(t->transform().position(), object().transform().position());
+  else
+    return;
   if (behavior == "SeeTarget" && TargetDistance <= 2.0f) {
     gw::logLine("behavior   = rrrrrr  ");
     behavior = "default";
@@ -123,7 +125,8 @@ void ZombieInstantiate::inszombie() {
   if (temp >= static_cast<int>(Point.size())) temp = 0;
   gw::Object* at = Point[static_cast<std::size_t>(temp)].get();
   if (!at) return;
-  const gw::Template& t = Zombie[static_cast<std::size_t>(world().random().range(0, static_cast<int>(Zombie.size())))];
+  const gw::Template& t =
+      Zombie[static_cast<std::size_t>(world().random().range(0, static_cast<int>(Zombie.size())))];
   gw::Object& copy = world().instantiate(t, at->transform().position(), at->transform().rotation());
   if (auto* z = copy.getComponent<AI_For_Zombie>()) z->Target = Target;
   copy.setName("Enemy");

@@ -31,7 +31,7 @@ class AI_For_Zombie : public gw::Behaviour {
   float Zombie_power = 100.0f;
   bool Is_zombie_kill = false;
   gw::Ref<kit::FPSPlayer> fpsplayer;
-  std::string acHurt;   // clip names; empty: none
+  std::string acHurt;  // clip names; empty: none
   std::string acDeath;
   std::string behavior = "SeeTarget";
   float TargetDistance = 0.0f;

@@ -10,7 +10,6 @@
 #include "kit/cue_palette.h"
 #include "state/scene_names.h"
 
-
 void FacingtoCanera::bind(gw::Binder<FacingtoCanera>& b) {
   b.field("power", &FacingtoCanera::power);
   b.field("TotalPoint", &FacingtoCanera::TotalPoint);
@@ -28,7 +27,8 @@ std::string FacingtoCanera::decimal(float v) {
 
 void FacingtoCanera::powerbarset(float f_hitpoint) {
   hitpoint = f_hitpoint;
-  if (gw::render::WorldText* t = TextPower.get()) t->text = hitpoint == 0.0f ? std::string() : decimal(hitpoint) + "/" + decimal(TotalPoint);
+  if (gw::render::WorldText* t = TextPower.get())
+    t->text = hitpoint == 0.0f ? std::string() : decimal(hitpoint) + "/" + decimal(TotalPoint);
   power = TotalPoint != 0.0f ? hitpoint / TotalPoint : 0.0f;
 }
 

@@ -36,7 +36,8 @@ void Suicide::update() {
     if (auto* a = anim.get()) a->SetLayerWeight(1, 0.3f);
     if (!is_suiciderNearbyShow) {
       is_suiciderNearbyShow = true;
-      if (gw::Object* m = world().find(scene::kMissionManager)) kit::callByName(*m, "ExtraItemADs", "ExtraTextShow_in");
+      if (gw::Object* m = world().find(scene::kMissionManager))
+        kit::callByName(*m, "ExtraItemADs", "ExtraTextShow_in");
     }
   }
   if (playerDistance < 3.0f) {

@@ -8,8 +8,8 @@
 #include "engine/render/scene_components.h"
 #include "game/enemies/AI.h"
 #include "game/enemies/FacingtoCanera.h"
-#include "kit/cue_palette.h"
 #include "kit/character_damage.h"
+#include "kit/cue_palette.h"
 #include "kit/location_damage.h"
 #include "kit/npc_attack.h"
 #include "kit/player_layers.h"
@@ -69,7 +69,8 @@ void addHealthBar(gw::World& w, gw::Object& root, float hitPoints) {
   m.unlit = true;
   // White under a tint: the bar takes its colour from the cue palette (FacingtoCanera).
   m.baseColor = {1.0f, 1.0f, 1.0f, 1.0f};
-  red.addComponent<gw::render::MeshRenderer>(gw::render::MeshDesc::box({0.07f, 0.012f, 0.7f}, {1.0f, 1.0f, 1.0f, 1.0f}), m)
+  red.addComponent<gw::render::MeshRenderer>(
+         gw::render::MeshDesc::box({0.07f, 0.012f, 0.7f}, {1.0f, 1.0f, 1.0f, 1.0f}), m)
       .tint = kit::cues().enemyBar;
   gw::Object& text = w.createObject("Text", &bar);
   text.transform().localPosition = {0.0f, 0.12f, 0.0f};

@@ -34,7 +34,7 @@ struct NpcSettings {
   bool melee = true;
   std::string strikeSound = "ZombieBite";
   float agentRadius = 0.35f;
-  bool zones = true;      // hit zones with bodies
+  bool zones = true;  // hit zones with bodies
   bool healthBar = true;
   NpcLook look;
 };

@@ -26,7 +26,8 @@ void EnemyDeath::bind(gw::Binder<EnemyDeath>& b) {
 
 void EnemyDeath::start() {
   anim = object().getComponent<gw::anim::AnimatorComponent>();
-  if (auto* a = anim.get()) a->Play(world().random().range(0, 1000) % 2 == 1 ? "Die forward" : "Die backwards");
+  if (auto* a = anim.get())
+    a->Play(world().random().range(0, 1000) % 2 == 1 ? "Die forward" : "Die backwards");
 }
 
 void EnemyDeath::stopanimation() {
@@ -43,7 +44,8 @@ void EnemyVisible::bind(gw::Binder<EnemyVisible>& b) {
 }
 
 void EnemyVisible::start() {
-  if (gw::Object* cam = world().find(scene::kMainCamera)) mainCamera = cam->getComponent<gw::render::CameraComponent>();
+  if (gw::Object* cam = world().find(scene::kMainCamera))
+    mainCamera = cam->getComponent<gw::render::CameraComponent>();
   Target = object().ref();
 }
 

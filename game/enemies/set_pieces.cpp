@@ -10,8 +10,8 @@
 #include "engine/tween/tween_service.h"
 #include "game/enemies/AI_For_Zombie.h"
 #include "kit/by_name.h"
-#include "state/scene_names.h"
 #include "state/PrefKeys.h"
+#include "state/scene_names.h"
 
 namespace {
 float distanceTo(const gw::ObjectRef& target, const gw::Object& self) {

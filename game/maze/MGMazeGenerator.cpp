@@ -44,8 +44,9 @@ void MGMazeGenerator::start() {
 }
 
 std::string MGMazeGenerator::roomName(bool finish, int distance, int x, int y, int rotation, int openEnds) {
-  return std::string(finish ? "finish" : "room") + "dist:" + std::to_string(distance) + "@" + std::to_string(x) +
-         ":" + std::to_string(y) + " rot:" + std::to_string(rotation) + " ends:" + std::to_string(openEnds);
+  return std::string(finish ? "finish" : "room") + "dist:" + std::to_string(distance) + "@" +
+         std::to_string(x) + ":" + std::to_string(y) + " rot:" + std::to_string(rotation) +
+         " ends:" + std::to_string(openEnds);
 }
 
 int MGMazeGenerator::seedFromUtcTicks(std::int64_t ticks) {
@@ -78,7 +79,8 @@ void MGMazeGenerator::Generate() {
     gw::logLine("MGMazeGenerator on " + object().name() + " has no start room.");
     return;
   }
-  gw::Object& first = world().instantiate(startRoom, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), container.get());
+  gw::Object& first =
+      world().instantiate(startRoom, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), container.get());
   auto* start = first.getComponent<MGMazeRoom>();
   if (!start) {
     gw::logLine("GameObject " + first.name() + " has no MGMazeRoom component.");
@@ -249,7 +251,8 @@ bool MGMazeGenerator::putRoomAt(int x, int y, bool deadEnd) {
   return placeAt(x, y, deadEnd, mask, minDist, nullptr);
 }
 
-bool MGMazeGenerator::placeAt(int x, int y, bool deadEnd, const EntranceMask& mask, int minDist, const Frozen* frozen) {
+bool MGMazeGenerator::placeAt(int x, int y, bool deadEnd, const EntranceMask& mask, int minDist,
+                              const Frozen* frozen) {
   const int openEnds = totalOpenEnds();
   if (templateExits_.size() != rooms.size()) readTemplates();
   const int count = int(rooms.size());
@@ -275,7 +278,8 @@ bool MGMazeGenerator::placeAt(int x, int y, bool deadEnd, const EntranceMask& ma
     if (need >= openEnds && !deadEnd && int(map.size()) < roomsCountToGenerate && need >= exits) continue;
     if (!finishTry && exits == 1 && !deadEnd) continue;
     const gw::Template& t = finishTry ? finishRoom : rooms[index];
-    if (exits < need || exits > 4 - walls || (frozen && !(finishTry ? frozen->finishFits : frozen->fits[index]))) {
+    if (exits < need || exits > 4 - walls ||
+        (frozen && !(finishTry ? frozen->finishFits : frozen->fits[index]))) {
       // No turn can fit; the turn test would still have drawn its start turn.
       random_.next();
       continue;
@@ -289,8 +293,8 @@ bool MGMazeGenerator::placeAt(int x, int y, bool deadEnd, const EntranceMask& ma
   std::array<MGMazeRoom*, 4> near{};
   for (int d = 0; d < 4; ++d) near[d] = getRoomAt(x + kStepX[d], y + kStepY[d]);
   const float len = float(roomWallLength);
-  gw::Object& o = world().instantiate(*chosen, glm::vec3(float(x) * len, 0.0f, float(y) * len), quarterTurns(rotation),
-                                      container.get());
+  gw::Object& o = world().instantiate(*chosen, glm::vec3(float(x) * len, 0.0f, float(y) * len),
+                                      quarterTurns(rotation), container.get());
   auto* room = o.getComponent<MGMazeRoom>();
   room->distance = -1;
   room->genPosX = x;
@@ -392,7 +396,8 @@ bool MGMazeGenerator::putDoor(MGMazeRoom& room, int d) {
   for (const auto& ref : doormap)
     if (const MGDoor* door = ref.get(); door && door->posX == px && door->posY == py) return false;
   if (doors.empty()) {
-    if (!noDoorsLogged_) gw::logLine("MGMazeGenerator on " + object().name() + " has no door templates; no doors placed.");
+    if (!noDoorsLogged_)
+      gw::logLine("MGMazeGenerator on " + object().name() + " has no door templates; no doors placed.");
     noDoorsLogged_ = true;
     return false;
   }

@@ -125,8 +125,8 @@ class MGMazeGenerator : public gw::Behaviour {
 
   gw::Random random_;
   mutable SlotTable slots_;
-  std::vector<std::size_t> frontier_;  // Indexed: map indices that may still take a neighbour
-  int openEndsTotal_ = 0;             // Indexed: running sum of openEnds over `map`
+  std::vector<std::size_t> frontier_;                 // Indexed: map indices that may still take a neighbour
+  int openEndsTotal_ = 0;                             // Indexed: running sum of openEnds over `map`
   std::unordered_map<std::uint64_t, Frozen> frozen_;  // Indexed, growth only: empty slots, all neighbours in
   std::vector<int> templateExits_;  // openings of each of `rooms`, read when a generation starts
   int finishExits_ = 0;             // 0: no finish room

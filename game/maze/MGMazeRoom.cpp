@@ -16,10 +16,14 @@ void MGMazeRoom::bind(gw::Binder<MGMazeRoom>& b) {
 
 bool MGMazeRoom::side(int s) const {
   switch (((s % 4) + 4) % 4) {
-    case maze::kNorth: return north;
-    case maze::kEast: return east;
-    case maze::kSouth: return south;
-    default: return west;
+    case maze::kNorth:
+      return north;
+    case maze::kEast:
+      return east;
+    case maze::kSouth:
+      return south;
+    default:
+      return west;
   }
 }
 

@@ -1,8 +1,8 @@
 #include "game/menu/Loading.h"
 
+#include "engine/ads/interstitial_ad.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform_service.h"
-#include "engine/ads/interstitial_ad.h"
 #include "game/ads/AdManager.h"
 #include "game/menu/MM_manager.h"
 #include "game/mission/AllMissionInfo.h"

@@ -76,8 +76,8 @@ void MM_Animation::start() {
     main->playIn(true);
   }
   if (auto* c = m_Canvas.get()) c->SetInputEnabled(true);
-  for (auto* o : {&levelBack, &levelTitle, &shopBack, &shopTitle, &storeBack, &storeTitle, &questBack, &questTitle,
-                  &scoreBack, &scoreTitle, &settingBack})
+  for (auto* o : {&levelBack, &levelTitle, &shopBack, &shopTitle, &storeBack, &storeTitle, &questBack,
+                  &questTitle, &scoreBack, &scoreTitle, &settingBack})
     setActive(*o, false);
 }
 
@@ -206,5 +206,6 @@ void MM_Animation::backKey() {
 void MM_Animation::update() {
   auto* platform = gw::platform::platformOf(world());
   // A settings page waiting for a key takes Escape (and the press that ended its wait) itself.
-  if (platform && platform->actions.released(kit::Action::Back) && !ControlSettings::capturingInput) backKey();
+  if (platform && platform->actions.released(kit::Action::Back) && !ControlSettings::capturingInput)
+    backKey();
 }

@@ -56,12 +56,14 @@ void MM_Setting::soundVolumes(bool on) {
   for (const gw::ObjectRef& r : ObSound_no) {
     gw::Object* o = r.get();
     if (!o) continue;
-    if (auto* src = o->getComponent<gw::audio::AudioSource>()) src->volume = !on ? 0.0f : o->name() == "Fire" ? 0.1f : 1.0f;
+    if (auto* src = o->getComponent<gw::audio::AudioSource>())
+      src->volume = !on ? 0.0f : o->name() == "Fire" ? 0.1f : 1.0f;
   }
 }
 
 void MM_Setting::setQuality(bool low) {
-  if (auto* p = gw::platform::platformOf(world())) p->system.setQualityLevel(low ? kLowQualityLevel : kNormalQualityLevel);
+  if (auto* p = gw::platform::platformOf(world()))
+    p->system.setQualityLevel(low ? kLowQualityLevel : kNormalQualityLevel);
 }
 
 void MM_Setting::defaultsetting() {
@@ -120,8 +122,10 @@ void MM_Setting::Music(bool value) {
   auto* m = bbmusic.get();
   if (!m) return;
   if (value) {
-    if (m->isPaused()) m->UnPause();
-    else if (!m->isPlaying()) m->Play();
+    if (m->isPaused())
+      m->UnPause();
+    else if (!m->isPlaying())
+      m->Play();
   } else {
     m->Pause();
   }

@@ -22,7 +22,7 @@ struct MM_Weapon {
   std::vector<int> GunPrice;
   std::vector<int> range, damage, accuracy;           // base bars, 0..100
   std::vector<int> upgRange, upgDamage, upgAccuracy;  // bars at full upgrade
-  std::vector<int> upgradePrice;    // cash price of a gun upgrade, by the gun's level 0..4
+  std::vector<int> upgradePrice;                      // cash price of a gun upgrade, by the gun's level 0..4
   std::vector<int> OtherItemPrice;  // medal price of an item upgrade, by the item's level 0..4
   int grenadePrice = 100;           // cash, one grenade
   int ArmorPrice = 100;             // cash, one armor

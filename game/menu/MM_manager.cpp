@@ -247,7 +247,8 @@ void MM_manager::MoreGames() {
 
 void MM_manager::ShareLink(const std::string& body) {
   auto* s = systemOf(world());
-  if (!s || !s->shareText(GameName, body)) gw::logLine("MM_manager: nothing here can share; the menu goes on");
+  if (!s || !s->shareText(GameName, body))
+    gw::logLine("MM_manager: nothing here can share; the menu goes on");
 }
 
 void MM_manager::ShowInterStitial() { Ads_fre = Ads_fre < 4 ? Ads_fre + 1 : 1; }
@@ -259,8 +260,13 @@ void MM_manager::ChangeUiMaterialOfComponents(gw::Object& parentObject) {
 
 float MM_manager::countSeconds(int d) {
   d = std::abs(d);
-  const float perUnit = d <= 5 ? 0.1f : d <= 10 ? 0.08f : d <= 15 ? 0.05f : d <= 50 ? 0.02f
-                      : d <= 100 ? 0.01f : d <= 200 ? 0.005f : 0.002f;
+  const float perUnit = d <= 5     ? 0.1f
+                        : d <= 10  ? 0.08f
+                        : d <= 15  ? 0.05f
+                        : d <= 50  ? 0.02f
+                        : d <= 100 ? 0.01f
+                        : d <= 200 ? 0.005f
+                                   : 0.002f;
   return static_cast<float>(d) * perUnit;
 }
 
@@ -312,8 +318,10 @@ void MM_manager::MenuToScore() {
 
 void MM_manager::LoadRewardedAd(const std::string& type) {
   rewardType = type;
-  if (auto* popup = rewardedAd.get()) popup->Load();
-  else gw::logLine("MM_manager: no rewarded-ad popup in the scene");
+  if (auto* popup = rewardedAd.get())
+    popup->Load();
+  else
+    gw::logLine("MM_manager: no rewarded-ad popup in the scene");
 }
 
 void MM_manager::OnRewardEventResponse(bool response) {
@@ -322,10 +330,14 @@ void MM_manager::OnRewardEventResponse(bool response) {
     return;
   }
   const std::string type = rewardTypeUpper(rewardType);
-  if (type == PlayerPref::REWARD_TYPE_CASH) AddRewardedCash();
-  else if (type == PlayerPref::REWARD_TYPE_MEDAL) AddRewardedMedal();
-  else if (type == PlayerPref::REWARD_TYPE_GRENADE) AddRewardedGrenade();
-  else if (type == PlayerPref::REWARD_TYPE_ARMOR) AddRewardedArmor();
+  if (type == PlayerPref::REWARD_TYPE_CASH)
+    AddRewardedCash();
+  else if (type == PlayerPref::REWARD_TYPE_MEDAL)
+    AddRewardedMedal();
+  else if (type == PlayerPref::REWARD_TYPE_GRENADE)
+    AddRewardedGrenade();
+  else if (type == PlayerPref::REWARD_TYPE_ARMOR)
+    AddRewardedArmor();
 }
 
 void MM_manager::showReward(const std::string& message) {
@@ -333,7 +345,8 @@ void MM_manager::showReward(const std::string& message) {
 }
 
 void MM_manager::writeCash(int cash) {
-  for (auto* t : {&OBMenu.TxtCash, &OBQuest.TxtCash, &OBStore.TxtCash, &OBWeapon.TxtTotalDaller}) setNumber(*t, cash);
+  for (auto* t : {&OBMenu.TxtCash, &OBQuest.TxtCash, &OBStore.TxtCash, &OBWeapon.TxtTotalDaller})
+    setNumber(*t, cash);
 }
 
 void MM_manager::writeMedals(int medals) {

@@ -61,11 +61,11 @@ class MM_manager : public gw::Behaviour {
 
   // Armory working fields.
   int plus_range = 0, plus_demage = 0, plus_accuracy = 0;  // gains prepared for the pending upgrade
-  std::string otheritem;      // the item shown: "grenade" or "armor"
+  std::string otheritem;                                   // the item shown: "grenade" or "armor"
   std::string otheritemtype;
   std::string itemtype;
-  gw::ObjectRef CurrentGun;                // the gun model shown
-  gw::ObjectRef CurrentUpgradeGun_Level;   // the level picture shown
+  gw::ObjectRef CurrentGun;                                       // the gun model shown
+  gw::ObjectRef CurrentUpgradeGun_Level;                          // the level picture shown
   std::vector<gw::ObjectRef> WLock, WPrimary, WSeconary, WPrice;  // per gun tile, taken at opening
   std::vector<gw::Ref<gw::ui::Text>> WTextPrice;
 

@@ -15,8 +15,10 @@ void MM_manager::bindQuest(gw::Binder<MM_manager>& b) {
 }
 
 void MM_manager::QuestTaskCompleteByRow(const std::string& row) {
-  if (gw::Object* claim = questClaimButton(world(), row)) QuestTaskComplete(*claim);
-  else gw::logLine("QuestTaskComplete: no quest row \"" + row + "\"");
+  if (gw::Object* claim = questClaimButton(world(), row))
+    QuestTaskComplete(*claim);
+  else
+    gw::logLine("QuestTaskComplete: no quest row \"" + row + "\"");
 }
 
 void MM_manager::QuestTaskComplete(gw::Object& claim) {

@@ -114,9 +114,12 @@ void MM_manager::setPrimaryPictures(bool primarySelected, bool secondarySelected
 }
 
 void MM_manager::selectionPictures() {
-  if (Gun_Num == PlayerPref::primarygun) setPrimaryPictures(true, false);
-  else if (Gun_Num == PlayerPref::secondarygun) setPrimaryPictures(false, true);
-  else setPrimaryPictures(false, false);
+  if (Gun_Num == PlayerPref::primarygun)
+    setPrimaryPictures(true, false);
+  else if (Gun_Num == PlayerPref::secondarygun)
+    setPrimaryPictures(false, true);
+  else
+    setPrimaryPictures(false, false);
 }
 
 void MM_manager::showLevelPicture(int level) {
@@ -127,7 +130,8 @@ void MM_manager::showLevelPicture(int level) {
 }
 
 void MM_manager::hideLackOfMoney() {
-  for (const char* m : {"Cash", "Medal", "Grenade", "Armor"}) showChild(OBWeapon.LOfMondy, std::string("Panel/") + m, false);
+  for (const char* m : {"Cash", "Medal", "Grenade", "Armor"})
+    showChild(OBWeapon.LOfMondy, std::string("Panel/") + m, false);
 }
 
 void MM_manager::lackOfMoney(const char* message) {
@@ -149,7 +153,8 @@ void MM_manager::ArmoryDefaults() {
   p.setInt(PrefKeys::IsGunBuyed(1), 1);
   // Every owned gun has an upgrade level; a stored one stays.
   for (int g = 0; g < gunCount(); ++g)
-    if (p.getInt(PrefKeys::IsGunBuyed(g)) == 1 && !p.hasKey(PrefKeys::upgrade(g))) p.setInt(PrefKeys::upgrade(g), 1);
+    if (p.getInt(PrefKeys::IsGunBuyed(g)) == 1 && !p.hasKey(PrefKeys::upgrade(g)))
+      p.setInt(PrefKeys::upgrade(g), 1);
 }
 
 void MM_manager::ShoptoStores() { show(CurrentGun, false); }
@@ -430,12 +435,16 @@ void MM_manager::WeaponUpgrade(int type) {
   setNumber(W.CTxtupgradePrice, at(W.upgradePrice, clampLevel(level)));
   hideLackOfMoney();
   if (type == 2) {
-    if (PlayerPref::TotalMedal < at(W.GunPrice, g)) lackOfMoney("Medal");
-    else show(W.SWantoBuyGun, true);
+    if (PlayerPref::TotalMedal < at(W.GunPrice, g))
+      lackOfMoney("Medal");
+    else
+      show(W.SWantoBuyGun, true);
     return;
   }
-  if (PlayerPref::TotalDoller < at(W.upgradePrice, clampLevel(level))) lackOfMoney("Cash");
-  else show(W.SWantoUpgradeGun, true);
+  if (PlayerPref::TotalDoller < at(W.upgradePrice, clampLevel(level)))
+    lackOfMoney("Cash");
+  else
+    show(W.SWantoUpgradeGun, true);
   // The preview, in both cases.
   setSlider(W.slBRange, at(W.range, g) + p.getInt(PrefKeys::PlusRange(g)));
   setSlider(W.slBDamage, at(W.damage, g) + p.getInt(PrefKeys::PlusDamage(g)));
@@ -508,7 +517,8 @@ void MM_manager::openOtherItem(const std::string& type) {
   const int level = p.getInt(itemKey(type));
   show(W.ItemUpgrade, level < kTopLevel);
   if (gw::Object* price = child(W.ItemUpgrade, "price"))
-    if (auto* t = price->getComponent<gw::ui::Text>()) t->text = std::to_string(at(W.OtherItemPrice, clampLevel(level)));
+    if (auto* t = price->getComponent<gw::ui::Text>())
+      t->text = std::to_string(at(W.OtherItemPrice, clampLevel(level)));
   showLevelPicture(level);
   setNumber(W.CTxtupgradePrice, at(W.upgradePrice, clampLevel(level)));
   // The buy button's price is the shown item's.
@@ -624,7 +634,8 @@ void MM_manager::YesUpgradeItem() {
   setNumber(W.CTxtupgradePrice, at(W.upgradePrice, level + 1));
   show(W.SWantoUpgradeItem, false);
   if (gw::Object* label = child(W.ItemUpgrade, "price"))
-    if (auto* t = label->getComponent<gw::ui::Text>()) t->text = std::to_string(at(W.OtherItemPrice, level + 1));
+    if (auto* t = label->getComponent<gw::ui::Text>())
+      t->text = std::to_string(at(W.OtherItemPrice, level + 1));
 }
 
 // The first run's pretend purchases ------------------------------------------------------------

@@ -105,7 +105,8 @@ void MenuS::Scream() {
 }
 
 void MenuS::setVolumes(float v) {
-  for (auto* s : {&AS_DogIdle, &AS_DogBarking, &AS_ZombieAttack_1, &AS_ZombieAttack_2, &AS_ZombieScream, &AS_Hitoncar})
+  for (auto* s :
+       {&AS_DogIdle, &AS_DogBarking, &AS_ZombieAttack_1, &AS_ZombieAttack_2, &AS_ZombieScream, &AS_Hitoncar})
     if (auto* src = s->get()) src->volume = v;
 }
 

@@ -20,11 +20,15 @@ void AllMissionInfo::bind(gw::Binder<AllMissionInfo>& b) {
 }
 
 int AllMissionInfo::timeLimitAt(int index) const {
-  return index >= 0 && static_cast<std::size_t>(index) < DefuseBombTime.size() ? DefuseBombTime[std::size_t(index)] : 0;
+  return index >= 0 && static_cast<std::size_t>(index) < DefuseBombTime.size()
+             ? DefuseBombTime[std::size_t(index)]
+             : 0;
 }
 
 int AllMissionInfo::extraTasksAt(int index) const {
-  return index >= 0 && static_cast<std::size_t>(index) < TotalExtraTask.size() ? TotalExtraTask[std::size_t(index)] : 0;
+  return index >= 0 && static_cast<std::size_t>(index) < TotalExtraTask.size()
+             ? TotalExtraTask[std::size_t(index)]
+             : 0;
 }
 
 std::size_t AllMissionInfo::count() const {
@@ -83,7 +87,8 @@ bool AllMissionInfo::loadText(std::string_view json, std::string_view fileName, 
     auto kills = e.find("TotalKillInMission");
     if (kills == e.end() || !kills->is_number_integer() || kills->get<long long>() < 1 ||
         kills->get<long long>() > kMaxKillTarget)
-      return fail(entry + "TotalKillInMission missing or not a whole number from 1 to " + std::to_string(kMaxKillTarget));
+      return fail(entry + "TotalKillInMission missing or not a whole number from 1 to " +
+                  std::to_string(kMaxKillTarget));
     t.TotalKillInMission.push_back(kills->get<int>());
     // Optional: the time limit in minutes and the extra tasks required (0 when absent).
     auto optional = [&](const char* field, int max, std::vector<int>& out) {

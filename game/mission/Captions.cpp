@@ -29,13 +29,15 @@ std::string Captions::lineText(const Shown& s) {
 
 void Captions::onEnable() {
   if (auto* audio = world().service<gw::audio::AudioService>())
-    observer_ = audio->addPlayObserver([self = gw::Ref<Captions>(this)](gw::audio::AudioSource& s, std::string_view clip, bool loop) {
-      if (auto* me = self.get()) me->heard(s, clip, loop);
-    });
+    observer_ = audio->addPlayObserver(
+        [self = gw::Ref<Captions>(this)](gw::audio::AudioSource& s, std::string_view clip, bool loop) {
+          if (auto* me = self.get()) me->heard(s, clip, loop);
+        });
 }
 
 void Captions::onDisable() {
-  if (auto* audio = world().service<gw::audio::AudioService>(); audio && observer_) audio->removePlayObserver(observer_);
+  if (auto* audio = world().service<gw::audio::AudioService>(); audio && observer_)
+    audio->removePlayObserver(observer_);
   observer_ = 0;
   entries_.clear();
   show();
@@ -102,14 +104,16 @@ void Captions::heard(gw::audio::AudioSource& source, std::string_view clip, bool
   if (!inRange(e, earOf(world()).position)) return;
   std::erase_if(entries_, [&](const Entry& old) { return old.text == e.text; });
   entries_.insert(entries_.begin(), std::move(e));
-  if (entries_.size() > std::max<std::size_t>(lines.size(), 1)) entries_.resize(std::max<std::size_t>(lines.size(), 1));
+  if (entries_.size() > std::max<std::size_t>(lines.size(), 1))
+    entries_.resize(std::max<std::size_t>(lines.size(), 1));
   show();
 }
 
 std::vector<Captions::Shown> Captions::shown() const {
   std::vector<Shown> out;
   const Ear ear = earOf(world());
-  for (const Entry& e : entries_) out.push_back({e.text, e.spatial ? direction(ear.position, ear.forward, e.at) : ""});
+  for (const Entry& e : entries_)
+    out.push_back({e.text, e.spatial ? direction(ear.position, ear.forward, e.at) : ""});
   return out;
 }
 

@@ -23,8 +23,8 @@ void ComputerDestroy::FireAtComputer() {
   ++PlayerPref::ExtraTask_achivement;
   if (gw::Object* m = world().find(scene::kMissionManager)) {
     if (auto* banners = m->getComponent<GP_animation>())
-      banners->ExtraTaskCompleteShow("Target Destroy  " + std::to_string(PlayerPref::ExtraTask_achivement) + "/" +
-                                     std::to_string(PlayerPref::TotalExtraTask));
+      banners->ExtraTaskCompleteShow("Target Destroy  " + std::to_string(PlayerPref::ExtraTask_achivement) +
+                                     "/" + std::to_string(PlayerPref::TotalExtraTask));
     if (auto* manager = m->getComponent<GP_manager>()) manager->CheckMissionCompleteCondition();
   }
   gw::tween::ValueOptions o;

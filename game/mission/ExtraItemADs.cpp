@@ -10,9 +10,9 @@
 #include "engine/tween/tween_service.h"
 #include "engine/ui/ui_service.h"
 #include "game/mission/ExtraItemADs_banner.h"
+#include "kit/camera_control.h"
 #include "state/PlayerPref.h"
 #include "state/PrefKeys.h"
-#include "kit/camera_control.h"
 
 namespace {
 
@@ -120,7 +120,8 @@ void ExtraItemADs::start() {
   kit::PlayerWeapons* list = holder ? holder->getComponentInChildren<kit::PlayerWeapons>(true) : nullptr;
   weaponObj = holder ? holder->ref() : gw::ObjectRef();
   PlayerWeaponsComponent = list;
-  if (!list) gw::logLine("ExtraItemADs: the main camera links no weapon list; bullet actions serve no weapon");
+  if (!list)
+    gw::logLine("ExtraItemADs: the main camera links no weapon list; bullet actions serve no weapon");
   currentWeapon = -1;
   isHealthAlertShown = false;
   isBulletAlertShown = false;
@@ -192,7 +193,8 @@ void ExtraItemADs::countCashDown(int from, int to) {
 }
 
 void ExtraItemADs::writeAmmoText(const kit::WeaponBehavior& weapon) {
-  if (auto* t = TxtAmo.get()) t->text = std::to_string(weapon.bulletsLeft) + "/" + std::to_string(weapon.ammo);
+  if (auto* t = TxtAmo.get())
+    t->text = std::to_string(weapon.bulletsLeft) + "/" + std::to_string(weapon.ammo);
 }
 
 void ExtraItemADs::useButon_health() {

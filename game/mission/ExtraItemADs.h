@@ -125,6 +125,6 @@ class ExtraItemADs : public gw::Behaviour {
   kit::WeaponBehavior* takeWeaponInHand();
   void countCashDown(int from, int to);
   void writeAmmoText(const kit::WeaponBehavior& weapon);
-  void showBanner(const Banner& banner, const gw::Ref<gw::audio::AudioSource>& sound,
-                  const char* hideOp, float hideAfter);
+  void showBanner(const Banner& banner, const gw::Ref<gw::audio::AudioSource>& sound, const char* hideOp,
+                  float hideAfter);
 };

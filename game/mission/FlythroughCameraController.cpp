@@ -42,7 +42,8 @@ void FlythroughCameraController::awake() {
 void FlythroughCameraController::start() {
   if (gw::Object* hud = world().find(scene::kMenuMain)) hud->setActive(false);
   if (gw::Object* touch = world().find(scene::kTouchCanvas)) touch->setActive(false);
-  if (gw::Object* cam = world().find(scene::kMainCamera)) playerCamera = cam->getComponent<gw::render::CameraComponent>();
+  if (gw::Object* cam = world().find(scene::kMainCamera))
+    playerCamera = cam->getComponent<gw::render::CameraComponent>();
   if (auto* c = playerCamera.get()) c->farPlane = 5.0f;
   invoke("slide", staytimeflycamera);
 }

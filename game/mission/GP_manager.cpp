@@ -17,9 +17,9 @@
 #include "game/mission/AllMissionInfo.h"
 #include "game/mission/ExtraItemADs.h"
 #include "game/mission/GP_animation.h"
-#include "kit/cue_palette.h"
 #include "kit/actions.h"
 #include "kit/camera_control.h"
+#include "kit/cue_palette.h"
 #include "kit/fps_player.h"
 #include "kit/weapon_effects.h"
 #include "state/PlayerPref.h"
@@ -207,7 +207,8 @@ void GP_manager::start() {
     });
   }
 
-  setText(GPMain.TxtKill, std::to_string(PlayerPref::KillEnemy) + "/" + std::to_string(PlayerPref::TotalEnemy));
+  setText(GPMain.TxtKill,
+          std::to_string(PlayerPref::KillEnemy) + "/" + std::to_string(PlayerPref::TotalEnemy));
   bulletLeft = gw::saturatingAdd(PlayerPref::BulletLeft, 1);
   setText(GPMain.TxtCash, std::to_string(PlayerPref::TotalDoller));
   setText(GPMain.TxtMedal, std::to_string(PlayerPref::TotalMedal));
@@ -234,7 +235,8 @@ void GP_manager::update() {
     minutes = std::floor(timer / 60.0f);
     seconds = std::fmod(timer, 60.0f);
   }
-  setText(GPMain.TxtTime, std::to_string(static_cast<int>(minutes)) + ":" + twoDigits(static_cast<int>(seconds)));
+  setText(GPMain.TxtTime,
+          std::to_string(static_cast<int>(minutes)) + ":" + twoDigits(static_cast<int>(seconds)));
 
   // The Android back key; on the desktop Escape is the same action but does not pause here.
   if (gw::platform::System::isAndroid()) {
@@ -262,8 +264,9 @@ void GP_manager::takeMissionFromTables() {
   gw::Object* holder = world().find(scene::kMissionTables);
   AllMissionInfo* tables = holder ? holder->getComponent<AllMissionInfo>() : nullptr;
   if (!tables || !tables->has(gw::saturatingSub(n, 1))) {
-    gw::logLine("No entry for mission " + std::to_string(n) + " in the mission tables; it keeps the session's \"" +
-                PlayerPref::MissionName + "\" with " + std::to_string(PlayerPref::TotalEnemy) + " kills to make");
+    gw::logLine("No entry for mission " + std::to_string(n) +
+                " in the mission tables; it keeps the session's \"" + PlayerPref::MissionName + "\" with " +
+                std::to_string(PlayerPref::TotalEnemy) + " kills to make");
     return;
   }
   const auto i = static_cast<std::size_t>(n - 1);
@@ -322,7 +325,8 @@ void GP_manager::Ammo() {
 }
 
 void GP_manager::KillEnemy() {
-  setText(GPMain.TxtKill, std::to_string(PlayerPref::KillEnemy) + "/" + std::to_string(PlayerPref::TotalEnemy));
+  setText(GPMain.TxtKill,
+          std::to_string(PlayerPref::KillEnemy) + "/" + std::to_string(PlayerPref::TotalEnemy));
   gw::Prefs& store = gw::prefs();
   const std::string best = PrefKeys::TotalEnemiesKillInMission(PlayerPref::MissionNo);
   if (store.getInt(best) < PlayerPref::KillEnemy) store.setInt(best, PlayerPref::KillEnemy);
@@ -349,7 +353,8 @@ void GP_manager::SaveTotalDistanceShot(float metres) {
   if (!(metres >= 1.0f)) return;  // point-blank (or a bad value): nothing to add
   gw::Prefs& store = gw::prefs();
   const int add = static_cast<int>(std::min(metres, 100000.0f));
-  store.setInt(PrefKeys::TotalDistanceShot, gw::saturatingAdd(store.getInt(PrefKeys::TotalDistanceShot), add));
+  store.setInt(PrefKeys::TotalDistanceShot,
+               gw::saturatingAdd(store.getInt(PrefKeys::TotalDistanceShot), add));
 }
 
 void GP_manager::CheckMissionCompleteCondition() {
@@ -514,8 +519,10 @@ gw::Routine GP_manager::showPauseAds() {
 void GP_manager::Resume() {
   setListenerVolume(1.0f);
   if (auto* music = GPGamePause.music.get()) {
-    if (gw::prefs().getInt(PrefKeys::music) == 1) music->Play();
-    else music->UnPause();
+    if (gw::prefs().getInt(PrefKeys::music) == 1)
+      music->Play();
+    else
+      music->UnPause();
   }
   // An interstitial answered while paused must not stop time once play goes on.
   stopRoutine("InterstitialStop");
@@ -617,7 +624,8 @@ void GP_manager::ValueChangeCheck() {
 // The whole cross changes colour: its image and the strokes drawn below it.
 void GP_manager::CrossHairColer_red() {
   if (gw::Object* o = GPMain.crossHair1.get())
-    for (auto* img : o->getComponentsInChildren<gw::ui::Image>(true)) img->color = kit::cues().crosshairOnEnemy;
+    for (auto* img : o->getComponentsInChildren<gw::ui::Image>(true))
+      img->color = kit::cues().crosshairOnEnemy;
 }
 
 void GP_manager::CrossHairColer_white() {

@@ -58,7 +58,7 @@ class GP_manager : public gw::Behaviour, public kit::MissionHooks {
   std::string gameID;  // configuration of a video-ads account; not used
   float minutes = 0.0f;
   float seconds = 0.0f;
-  float tempt = 0.0f;  // time left in a time-limited mission
+  float tempt = 0.0f;                // time left in a time-limited mission
   static inline float timer = 0.0f;  // the mission clock, seconds of scaled time
   float armortime = 1.0f;
   int bulletLeft = 0;  // magazine count last shown
@@ -158,5 +158,5 @@ class GP_manager : public gw::Behaviour, public kit::MissionHooks {
   bool completionPending_ = false;  // "GameCompleted" is scheduled
   bool timeoverDone_ = false;
   int shots_ = 0, hits_ = 0, headShots_ = 0;  // this mission's
-  float savedTimer_ = 0.0f;         // clock already added to "Total Time Played"
+  float savedTimer_ = 0.0f;                   // clock already added to "Total Time Played"
 };

@@ -96,9 +96,9 @@ struct GP_MissionInfo {
   GW_RECORD(GP_MissionInfo)
 
  public:
-  int TotalExtraItemTime = 0;   // minutes of the time limit
+  int TotalExtraItemTime = 0;    // minutes of the time limit
   bool IsExtraItemPick = false;  // the mission has extra tasks and runs against the time limit
-  int TotalExtraItemPick = 0;   // extra tasks required
+  int TotalExtraItemPick = 0;    // extra tasks required
 
   static void bind(gw::Binder<GP_MissionInfo>& b);
 };

@@ -19,8 +19,8 @@
 std::string MissionFigures::text() const {
   const int whole = int(std::max(0.0f, seconds));
   char buf[160];
-  std::snprintf(buf, sizeof buf, "KILLS  %02d      HEAD SHOTS  %02d      ACCURACY  %d%%      TIME  %d:%02d", kills,
-                headShots, accuracy(), whole / 60, whole % 60);
+  std::snprintf(buf, sizeof buf, "KILLS  %02d      HEAD SHOTS  %02d      ACCURACY  %d%%      TIME  %d:%02d",
+                kills, headShots, accuracy(), whole / 60, whole % 60);
   return buf;
 }
 
@@ -123,8 +123,10 @@ void HudFeedback::applyPalette(bool colourSafe) {
   tint(lowHealthGlow.get(), p.lowHealth);
   if (auto* t = healthGain.get()) t->color = p.healthGain;
   if (auto* manager = object().getComponent<GP_manager>()) {
-    if (red_) manager->CrossHairColer_red();
-    else manager->CrossHairColer_white();
+    if (red_)
+      manager->CrossHairColer_red();
+    else
+      manager->CrossHairColer_white();
   }
 }
 
@@ -154,8 +156,10 @@ void HudFeedback::update() {
       if (auto* gun = weapons->current()) onEnemy = weapons->enemyInSight(gun->range);
     if (onEnemy != red_) {
       red_ = onEnemy;
-      if (onEnemy) manager->CrossHairColer_red();
-      else manager->CrossHairColer_white();
+      if (onEnemy)
+        manager->CrossHairColer_red();
+      else
+        manager->CrossHairColer_white();
     }
   }
 
@@ -165,8 +169,10 @@ void HudFeedback::update() {
     if (t->object().activeSelf() != up) t->object().setActive(up);
     if (up) {
       const gw::ui::Image* bar = armorFill.get();
-      if (PlayerPref::IsStartArmor && bar) t->text = std::to_string(int(std::ceil(bar->fillAmount() * shieldSeconds))) + " s";
-      else t->text = "ON";
+      if (PlayerPref::IsStartArmor && bar)
+        t->text = std::to_string(int(std::ceil(bar->fillAmount() * shieldSeconds))) + " s";
+      else
+        t->text = "ON";
     }
   }
 

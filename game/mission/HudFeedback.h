@@ -37,21 +37,21 @@ class HudFeedback : public gw::Behaviour {
  public:
   static void bind(gw::Binder<HudFeedback>& b);
 
-  gw::ObjectRef hitMarker, headMarker, killMarker;  // images at the crosshair, inactive at rest
-  gw::ObjectRef damageArc;                           // an image moved round the screen's edge
-  gw::Ref<gw::ui::Text> TxtHealthValue;              // the health number beside the bar
-  gw::Ref<gw::ui::Text> TxtShield;                   // the shield's seconds (or "ON") while it holds
+  gw::ObjectRef hitMarker, headMarker, killMarker;           // images at the crosshair, inactive at rest
+  gw::ObjectRef damageArc;                                   // an image moved round the screen's edge
+  gw::Ref<gw::ui::Text> TxtHealthValue;                      // the health number beside the bar
+  gw::Ref<gw::ui::Text> TxtShield;                           // the shield's seconds (or "ON") while it holds
   gw::Ref<gw::ui::Text> TxtCompleteFigures, TxtOverFigures;  // the result screens' figures
-  gw::Ref<gw::ui::Image> armorFill;                  // the shield's bar, whose fill is its time left
-  gw::ObjectRef grenadeButton;                       // dimmed while no grenade is left
+  gw::Ref<gw::ui::Image> armorFill;                          // the shield's bar, whose fill is its time left
+  gw::ObjectRef grenadeButton;                               // dimmed while no grenade is left
   // Recoloured with the chosen cue palette (kit/cue_palette.h) at the start and on every change:
   // the markers and the arc above, the health bar's fill and glow, the low-health glow and the
   // health pick-up's banner text.
   gw::Ref<gw::ui::Image> healthFill, healthGlow, lowHealthGlow;
   gw::Ref<gw::ui::Text> healthGain;
-  float markerSeconds = 0.25f;                       // real seconds a marker shows
-  float arcSeconds = 1.0f;                           // real seconds an arc shows
-  float shieldSeconds = 15.0f;                       // the full shield, as GP_manager counts it
+  float markerSeconds = 0.25f;  // real seconds a marker shows
+  float arcSeconds = 1.0f;      // real seconds an arc shows
+  float shieldSeconds = 15.0f;  // the full shield, as GP_manager counts it
 
   // The player's shot hit an enemy (the head, or a killing hit).
   void Hit(bool headShot, bool killed);

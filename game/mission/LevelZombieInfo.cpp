@@ -70,12 +70,14 @@ void LevelZombieInfo::prepareContent() {
   if (gw::Object* player = world().find(scene::kPlayer); player && start) {
     // The start point is on the ground; the player's body stands on it, not in it.
     glm::vec3 at = start->transform().position();
-    if (auto* body = player->getComponent<gw::physics::CharacterController>()) at.y += body->height * 0.5f + 0.05f;
+    if (auto* body = player->getComponent<gw::physics::CharacterController>())
+      at.y += body->height * 0.5f + 0.05f;
     player->transform().setPosition(at);
   }
   auto* angle = start ? start->getComponent<PlayerAngle>() : nullptr;
   if (gw::Object* cam = world().find(scene::kFpsCamera))
-    if (auto* look = cam->getComponent<kit::SmoothMouseLook>(); look && angle) look->setrotation(angle->PlayerLookRation.y);
+    if (auto* look = cam->getComponent<kit::SmoothMouseLook>(); look && angle)
+      look->setrotation(angle->PlayerLookRation.y);
   if (auto* limits = playerRotation.get(); limits && angle) {
     limits->minimumX = angle->minimumX;
     limits->maximumX = angle->maximumX;

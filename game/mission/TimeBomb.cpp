@@ -6,12 +6,12 @@
 
 #include "engine/audio/audio_components.h"
 #include "engine/core/world.h"
-#include "kit/player_layers.h"
 #include "engine/physics/physics_service.h"
 #include "engine/render/scene_components.h"
 #include "engine/tween/tween_service.h"
 #include "game/mission/GP_animation.h"
 #include "game/mission/GP_manager.h"
+#include "kit/player_layers.h"
 #include "state/PlayerPref.h"
 #include "state/scene_names.h"
 
@@ -70,8 +70,10 @@ void TimeBomb::update() {
   minutes = std::floor(temp / 60.0f);
   seconds = std::fmod(temp, 60.0f);
   char buf[32];
-  if (temp > 0.0f) std::snprintf(buf, sizeof buf, "%02d:%02d", static_cast<int>(minutes), static_cast<int>(seconds));
-  else std::snprintf(buf, sizeof buf, "%02d:%02d", 0, 0);
+  if (temp > 0.0f)
+    std::snprintf(buf, sizeof buf, "%02d:%02d", static_cast<int>(minutes), static_cast<int>(seconds));
+  else
+    std::snprintf(buf, sizeof buf, "%02d:%02d", 0, 0);
   setText(TxtTimeBump, buf);
 
   gw::Object* viewer = Target.get();
@@ -109,12 +111,13 @@ void TimeBomb::EndDefusingBomb() {
   ++PlayerPref::ExtraTask_achivement;
   if (gw::Object* m = world().find(scene::kMissionManager)) {
     if (auto* banners = m->getComponent<GP_animation>())
-      banners->ExtraTaskCompleteShow("Diffuse Bomb  " + std::to_string(PlayerPref::ExtraTask_achivement) + "/" +
-                                     std::to_string(PlayerPref::TotalExtraTask));
+      banners->ExtraTaskCompleteShow("Diffuse Bomb  " + std::to_string(PlayerPref::ExtraTask_achivement) +
+                                     "/" + std::to_string(PlayerPref::TotalExtraTask));
     if (auto* manager = m->getComponent<GP_manager>()) manager->CheckMissionCompleteCondition();
   }
   if (auto* s = AsBombDifuse.get()) s->Play();
-  if (auto* ticking = object().getComponent<gw::audio::AudioSource>(); ticking && ticking != AsBombDifuse.get())
+  if (auto* ticking = object().getComponent<gw::audio::AudioSource>();
+      ticking && ticking != AsBombDifuse.get())
     ticking->setEnabled(false);
   IsDifuseBump = true;
   IsStartDufusingBomp = false;

@@ -33,7 +33,7 @@ class TimeBomb : public gw::Behaviour {
   gw::Ref<gw::render::CameraComponent> mainCamera;
   gw::ObjectRef SparkEffect;
   gw::ObjectRef TxtDiffuse;
-  gw::Ref<gw::render::WorldText> Bar;  // defuse progress as dashes
+  gw::Ref<gw::render::WorldText> Bar;       // defuse progress as dashes
   gw::Ref<gw::audio::AudioSource> aSource;  // not used
   float defusetime = 6.0f;
   float playerDistance = 0.0f;

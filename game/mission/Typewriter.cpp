@@ -64,8 +64,10 @@ gw::Routine Typewriter::type() {
     if (auto* field = MissionDetailsTextField.get()) field->text.push_back(text[i]);
     if (i + 1 == text.size()) {
       if (auto* s = ads.get()) s->Stop();
-      if (auto* next = nextTypewriter.get()) next->StartTyping();
-      else invoke("delayf", 1.0f);
+      if (auto* next = nextTypewriter.get())
+        next->StartTyping();
+      else
+        invoke("delayf", 1.0f);
     }
     due += letterDelay;
     if (const double wait = due - time().time; wait > 0.0) co_await gw::WaitSeconds{static_cast<float>(wait)};

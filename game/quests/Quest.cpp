@@ -30,7 +30,8 @@ gw::ui::Slider* sliderAt(gw::Object& row, std::string_view child) {
 void carry(gw::ui::Slider* s, int v) {
   if (!s) return;
   const float f = static_cast<float>(v);
-  if (f < s->minValue() || f > s->maxValue()) s->setRange(std::min(s->minValue(), f), std::max(s->maxValue(), f));
+  if (f < s->minValue() || f > s->maxValue())
+    s->setRange(std::min(s->minValue(), f), std::max(s->maxValue(), f));
   s->setValueWithoutNotify(f);
 }
 
@@ -78,7 +79,8 @@ void Quest::refresh() {
   Target.resize(quests::kQuestCount, 0);
   medal.resize(quests::kQuestCount, 0);
   QuestTask.assign(quests::kQuestCount, {});
-  for (int n = 0; n < quests::kQuestCount; ++n) QuestTask[static_cast<std::size_t>(n)] = quests::questTaskText(n, Target[static_cast<std::size_t>(n)]);
+  for (int n = 0; n < quests::kQuestCount; ++n)
+    QuestTask[static_cast<std::size_t>(n)] = quests::questTaskText(n, Target[static_cast<std::size_t>(n)]);
 
   gw::Prefs& store = gw::prefs();
   const quests::QuestStats stats = quests::readQuestStats(store);
@@ -104,7 +106,8 @@ void Quest::showTotal() {
 }
 
 void Quest::resetQuest() {
-  if (QuestTask.size() < static_cast<std::size_t>(quests::kQuestCount)) refresh();  // drawn before its first frame
+  if (QuestTask.size() < static_cast<std::size_t>(quests::kQuestCount))
+    refresh();  // drawn before its first frame
   items.clear();
   quest.clear();
   gw::Prefs& store = gw::prefs();
@@ -114,7 +117,8 @@ void Quest::resetQuest() {
     quest.push_back(rows[k]->ref());
     QuestItem item;
     item.No = n;
-    item.Percentage = store.getInt(PrefKeys::TaskCompleted(n)) != 0 ? -10 : store.getInt(PrefKeys::Temp_percentage(n));
+    item.Percentage =
+        store.getInt(PrefKeys::TaskCompleted(n)) != 0 ? -10 : store.getInt(PrefKeys::Temp_percentage(n));
     item.Task = QuestTask[k];
     item.medal = medal[k];
     items.push_back(std::move(item));
@@ -138,7 +142,8 @@ void Quest::LogItems() {
     setActive(row, "Claim", false);
     setText(row, "Txt_percent", std::to_string(it.Percentage) + "%");
     setText(row, "Text_medal", "+" + std::to_string(it.medal));
-    if (auto* bar = sliderAt(*row, "slider_percentage")) bar->setValueWithoutNotify(static_cast<float>(it.Percentage));
+    if (auto* bar = sliderAt(*row, "slider_percentage"))
+      bar->setValueWithoutNotify(static_cast<float>(it.Percentage));
     setText(row, "Task", it.Task);
     carry(sliderAt(*row, "Claim/No"), it.No);
     carry(sliderAt(*row, "Claim/Price"), it.medal);

@@ -24,9 +24,9 @@
 // One quest as listed.
 struct QuestItem {
   GW_RECORD(QuestItem)
-  int No = 0;           // quest number 0..99
-  int Percentage = 0;   // -10 when claimed; may exceed 100
-  int medal = 0;        // medals paid when claimed
+  int No = 0;          // quest number 0..99
+  int Percentage = 0;  // -10 when claimed; may exceed 100
+  int medal = 0;       // medals paid when claimed
   std::string Task;
   static void bind(gw::Binder<QuestItem>& b);
 };
@@ -35,12 +35,12 @@ class Quest : public gw::Behaviour {
   GW_COMPONENT(Quest, gw::Behaviour)
 
  public:
-  std::vector<QuestItem> items;       // the listed quests, in display order
-  std::vector<gw::ObjectRef> quest;   // the rows, in hierarchy order
-  std::vector<int> Target;            // target of quest n, set in the scene (100 entries)
-  std::vector<int> medal;             // medal reward of quest n, set in the scene (100 entries)
-  std::vector<std::string> QuestTask; // built from Target on the first frame
-  int totalquest = 0;                 // running quest number while rows are matched
+  std::vector<QuestItem> items;        // the listed quests, in display order
+  std::vector<gw::ObjectRef> quest;    // the rows, in hierarchy order
+  std::vector<int> Target;             // target of quest n, set in the scene (100 entries)
+  std::vector<int> medal;              // medal reward of quest n, set in the scene (100 entries)
+  std::vector<std::string> QuestTask;  // built from Target on the first frame
+  int totalquest = 0;                  // running quest number while rows are matched
   gw::Ref<gw::ui::Text> TextTotalQuest;
   gw::Ref<gw::ui::Text> TextTotalQuestMenu;  // the main panel's count, shown with TextTotalQuest
 

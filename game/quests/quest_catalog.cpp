@@ -23,8 +23,8 @@ enum class Kind { Kills, Loyalty, ClearMission, HeadShots, WeaponKills, Distance
 
 struct Def {
   Kind kind = Kind::Kills;
-  int mission = 0;        // Clear Mission
-  int weapon = 0;         // WeaponKills: index into weaponKillNames()
+  int mission = 0;         // Clear Mission
+  int weapon = 0;          // WeaponKills: index into weaponKillNames()
   const char* label = "";  // WeaponKills: the name the task shows
 };
 
@@ -33,16 +33,26 @@ Def defOf(int n) {
   const int row = n / 10, column = n % 10;
   const bool low = row < 5;
   switch (column) {
-    case 0: return {Kind::Kills};
-    case 1: return {Kind::Loyalty};
-    case 2: return {Kind::ClearMission, row + 1};
-    case 3: return {Kind::HeadShots};
-    case 4: return {Kind::WeaponKills, 0, 0, "Sniper"};
-    case 5: return low ? Def{Kind::WeaponKills, 0, 4, "ShotGun"} : Def{Kind::WeaponKills, 0, 1, "M4"};
-    case 6: return low ? Def{Kind::WeaponKills, 0, 2, "AK-47"} : Def{Kind::WeaponKills, 0, 5, "M9"};
-    case 7: return low ? Def{Kind::WeaponKills, 0, 3, "MP5"} : Def{Kind::WeaponKills, 0, 6, "FNP-90"};
-    case 8: return {Kind::ClearMission, row + 11};
-    default: return {Kind::Distance};
+    case 0:
+      return {Kind::Kills};
+    case 1:
+      return {Kind::Loyalty};
+    case 2:
+      return {Kind::ClearMission, row + 1};
+    case 3:
+      return {Kind::HeadShots};
+    case 4:
+      return {Kind::WeaponKills, 0, 0, "Sniper"};
+    case 5:
+      return low ? Def{Kind::WeaponKills, 0, 4, "ShotGun"} : Def{Kind::WeaponKills, 0, 1, "M4"};
+    case 6:
+      return low ? Def{Kind::WeaponKills, 0, 2, "AK-47"} : Def{Kind::WeaponKills, 0, 5, "M9"};
+    case 7:
+      return low ? Def{Kind::WeaponKills, 0, 3, "MP5"} : Def{Kind::WeaponKills, 0, 6, "FNP-90"};
+    case 8:
+      return {Kind::ClearMission, row + 11};
+    default:
+      return {Kind::Distance};
   }
 }
 
@@ -52,12 +62,15 @@ std::string problemIn(const nlohmann::json& root, QuestTable& out) {
     auto it = root.find(field);
     if (it == root.end()) return std::string("field \"") + field + "\" is missing";
     if (!it->is_array() || it->size() != kQuestCount)
-      return std::string("field \"") + field + "\" must be a list of " + std::to_string(kQuestCount) + " whole numbers";
+      return std::string("field \"") + field + "\" must be a list of " + std::to_string(kQuestCount) +
+             " whole numbers";
     std::vector<int>& values = std::string_view(field) == "Target" ? out.Target : out.medal;
     for (std::size_t i = 0; i < it->size(); ++i) {
       const nlohmann::json& v = (*it)[i];
-      if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > std::numeric_limits<int>::max())
-        return std::string("field \"") + field + "[" + std::to_string(i) + "]\" must be a whole number of 0 or more";
+      if (!v.is_number_integer() || v.get<long long>() < 0 ||
+          v.get<long long>() > std::numeric_limits<int>::max())
+        return std::string("field \"") + field + "[" + std::to_string(i) +
+               "]\" must be a whole number of 0 or more";
       values.push_back(v.get<int>());
     }
   }
@@ -67,7 +80,8 @@ std::string problemIn(const nlohmann::json& root, QuestTable& out) {
 }  // namespace
 
 const std::array<std::string_view, 7>& weaponKillNames() {
-  static constexpr std::array<std::string_view, 7> names{"Sniper", "M4", "AK47", "MP5", "Shotgun", "M1911", "FNP"};
+  static constexpr std::array<std::string_view, 7> names{"Sniper",  "M4",    "AK47", "MP5",
+                                                         "Shotgun", "M1911", "FNP"};
   return names;
 }
 
@@ -92,12 +106,18 @@ std::string questTaskText(int n, int target) {
   const Def d = defOf(n);
   const std::string N = std::to_string(target);
   switch (d.kind) {
-    case Kind::Kills: return "Kill " + N + " Zombies";
-    case Kind::Loyalty: return "Loyalty Bonus  " + N + "(MINUTE)";
-    case Kind::ClearMission: return "Clear Mission " + std::to_string(d.mission);
-    case Kind::HeadShots: return N + " HeadShots";
-    case Kind::WeaponKills: return std::string(d.label) + " [" + N + "] Kills";
-    case Kind::Distance: return "DISTANCE SHOT " + N + "(METERS)";
+    case Kind::Kills:
+      return "Kill " + N + " Zombies";
+    case Kind::Loyalty:
+      return "Loyalty Bonus  " + N + "(MINUTE)";
+    case Kind::ClearMission:
+      return "Clear Mission " + std::to_string(d.mission);
+    case Kind::HeadShots:
+      return N + " HeadShots";
+    case Kind::WeaponKills:
+      return std::string(d.label) + " [" + N + "] Kills";
+    case Kind::Distance:
+      return "DISTANCE SHOT " + N + "(METERS)";
   }
   return {};
 }
@@ -106,7 +126,8 @@ int percentOf(int value, int target) {
   if (target == 0) return 0;
   // Widened, so a huge statistic saturates instead of wrapping to a negative percentage.
   const std::int64_t p = static_cast<std::int64_t>(value) * 100 / target;
-  return static_cast<int>(std::clamp<std::int64_t>(p, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<std::int64_t>(p, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int loyaltyPercent(float seconds, int target) {
@@ -120,11 +141,16 @@ int loyaltyPercent(float seconds, int target) {
 std::optional<int> questProgress(int n, int target, const QuestStats& s, const gw::Prefs& store) {
   const Def d = defOf(n);
   switch (d.kind) {
-    case Kind::Kills: return percentOf(s.kills, target);
-    case Kind::Loyalty: return loyaltyPercent(s.timePlayed, target);
-    case Kind::HeadShots: return percentOf(s.headShots, target);
-    case Kind::WeaponKills: return percentOf(s.weaponKills[static_cast<std::size_t>(d.weapon)], target);
-    case Kind::Distance: return percentOf(s.distance, target);
+    case Kind::Kills:
+      return percentOf(s.kills, target);
+    case Kind::Loyalty:
+      return loyaltyPercent(s.timePlayed, target);
+    case Kind::HeadShots:
+      return percentOf(s.headShots, target);
+    case Kind::WeaponKills:
+      return percentOf(s.weaponKills[static_cast<std::size_t>(d.weapon)], target);
+    case Kind::Distance:
+      return percentOf(s.distance, target);
     case Kind::ClearMission: {
       const int enemies = store.getInt(PrefKeys::TotalEnemyInMission(d.mission));
       if (enemies == 0) return std::nullopt;

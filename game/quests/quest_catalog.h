@@ -37,10 +37,10 @@ inline constexpr int kQuestCount = 100;
 
 // The statistics the catalogue reads, taken from the saved profile once.
 struct QuestStats {
-  int kills = 0;          // "Total Enemies Kills In All Missions"
-  int headShots = 0;      // "Total HeadShot"
-  float timePlayed = 0;   // "Total Time Played", seconds
-  int distance = 0;       // "Total Distance Shot", metres
+  int kills = 0;         // "Total Enemies Kills In All Missions"
+  int headShots = 0;     // "Total HeadShot"
+  float timePlayed = 0;  // "Total Time Played", seconds
+  int distance = 0;      // "Total Distance Shot", metres
   // Kills per weapon, in the kit's gun order: Sniper, M4, AK47, MP5, Shotgun, M1911, FNP.
   std::array<int, 7> weaponKills{};
 };

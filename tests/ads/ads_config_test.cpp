@@ -32,9 +32,10 @@ struct ConfigCase {
 
 class AdsConfigFile : public ::testing::TestWithParam<ConfigCase> {
  protected:
-  std::filesystem::path file = std::filesystem::temp_directory_path() /
-                               ("gw_ads_config_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                "_" + GetParam().name + ".json");
+  std::filesystem::path file =
+      std::filesystem::temp_directory_path() /
+      ("gw_ads_config_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+       GetParam().name + ".json");
   void TearDown() override { std::filesystem::remove(file); }
 };
 
@@ -96,7 +97,8 @@ TEST(AdsConfig, ShippedFileIsValid) {
 
 TEST(AdsConfig, IdShapes) {
   const AdsConfig b = builtInAdsConfig();
-  for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen}) EXPECT_TRUE(isAdUnitId(b.test.of(f)));
+  for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::AppOpen})
+    EXPECT_TRUE(isAdUnitId(b.test.of(f)));
   for (const auto& d : b.testDevices) EXPECT_TRUE(isDeviceId(d));
   EXPECT_FALSE(isAdUnitId("/1234567890"));
   EXPECT_FALSE(isAdUnitId("ca-app-pub-1/12345678901"));

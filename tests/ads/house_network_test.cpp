@@ -68,8 +68,8 @@ TEST_F(HouseAds, RewardIsEarnedOnlyWhenTheCountdownReachesZero) {
   EXPECT_TRUE(net->close());
   EXPECT_FALSE(net->showing());
   settle();
-  EXPECT_EQ(rec.events(), (std::vector<std::string>{"opened", "impression", "paid:USD:9800:1", "reward:Reward:1",
-                                                    "earned:Reward:1", "closed"}));
+  EXPECT_EQ(rec.events(), (std::vector<std::string>{"opened", "impression", "paid:USD:9800:1",
+                                                    "reward:Reward:1", "earned:Reward:1", "closed"}));
 }
 
 TEST_F(HouseAds, RewardedClosedEarlyEarnsNothing) {
@@ -98,7 +98,8 @@ TEST_F(HouseAds, InterstitialCloseButtonAppearsAfterThreeSeconds) {
   EXPECT_FALSE(net->showing()->rewardEarned);
   EXPECT_TRUE(net->close());
   settle();
-  EXPECT_EQ(rec.events(), (std::vector<std::string>{"opened", "impression", "paid:USD:2400:1", "clicked", "closed"}));
+  EXPECT_EQ(rec.events(),
+            (std::vector<std::string>{"opened", "impression", "paid:USD:2400:1", "clicked", "closed"}));
 }
 
 TEST_F(HouseAds, OnlyOneAdIsOnScreenAtATime) {

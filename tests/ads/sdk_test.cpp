@@ -45,12 +45,12 @@ TEST_F(ScriptedAds, CallbacksArriveOffTheCallerThreadAndReachTheMainThreadThroug
 
   std::atomic<bool> ranOnMain{false};
   auto loaded = loadAndWait<RewardedAd>([&](auto cb) {
-    RewardedAd::load("ca-app-pub-1/0000000002", AdRequest{}, [cb, &ranOnMain, mainThread](auto ad, auto error) {
-      MobileAds::runOnMainThread([&ranOnMain, mainThread] {
-        ranOnMain = std::this_thread::get_id() == mainThread;
-      });
-      cb(std::move(ad), std::move(error));
-    });
+    RewardedAd::load(
+        "ca-app-pub-1/0000000002", AdRequest{}, [cb, &ranOnMain, mainThread](auto ad, auto error) {
+          MobileAds::runOnMainThread(
+              [&ranOnMain, mainThread] { ranOnMain = std::this_thread::get_id() == mainThread; });
+          cb(std::move(ad), std::move(error));
+        });
   });
   EXPECT_NE(loaded.thread, mainThread);
   EXPECT_FALSE(ranOnMain);  // posted, not run: it waits for the frame's drain
@@ -79,9 +79,18 @@ TEST_P(ScriptedLoads, DeliverTheQueuedOutcome) {
   queue(c.command);
   auto load = [&]() -> std::pair<bool, std::optional<LoadAdError>> {
     switch (c.format) {
-      case AdFormat::Interstitial: { auto r = loadInterstitial(); return {r.ad != nullptr, r.error}; }
-      case AdFormat::Rewarded: { auto r = loadRewarded(); return {r.ad != nullptr, r.error}; }
-      case AdFormat::AppOpen: { auto r = loadAppOpen(); return {r.ad != nullptr, r.error}; }
+      case AdFormat::Interstitial: {
+        auto r = loadInterstitial();
+        return {r.ad != nullptr, r.error};
+      }
+      case AdFormat::Rewarded: {
+        auto r = loadRewarded();
+        return {r.ad != nullptr, r.error};
+      }
+      case AdFormat::AppOpen: {
+        auto r = loadAppOpen();
+        return {r.ad != nullptr, r.error};
+      }
     }
     return {false, std::nullopt};
   };
@@ -104,24 +113,34 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, ScriptedLoads,
     ::testing::Values(
         LoadCase{"InterstitialFills", {{"queue", "interstitial"}}, AdFormat::Interstitial, true, 0, ""},
-        LoadCase{"RewardedAfterDelay", {{"queue", "rewarded"}, {"delayMs", 30}}, AdFormat::Rewarded, true, 0, ""},
-        LoadCase{"RewardedNoFillByDefault", {{"queue", "rewarded"}, {"result", "fail"}}, AdFormat::Rewarded,
-                 false, 3, "No fill."},
+        LoadCase{
+            "RewardedAfterDelay", {{"queue", "rewarded"}, {"delayMs", 30}}, AdFormat::Rewarded, true, 0, ""},
+        LoadCase{"RewardedNoFillByDefault",
+                 {{"queue", "rewarded"}, {"result", "fail"}},
+                 AdFormat::Rewarded,
+                 false,
+                 3,
+                 "No fill."},
         LoadCase{"InterstitialNetworkError",
                  {{"queue", "interstitial"}, {"result", "fail"}, {"code", 2}, {"delayMs", 10}},
-                 AdFormat::Interstitial, false, 2, "Network error."},
+                 AdFormat::Interstitial,
+                 false,
+                 2,
+                 "Network error."},
         LoadCase{"AppOpenCustomMessage",
                  {{"queue", "appOpen"}, {"result", "fail"}, {"code", 0}, {"message", "Server \"down\""}},
-                 AdFormat::AppOpen, false, 0, "Server \"down\""}),
+                 AdFormat::AppOpen,
+                 false,
+                 0,
+                 "Server \"down\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptedAds, LoadErrorTextFormCarriesEveryField) {
   queue({{"queue", "interstitial"}, {"result", "fail"}, {"code", 2}});
   auto r = loadInterstitial();
   ASSERT_TRUE(r.error);
-  EXPECT_EQ(r.error->toString(),
-            R"({"Code":2,"Message":"Network error.","Domain":"gw.ads","Cause":"null",)"
-            R"("Response Info":{"Response ID":"scripted-1","Network":"scripted"}})");
+  EXPECT_EQ(r.error->toString(), R"({"Code":2,"Message":"Network error.","Domain":"gw.ads","Cause":"null",)"
+                                 R"("Response Info":{"Response ID":"scripted-1","Network":"scripted"}})");
 }
 
 TEST_F(ScriptedAds, UnscriptedFormatsAreUnaffectedByAnotherFormatsQueue) {
@@ -142,8 +161,8 @@ TEST_F(ScriptedAds, EarnedRewardCallsTheRewardCallbackThenTheEventThenClosed) {
   queue({{"act", "earn"}});
   queue({{"act", "close"}});
   settle();
-  EXPECT_EQ(rec.events(), (std::vector<std::string>{"opened", "impression", "paid:EUR:4200:3", "reward:coins:10",
-                                                    "earned:coins:10", "closed"}));
+  EXPECT_EQ(rec.events(), (std::vector<std::string>{"opened", "impression", "paid:EUR:4200:3",
+                                                    "reward:coins:10", "earned:coins:10", "closed"}));
   EXPECT_TRUE(rec.noneOn(std::this_thread::get_id()));
 }
 
@@ -177,10 +196,10 @@ TEST_F(ScriptedAds, InterstitialReloadedInPlaceRaisesEventsInOrderAndShowsOncePe
   settle();
   ad->show();
   settle();
-  EXPECT_EQ(rec.events(), (std::vector<std::string>{
-                              "failed:2:The ad is not ready.", "loaded", "opened", "impression",
-                              "paid:USD:1000:3", "clicked", "closed", "failed:1:The ad has already been shown.",
-                              "loaded", "opened", "impression", "paid:USD:1000:3"}));
+  EXPECT_EQ(rec.events(), (std::vector<std::string>{"failed:2:The ad is not ready.", "loaded", "opened",
+                                                    "impression", "paid:USD:1000:3", "clicked", "closed",
+                                                    "failed:1:The ad has already been shown.", "loaded",
+                                                    "opened", "impression", "paid:USD:1000:3"}));
 }
 
 TEST_F(ScriptedAds, FailedShowRaisesOnlyTheFailure) {
@@ -322,23 +341,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCommand{"NotAnObject", nlohmann::json::array({1}), "a command is a JSON object"},
         BadCommand{"NoVerb", {{"foo", 1}}, "expected one of \"queue\", \"act\", \"clear\", \"state\""},
-        BadCommand{"UnknownFormat", {{"queue", "banner"}},
+        BadCommand{"UnknownFormat",
+                   {{"queue", "banner"}},
                    "field \"queue\" must be \"interstitial\", \"rewarded\" or \"appOpen\""},
         BadCommand{"MistypedField", {{"queue", "rewarded"}, {"delay", 5}}, "unknown field \"delay\""},
-        BadCommand{"NegativeDelay", {{"queue", "rewarded"}, {"delayMs", -1}},
+        BadCommand{"NegativeDelay",
+                   {{"queue", "rewarded"}, {"delayMs", -1}},
                    "field \"delayMs\" must be a whole number 0..86400000"},
         // Past a day the clock's arithmetic would overflow.
-        BadCommand{"EndlessDelay", {{"queue", "rewarded"}, {"delayMs", 9223372036854775807LL}},
+        BadCommand{"EndlessDelay",
+                   {{"queue", "rewarded"}, {"delayMs", 9223372036854775807LL}},
                    "field \"delayMs\" must be a whole number 0..86400000"},
-        BadCommand{"CodeAsText", {{"queue", "rewarded"}, {"result", "fail"}, {"code", "3"}},
+        BadCommand{"CodeAsText",
+                   {{"queue", "rewarded"}, {"result", "fail"}, {"code", "3"}},
                    "field \"code\" must be a whole number -2147483648..2147483647"},
-        BadCommand{"CodeBeyondInt", {{"queue", "rewarded"}, {"result", "fail"}, {"code", 4294967296LL}},
+        BadCommand{"CodeBeyondInt",
+                   {{"queue", "rewarded"}, {"result", "fail"}, {"code", 4294967296LL}},
                    "field \"code\" must be a whole number -2147483648..2147483647"},
-        BadCommand{"BadResult", {{"queue", "rewarded"}, {"result", "maybe"}},
+        BadCommand{"BadResult",
+                   {{"queue", "rewarded"}, {"result", "maybe"}},
                    "field \"result\" must be \"success\" or \"fail\""},
-        BadCommand{"BadStage", {{"queue", "rewarded"}, {"on", "click"}}, "field \"on\" must be \"load\" or \"show\""},
+        BadCommand{"BadStage",
+                   {{"queue", "rewarded"}, {"on", "click"}},
+                   "field \"on\" must be \"load\" or \"show\""},
         BadCommand{"ActWithNothingShowing", {{"act", "close"}}, "no ad is showing"},
-        BadCommand{"UnknownAct", {{"act", "skip"}},
+        BadCommand{"UnknownAct",
+                   {{"act", "skip"}},
                    "field \"act\" must be \"earn\", \"click\", \"close\" or \"fail\""}),
     [](const auto& info) { return std::string(info.param.name); });
 

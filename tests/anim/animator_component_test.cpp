@@ -49,9 +49,7 @@ struct AnimatorComponentTest : ::testing::Test {
   AnimatorComponent& animator =
       zombie.addComponent<AnimatorComponent>(controller(testName()), SkeletonKind::Humanoid);
 
-  static std::string testName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  }
+  static std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) world.step(kFrame);
   }

@@ -11,7 +11,8 @@ namespace gw::anim {
 namespace {
 
 float poseDistance(const Pose& a, const Pose& b) {
-  float d = glm::length(a.rootOffset - b.rootOffset) + (1.0f - std::abs(glm::dot(a.rootRotation, b.rootRotation)));
+  float d =
+      glm::length(a.rootOffset - b.rootOffset) + (1.0f - std::abs(glm::dot(a.rootRotation, b.rootRotation)));
   for (std::size_t i = 0; i < a.joints.size(); ++i) {
     d += 1.0f - std::abs(glm::dot(a.joints[i].rotation, b.joints[i].rotation));
     d += glm::length(a.joints[i].offset - b.joints[i].offset);
@@ -25,7 +26,8 @@ bool identical(const Pose& a, const Pose& b) {
       a.rootRotation != b.rootRotation)
     return false;
   for (std::size_t i = 0; i < a.joints.size(); ++i)
-    if (a.joints[i].rotation != b.joints[i].rotation || a.joints[i].offset != b.joints[i].offset) return false;
+    if (a.joints[i].rotation != b.joints[i].rotation || a.joints[i].offset != b.joints[i].offset)
+      return false;
   return true;
 }
 
@@ -92,14 +94,16 @@ TEST(Poses, AreDeterministicFiniteAndDistinct) {
         ASSERT_EQ(static_cast<int>(p.joints.size()), jointCount(k.kind));
         EXPECT_TRUE(identical(p, statePose(k.kind, state, phase))) << state;
         for (const auto& seg : boneSegments(p, glm::mat4(1.0f))) {
-          EXPECT_TRUE(std::isfinite(seg.start.x + seg.start.y + seg.start.z + seg.end.x + seg.end.y + seg.end.z))
+          EXPECT_TRUE(
+              std::isfinite(seg.start.x + seg.start.y + seg.start.z + seg.end.x + seg.end.y + seg.end.z))
               << state << " " << phase;
         }
       }
     }
     for (std::size_t i = 0; i < k.states.size(); ++i)
       for (std::size_t j = i + 1; j < k.states.size(); ++j)
-        EXPECT_GT(poseDistance(statePose(k.kind, k.states[i], 0.4f), statePose(k.kind, k.states[j], 0.4f)), 0.05f)
+        EXPECT_GT(poseDistance(statePose(k.kind, k.states[i], 0.4f), statePose(k.kind, k.states[j], 0.4f)),
+                  0.05f)
             << k.states[i] << " vs " << k.states[j];
   }
 }
@@ -111,12 +115,14 @@ TEST(Poses, UnknownNamesStandIdle) {
 
 float lowest(const Pose& p) {
   float y = 1e9f;
-  for (const auto& s : boneSegments(p, glm::mat4(1.0f))) y = std::min({y, s.start.y - s.radius, s.end.y - s.radius});
+  for (const auto& s : boneSegments(p, glm::mat4(1.0f)))
+    y = std::min({y, s.start.y - s.radius, s.end.y - s.radius});
   return y;
 }
 float highest(const Pose& p) {
   float y = -1e9f;
-  for (const auto& s : boneSegments(p, glm::mat4(1.0f))) y = std::max({y, s.start.y + s.radius, s.end.y + s.radius});
+  for (const auto& s : boneSegments(p, glm::mat4(1.0f)))
+    y = std::max({y, s.start.y + s.radius, s.end.y + s.radius});
   return y;
 }
 
@@ -174,8 +180,9 @@ TEST(AnimatorPose, CrossFadeStartsAtTheSourceAndEndsAtTheTarget) {
   Animator a(layered());
   a.update(0.3f);
   a.crossFade("Run", 0.4f, 0);
-  EXPECT_NEAR(poseDistance(animatorPose(a, SkeletonKind::Humanoid), statePose(SkeletonKind::Humanoid, "Walk", 0.3f)),
-              0.0f, 1e-5f);
+  EXPECT_NEAR(
+      poseDistance(animatorPose(a, SkeletonKind::Humanoid), statePose(SkeletonKind::Humanoid, "Walk", 0.3f)),
+      0.0f, 1e-5f);
   a.update(0.2f);
   const Pose mid = animatorPose(a, SkeletonKind::Humanoid);
   EXPECT_GT(poseDistance(mid, statePose(SkeletonKind::Humanoid, "Walk", 0.5f)), 0.01f);
@@ -190,7 +197,8 @@ TEST(AnimatorPose, UpperBodyLayerSwingsTheArmsOverTheWalkingLegs) {
   Animator a(layered());
   a.update(0.25f);
   const Pose walk = statePose(SkeletonKind::Humanoid, "Walk", 0.25f);
-  EXPECT_NEAR(poseDistance(animatorPose(a, SkeletonKind::Humanoid), walk), 0.0f, 1e-5f);  // "Empty" adds nothing
+  EXPECT_NEAR(poseDistance(animatorPose(a, SkeletonKind::Humanoid), walk), 0.0f,
+              1e-5f);  // "Empty" adds nothing
 
   a.play("Attack", 1, 0.4f);
   const Pose attack = statePose(SkeletonKind::Humanoid, "Attack", 0.4f);

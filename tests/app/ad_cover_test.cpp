@@ -7,17 +7,17 @@
 #include <string>
 
 #include "app/ads_setup.h"
-#include "engine/services/engine_services.h"
 #include "content/scenes.h"
 #include "engine/ads/ads.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/world.h"
+#include "engine/nav/nav_components.h"
 #include "engine/prefs/prefs.h"
+#include "engine/services/engine_services.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/RewardedAdTimer.h"
 #include "game/enemies/AI.h"
 #include "game/menu/MM_manager.h"
-#include "engine/nav/nav_components.h"
 #include "game/mission/ExtraItemADs.h"
 #include "game/mission/GP_manager.h"
 #include "game/mission/LevelZombieInfo.h"
@@ -140,8 +140,9 @@ TEST_P(EveryGrant, NothingRunsUnderTheAdAndTheGrantsStepAppliesWhenItCloses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rewards, EveryGrant,
-                         ::testing::Values(Grant{"HEALTH", true}, Grant{"BULLETS", true}, Grant{"CASH", false},
-                                           Grant{"MEDAL", false}, Grant{"GRENADE", false}, Grant{"ARMOR", false}),
+                         ::testing::Values(Grant{"HEALTH", true}, Grant{"BULLETS", true},
+                                           Grant{"CASH", false}, Grant{"MEDAL", false},
+                                           Grant{"GRENADE", false}, Grant{"ARMOR", false}),
                          [](const auto& info) { return std::string(info.param.type); });
 
 TEST_F(AdCover, AResumeUnderThePausesInterstitialWaitsForItsClose) {

@@ -3,8 +3,8 @@
 // (the offer's subscriber) pays the cash reward.
 #include <gtest/gtest.h>
 
-#include "tests/app/driven_game.h"
 #include "state/scene_names.h"
+#include "tests/app/driven_game.h"
 
 namespace {
 

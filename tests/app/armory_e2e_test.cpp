@@ -39,7 +39,11 @@ void startMission(DrivenGame& g, int n) {
 // A returning player's menu, without the splash.
 void menuWithout(DrivenGame& g, std::initializer_list<std::pair<const char*, int>> prefs) {
   for (auto [key, v] : prefs) g.ask({{"op", "prefs"}, {"key", key}, {"setInt", v}});
-  g.ask({{"op", "set"}, {"path", scene::kMenuManager}, {"component", "MM_manager"}, {"field", "isSplashScreen"}, {"value", false}});
+  g.ask({{"op", "set"},
+         {"path", scene::kMenuManager},
+         {"component", "MM_manager"},
+         {"field", "isSplashScreen"},
+         {"value", false}});
   g.ask({{"op", "load"}, {"scene", scene::kMenu}});
   g.advance(0.5);
   g.ask({{"op", "ads"}, {"act", "close"}});
@@ -49,19 +53,31 @@ void menuWithout(DrivenGame& g, std::initializer_list<std::pair<const char*, int
 }  // namespace
 
 TEST(ArmoryEndToEnd, APlayedMissionsQuestsAreClaimedOnceAndTheMedalsCountUpAndStay) {
-  DrivenGame g({"--ads", "scripted", "--profile", gw::testing::freshProfileDir("gravewick-quests"), "--seed", "7"});
+  DrivenGame g(
+      {"--ads", "scripted", "--profile", gw::testing::freshProfileDir("gravewick-quests"), "--seed", "7"});
   menuWithout(g, {{"TutotialComplete", 1}, {"TotalMedal", 40}});
   startMission(g, 1);
   g.advance(0.5);
-  g.ask({{"op", "set"}, {"path", scene::kPlayer}, {"component", "FPSPlayer"}, {"field", "maxHitPoints"}, {"value", 1e9}});
-  g.ask({{"op", "set"}, {"path", scene::kPlayer}, {"component", "FPSPlayer"}, {"field", "hitPoints"}, {"value", 1e9}});
+  g.ask({{"op", "set"},
+         {"path", scene::kPlayer},
+         {"component", "FPSPlayer"},
+         {"field", "maxHitPoints"},
+         {"value", 1e9}});
+  g.ask({{"op", "set"},
+         {"path", scene::kPlayer},
+         {"component", "FPSPlayer"},
+         {"field", "hitPoints"},
+         {"value", 1e9}});
   const int target = g.session("TotalEnemy").get<int>();
   int killed = 0;
   for (int round = 0; round < 60 && killed < target; ++round) {
     const json npcs = g.get(scene::kNpcManager, "NPCRegistry", "Npcs");  // kept: the loop reads into it
     for (const json& npc : npcs["value"]) {
       if (killed >= target || !npc.is_object() || !npc.contains("path")) continue;
-      g.ask({{"op", "call"}, {"path", npc["path"]}, {"component", "CharacterDamage"}, {"operation", "ApplyDamage"},
+      g.ask({{"op", "call"},
+             {"path", npc["path"]},
+             {"component", "CharacterDamage"},
+             {"operation", "ApplyDamage"},
              {"args", json::array({100000.0})}});
       killed = g.session("KillEnemy").get<int>();
     }
@@ -90,13 +106,15 @@ TEST(ArmoryEndToEnd, APlayedMissionsQuestsAreClaimedOnceAndTheMedalsCountUpAndSt
   g.advance(0.6);
   const std::string row = "Menu Canvas/Quest/List/quest1 (1)";
   const json task = g.get(row + "/Task", "Text", "text")["value"];
-  const int reward = static_cast<int>(std::lround(g.get(row + "/Claim/Price", "Slider", "value")["value"].get<double>()));
+  const int reward =
+      static_cast<int>(std::lround(g.get(row + "/Claim/Price", "Slider", "value")["value"].get<double>()));
   ASSERT_TRUE(g.active(row + "/Claim")) << task.dump();
   ASSERT_TRUE(click(g, row + "/Claim"));
   EXPECT_EQ(g.prefInt("TotalMedal"), 40 + reward) << "saved at once";
   EXPECT_EQ(g.session("TotalQuest").get<int>(), ready - 1);
   g.advance(2.0);
-  EXPECT_EQ(g.get(scene::kMenuManager, "MM_manager", "OBQuest.TxtMedal")["value"], std::to_string(40 + reward))
+  EXPECT_EQ(g.get(scene::kMenuManager, "MM_manager", "OBQuest.TxtMedal")["value"],
+            std::to_string(40 + reward))
       << "the label counted up to the new total";
   // The claimed quest went to the bottom; the top row is the next one to claim.
   EXPECT_NE(g.get(row + "/Task", "Text", "text")["value"], task);
@@ -115,7 +133,8 @@ TEST(ArmoryEndToEnd, APlayedMissionsQuestsAreClaimedOnceAndTheMedalsCountUpAndSt
 }
 
 TEST(ArmoryEndToEnd, AGunBoughtAndUpgradedByClicksIsInHandNextMissionHittingHarder) {
-  DrivenGame g({"--ads", "scripted", "--profile", gw::testing::freshProfileDir("gravewick-armory"), "--seed", "5"});
+  DrivenGame g(
+      {"--ads", "scripted", "--profile", gw::testing::freshProfileDir("gravewick-armory"), "--seed", "5"});
   menuWithout(g, {{"TutotialComplete", 1}, {"TotalDoller", 1000}});
   ASSERT_TRUE(click(g, "Menu Canvas/MainMenu/Armory"));
   g.advance(0.6);
@@ -137,7 +156,8 @@ TEST(ArmoryEndToEnd, AGunBoughtAndUpgradedByClicksIsInHandNextMissionHittingHard
   const int cash = g.prefInt("TotalDoller");
   EXPECT_EQ(cash, 1000 - 60 - 30 - 40);  // the gun, then upgrades from level 0 and 1
   g.advance(2.0);
-  EXPECT_EQ(g.get(scene::kMenuManager, "MM_manager", "OBWeapon.TxtTotalDaller")["value"], std::to_string(cash));
+  EXPECT_EQ(g.get(scene::kMenuManager, "MM_manager", "OBWeapon.TxtTotalDaller")["value"],
+            std::to_string(cash));
 
   ASSERT_TRUE(click(g, "Menu Canvas/Shop/Back"));
   g.advance(0.5);

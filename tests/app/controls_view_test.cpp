@@ -38,7 +38,8 @@ const std::string kEditor = "Touch Layout Canvas";
 // Controls page scrolled down by `scrolled`.
 gw::ui::Rect placed(const std::string& path, glm::ivec2 pixels, float scrolled = 0.0f) {
   return gw::testing::placedIn(scene::kMenu, path, pixels, [&](gw::World& w) {
-    if (gw::Object* view = w.findPath(kPage + "/Scroll")) view->getComponent<gw::ui::ScrollView>()->offset = scrolled;
+    if (gw::Object* view = w.findPath(kPage + "/Scroll"))
+      view->getComponent<gw::ui::ScrollView>()->offset = scrolled;
   });
 }
 

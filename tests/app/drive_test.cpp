@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "tests/app/driven_game.h"
 #include "state/scene_names.h"
+#include "tests/app/driven_game.h"
 
 using nlohmann::json;
 
@@ -32,9 +32,9 @@ TEST(Drive, StepsTimeReadsTheLogAndAnswersBadLinesCleanly) {
   EXPECT_NEAR(after["time"].get<double>(), 1.0, 1e-3) << "scaled time stands still at scale 0";
   EXPECT_NEAR(after["realTime"].get<double>(), 1.5, 1e-3);
 
-  for (const std::string bad : {"not json", "[1,2]", R"({"op":"nope"})", R"({"op":"object"})",
-                                R"({"op":"get","path":"Nowhere","component":"X","field":"y"})",
-                                R"({"op":"frames","n":"ten"})"}) {
+  for (const std::string bad :
+       {"not json", "[1,2]", R"({"op":"nope"})", R"({"op":"object"})",
+        R"({"op":"get","path":"Nowhere","component":"X","field":"y"})", R"({"op":"frames","n":"ten"})"}) {
     json e = json::parse(g.raw(bad));
     EXPECT_FALSE(e["ok"].get<bool>()) << bad;
     EXPECT_TRUE(e.contains("error") || e.contains("exists")) << bad;
@@ -75,7 +75,8 @@ TEST(Drive, PrefsSessionAndInputRoundTripAndSurviveARestart) {
     json held = g.ask({{"op", "input"}, {"action", "fire"}, {"down", true}, {"move", {0, 1}}});
     EXPECT_EQ(held["held"], json::array({"fire"}));
     EXPECT_FALSE(g.ask({{"op", "input"}, {"action", "dance"}, {"down", true}})["ok"].get<bool>());
-    json ray = g.ask({{"op", "raycast"}, {"origin", {0, 1, 0}}, {"direction", {0, 0, -1}}, {"maxDistance", 5}});
+    json ray =
+        g.ask({{"op", "raycast"}, {"origin", {0, 1, 0}}, {"direction", {0, 0, -1}}, {"maxDistance", 5}});
     EXPECT_TRUE(ray["hits"].is_array());
     EXPECT_FALSE(g.ask({{"op", "raycast"}, {"origin", {0, 1}}})["ok"].get<bool>());
     json offline = g.ask({{"op", "reachability"}, {"online", false}});
@@ -83,6 +84,8 @@ TEST(Drive, PrefsSessionAndInputRoundTripAndSurviveARestart) {
     g.ask({{"op", "quit"}});
   }
   Game again({"--profile", dir});
-  EXPECT_EQ(again.ask({{"op", "prefs"}, {"key", "TotalDoller"}})["value"], 132) << "the profile survives a restart";
-  EXPECT_EQ(again.ask({{"op", "session"}, {"field", "IsGameOver"}})["value"], false) << "the session does not";
+  EXPECT_EQ(again.ask({{"op", "prefs"}, {"key", "TotalDoller"}})["value"], 132)
+      << "the profile survives a restart";
+  EXPECT_EQ(again.ask({{"op", "session"}, {"field", "IsGameOver"}})["value"], false)
+      << "the session does not";
 }

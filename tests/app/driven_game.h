@@ -84,13 +84,16 @@ class DrivenGame {
   // The caller reaped the child itself.
   void forget() { pid_ = -1; }
 
-  nlohmann::json session(const std::string& field) { return ask({{"op", "session"}, {"field", field}})["value"]; }
+  nlohmann::json session(const std::string& field) {
+    return ask({{"op", "session"}, {"field", field}})["value"];
+  }
   nlohmann::json get(const std::string& path, const std::string& component, const std::string& field) {
     return ask({{"op", "get"}, {"path", path}, {"component", component}, {"field", field}});
   }
   nlohmann::json call(const std::string& path, const std::string& component, const std::string& operation,
                       nlohmann::json args = nlohmann::json::array()) {
-    return ask({{"op", "call"}, {"path", path}, {"component", component}, {"operation", operation}, {"args", args}});
+    return ask(
+        {{"op", "call"}, {"path", path}, {"component", component}, {"operation", operation}, {"args", args}});
   }
   bool active(const std::string& path) { return ask({{"op", "object"}, {"path", path}})["active"] == true; }
   void advance(double seconds) { ask({{"op", "advance"}, {"seconds", seconds}}); }

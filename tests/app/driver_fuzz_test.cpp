@@ -22,11 +22,11 @@
 #include "app/driver.h"
 #include "app/platform_ops.h"
 #include "app/profile_ops.h"
-#include "engine/services/engine_services.h"
 #include "content/scenes.h"
 #include "engine/ads/mobile_ads.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/world.h"
+#include "engine/services/engine_services.h"
 #include "state/scene_names.h"
 
 using nlohmann::json;
@@ -67,12 +67,45 @@ class Fuzzer {
 
   // Values a hostile client sends: limits, just past them, non-finite spellings, wrong types.
   json value() {
-    static const std::vector<json> pool = {
-        0, 1, -1, 2, 7, 100, INT_MAX, INT_MIN, 2147483648LL, -2147483649LL, 4294967301LL,
-        LLONG_MAX, LLONG_MIN, ULLONG_MAX, 0.5, -0.5, 25.0, 1e39, -1e39, 1e308, -1e308, 3.4e38, 1e-45,
-        "", "x", "CASH", "cash", "HeadShot", scene::kLevel, "Nowhere/Else", std::string(4096, 'a'),
-        true, false, nullptr, json::array(), json::array({1, 2, 3}), json::array({json::array({1})}),
-        json::object(), json{{"a", 1}}};
+    static const std::vector<json> pool = {0,
+                                           1,
+                                           -1,
+                                           2,
+                                           7,
+                                           100,
+                                           INT_MAX,
+                                           INT_MIN,
+                                           2147483648LL,
+                                           -2147483649LL,
+                                           4294967301LL,
+                                           LLONG_MAX,
+                                           LLONG_MIN,
+                                           ULLONG_MAX,
+                                           0.5,
+                                           -0.5,
+                                           25.0,
+                                           1e39,
+                                           -1e39,
+                                           1e308,
+                                           -1e308,
+                                           3.4e38,
+                                           1e-45,
+                                           "",
+                                           "x",
+                                           "CASH",
+                                           "cash",
+                                           "HeadShot",
+                                           scene::kLevel,
+                                           "Nowhere/Else",
+                                           std::string(4096, 'a'),
+                                           true,
+                                           false,
+                                           nullptr,
+                                           json::array(),
+                                           json::array({1, 2, 3}),
+                                           json::array({json::array({1})}),
+                                           json::object(),
+                                           json{{"a", 1}}};
     return pick(pool);
   }
   // A step count or duration: mostly small (the run stays short), sometimes hostile.
@@ -83,8 +116,8 @@ class Fuzzer {
 
   json line(const std::vector<Target>& targets) {
     static const std::vector<std::string> ops = {
-        "frames", "advance", "scene", "load", "object", "get", "set", "call", "session", "prefs",
-        "time", "input", "raycast", "reachability", "log", "ads", "nope"};
+        "frames", "advance", "scene", "load",    "object",       "get", "set", "call", "session",
+        "prefs",  "time",    "input", "raycast", "reachability", "log", "ads", "nope"};
     const std::string op = pick(ops);
     json r = {{"op", op}};
     const Target& t = pick(targets);
@@ -113,23 +146,27 @@ class Fuzzer {
       if (chance(0.6)) r["args"] = chance(0.8) ? json::array({value()}) : value();
     } else if (op == "session") {
       static const std::vector<std::string> fields = {
-          "Health", "KillEnemy", "TotalEnemy", "BulletLeft", "Ammo", "TotalDoller", "TotalMedal",
-          "TotalGrenade", "TotalArmor", "MissionNo", "LevelNo", "primarygun", "secondarygun",
-          "CurrentGunIndex", "DefuseBombTime", "Sensitivity", "Fov", "IsGameOver", "IsGamePause",
-          "CurrentWeaponName", "MissionName"};
+          "Health",       "KillEnemy",         "TotalEnemy",     "BulletLeft",  "Ammo",    "TotalDoller",
+          "TotalMedal",   "TotalGrenade",      "TotalArmor",     "MissionNo",   "LevelNo", "primarygun",
+          "secondarygun", "CurrentGunIndex",   "DefuseBombTime", "Sensitivity", "Fov",     "IsGameOver",
+          "IsGamePause",  "CurrentWeaponName", "MissionName"};
       maybe("field", chance(0.9) ? json(pick(fields)) : value());
       if (chance(0.6)) r["set"] = value();
     } else if (op == "prefs") {
-      static const std::vector<std::string> keys = {"TotalDoller", "TotalMedal", "TotalGarnade", "TotalArmor",
-                                                    "Total HeadShot", "sensivity", ""};
+      static const std::vector<std::string> keys = {
+          "TotalDoller", "TotalMedal", "TotalGarnade", "TotalArmor", "Total HeadShot", "sensivity", ""};
       maybe("key", chance(0.9) ? json(pick(keys)) : value());
-      if (chance(0.4)) r["setInt"] = value();
-      else if (chance(0.3)) r["setFloat"] = value();
+      if (chance(0.4))
+        r["setInt"] = value();
+      else if (chance(0.3))
+        r["setFloat"] = value();
     } else if (op == "time") {
-      if (chance(0.6)) r["scale"] = chance(0.5) ? json(std::uniform_real_distribution<double>(0.0, 3.0)(rng_)) : value();
+      if (chance(0.6))
+        r["scale"] = chance(0.5) ? json(std::uniform_real_distribution<double>(0.0, 3.0)(rng_)) : value();
     } else if (op == "input") {
-      static const std::vector<std::string> actions = {"fire", "aim", "reload", "jump", "crouch", "grenade",
-                                                       "use", "back", "nextWeapon", "weapon1", "dance"};
+      static const std::vector<std::string> actions = {"fire",       "aim",     "reload", "jump",
+                                                       "crouch",     "grenade", "use",    "back",
+                                                       "nextWeapon", "weapon1", "dance"};
       if (chance(0.7)) r["action"] = chance(0.9) ? json(pick(actions)) : value();
       if (chance(0.5)) r[chance(0.5) ? "down" : "tap"] = chance(0.8) ? json(chance(0.5)) : value();
       if (chance(0.3)) r["move"] = json::array({value(), value()});
@@ -167,8 +204,10 @@ class Fuzzer {
   // Lines that are not requests at all.
   std::string garbage() {
     switch (std::uniform_int_distribution<int>(0, 5)(rng_)) {
-      case 0: return "";
-      case 1: return "   ";
+      case 0:
+        return "";
+      case 1:
+        return "   ";
       case 2: {
         std::string s(std::uniform_int_distribution<int>(1, 200)(rng_), ' ');
         for (char& c : s) c = static_cast<char>(std::uniform_int_distribution<int>(1, 255)(rng_));
@@ -176,9 +215,12 @@ class Fuzzer {
           if (c == '\n') c = ' ';
         return s;
       }
-      case 3: return std::string(2000, '[') + std::string(2000, ']');
-      case 4: return R"({"op":"set","value":)" + std::string(500, '{') + "}";
-      default: return R"({"op":"frames","n":)" + std::string(400, '9') + "}";
+      case 3:
+        return std::string(2000, '[') + std::string(2000, ']');
+      case 4:
+        return R"({"op":"set","value":)" + std::string(500, '{') + "}";
+      default:
+        return R"({"op":"frames","n":)" + std::string(400, '9') + "}";
     }
   }
 
@@ -228,9 +270,11 @@ TEST(DriverFuzz, EveryHostileLineGetsOneAnswerAndNothingBreaks) {
       const std::string op = request["op"];
       ++perOp[op];
       if (op == "set" && request.contains("field") && request["field"].is_string())
-        fieldsTouched.insert(request.value("component", json()).dump() + "." + request["field"].get<std::string>());
+        fieldsTouched.insert(request.value("component", json()).dump() + "." +
+                             request["field"].get<std::string>());
       if (op == "call" && request.contains("operation") && request["operation"].is_string())
-        opsCalled.insert(request.value("component", json()).dump() + "." + request["operation"].get<std::string>());
+        opsCalled.insert(request.value("component", json()).dump() + "." +
+                         request["operation"].get<std::string>());
     }
     const std::string answer = driver.handleLine(text);
     ASSERT_EQ(answer.find('\n'), std::string::npos) << "one line per answer: " << text.substr(0, 200);

@@ -9,8 +9,8 @@
 namespace {
 
 using gw::app::FramePlan;
-using gw::app::PlayOptions;
 using gw::app::planFrame;
+using gw::app::PlayOptions;
 
 TEST(FramePlan, TheCommandLineCapWinsTheSettingCapsOtherwiseAndQualityPacesNothing) {
   struct Case {

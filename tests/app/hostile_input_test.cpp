@@ -99,7 +99,8 @@ TEST(HostileInput, ExtremeSessionValuesPlayOnWithoutUndefinedBehaviour) {
   Game g({"--profile", gw::testing::freshProfileDir("gravewick-hostile")});
   for (const char* field : {"primarygun", "secondarygun", "BulletLeft"})
     ASSERT_TRUE(g.ask({{"op", "session"}, {"field", field}, {"set", 2147483647}})["ok"].get<bool>()) << field;
-  ASSERT_TRUE(g.ask({{"op", "session"}, {"field", "TotalEnemy"}, {"set", -2147483647 - 1}})["ok"].get<bool>());
+  ASSERT_TRUE(
+      g.ask({{"op", "session"}, {"field", "TotalEnemy"}, {"set", -2147483647 - 1}})["ok"].get<bool>());
   ASSERT_TRUE(g.ask({{"op", "load"}, {"scene", scene::kLevel}})["ok"].get<bool>());
   g.advance(3.0);
   EXPECT_TRUE(g.ask({{"op", "scene"}})["ok"].get<bool>()) << "the game still answers";

@@ -73,7 +73,9 @@ namespace gw::ads::testing {
 namespace {
 
 // Where the layout puts an element, in reference units of a screen of `pixels`.
-gw::ui::Rect placed(const gw::ObjectRef& o, glm::ivec2 pixels) { return gw::ui::layoutRect(*o.get(), gw::ui::referenceSize(pixels)); }
+gw::ui::Rect placed(const gw::ObjectRef& o, glm::ivec2 pixels) {
+  return gw::ui::layoutRect(*o.get(), gw::ui::referenceSize(pixels));
+}
 
 // As a store's full-screen ad, at every shape of screen: title on top, then the picture, the blurb
 // and the call to action, in a column that leaves a margin even at 4:3; the close button in the

@@ -21,13 +21,13 @@
 
 #include "app/ads_setup.h"
 #include "app/play.h"
-#include "engine/services/engine_services.h"
 #include "app/stop_signals.h"
 #include "content/scenes.h"
 #include "engine/ads/mobile_ads.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
+#include "engine/services/engine_services.h"
 #include "state/ControlSettings.h"
 #include "state/PlayerPref.h"
 #include "state/scene_names.h"
@@ -78,7 +78,8 @@ TEST(CommandLine, HelpPrintsTheUsageAndBadCombinationsAreErrors) {
       {{"--headless", "--frames", "-1"}, "bad argument --frames"},
       {{"--headless", "--frame-cap", "0"}, "bad argument --frame-cap"},
       {{"--headless", "--frame-cap", "-30"}, "bad argument --frame-cap"},
-      {{"--headless", "--scene", "Nowhere"}, "unknown scene \"Nowhere\"; the scenes are: ZombieMenu, ZombieLevel_3"},
+      {{"--headless", "--scene", "Nowhere"},
+       "unknown scene \"Nowhere\"; the scenes are: ZombieMenu, ZombieLevel_3"},
       {{"--headless", "--screenshot", "/tmp/gravewick-never.png"}, "--screenshot needs a window"},
       {{"--autoplay", "--screenshot", "/tmp/gravewick-never.png"}, "--screenshot needs a window"},
       {{"--drive", "--autoplay"}, "--drive and --autoplay cannot be used together"},
@@ -136,8 +137,8 @@ TEST(StopSignals, SigtermDuringAutoplayPrintsTheSummaryLeavesAFreshBackupAndExit
     if (FILE* devnull = std::fopen("/dev/null", "w")) dup2(fileno(devnull), 2);
     // Missions cut short at 15 simulated seconds: a line comes soon even in a sanitizer build on a
     // busy machine, and the stop still lands in the middle of a mission.
-    execl(GRAVEWICK_EXE, GRAVEWICK_EXE, "--headless", "--autoplay", "--missions", "50", "--mission-minutes", "0.25",
-          "--skip-intro", "--profile", dir.c_str(), static_cast<char*>(nullptr));
+    execl(GRAVEWICK_EXE, GRAVEWICK_EXE, "--headless", "--autoplay", "--missions", "50", "--mission-minutes",
+          "0.25", "--skip-intro", "--profile", dir.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(out[1]);
@@ -262,9 +263,9 @@ TEST(Lifecycle, ALostFocusPausesTheMissionOnlyWithTheSettingOn) {
   const gw::platform::WindowEvents quiet;
   struct Case {
     bool setting;
-    PauseAsk onFocusLost;   // the first frame: focus lost, no Escape
-    PauseAsk onNextFocus;   // sixty frames later, focus lost again
-    PauseAsk onEscape;      // then Escape
+    PauseAsk onFocusLost;  // the first frame: focus lost, no Escape
+    PauseAsk onNextFocus;  // sixty frames later, focus lost again
+    PauseAsk onEscape;     // then Escape
   };
   const Case cases[] = {
       {true, PauseAsk::Paused, PauseAsk::Refused, PauseAsk::Refused},

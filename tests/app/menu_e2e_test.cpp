@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "tests/app/driven_game.h"
 #include "state/scene_names.h"
+#include "tests/app/driven_game.h"
 
 using nlohmann::json;
 
@@ -21,8 +21,8 @@ std::string pathOf(gw::testing::DrivenGame& g, const std::string& name) {
 }  // namespace
 
 TEST(MenuEndToEnd, AFreshProfilePlaysMissionOneFromTheListAndComesHomeRicher) {
-  gw::testing::DrivenGame g({"--ads", "scripted", "--profile", gw::testing::freshProfileDir("gravewick-menu"),
-                             "--seed", "7"});
+  gw::testing::DrivenGame g(
+      {"--ads", "scripted", "--profile", gw::testing::freshProfileDir("gravewick-menu"), "--seed", "7"});
   ASSERT_EQ(g.ask({{"op", "scene"}})["scene"], scene::kMenu);
   g.frames(1);
   json splash = g.ask({{"op", "find"}, {"component", "Splash"}});
@@ -62,8 +62,16 @@ TEST(MenuEndToEnd, AFreshProfilePlaysMissionOneFromTheListAndComesHomeRicher) {
 
   // The mission: its target put down as the zombies come; the player shrugs bites off.
   g.advance(0.5);
-  g.ask({{"op", "set"}, {"path", scene::kPlayer}, {"component", "FPSPlayer"}, {"field", "maxHitPoints"}, {"value", 1e9}});
-  g.ask({{"op", "set"}, {"path", scene::kPlayer}, {"component", "FPSPlayer"}, {"field", "hitPoints"}, {"value", 1e9}});
+  g.ask({{"op", "set"},
+         {"path", scene::kPlayer},
+         {"component", "FPSPlayer"},
+         {"field", "maxHitPoints"},
+         {"value", 1e9}});
+  g.ask({{"op", "set"},
+         {"path", scene::kPlayer},
+         {"component", "FPSPlayer"},
+         {"field", "hitPoints"},
+         {"value", 1e9}});
   const int target = g.session("TotalEnemy").get<int>();
   int killed = 0;
   for (int round = 0; round < 240 && killed < target; ++round) {
@@ -71,8 +79,11 @@ TEST(MenuEndToEnd, AFreshProfilePlaysMissionOneFromTheListAndComesHomeRicher) {
     for (const json& npc : npcs["value"]) {
       if (killed >= target) break;
       if (!npc.is_object() || !npc.contains("path")) continue;
-      json hit = g.ask({{"op", "call"}, {"path", npc["path"]}, {"component", "CharacterDamage"},
-                        {"operation", "ApplyDamage"}, {"args", json::array({100000.0})}});
+      json hit = g.ask({{"op", "call"},
+                        {"path", npc["path"]},
+                        {"component", "CharacterDamage"},
+                        {"operation", "ApplyDamage"},
+                        {"args", json::array({100000.0})}});
       EXPECT_TRUE(hit["ok"].get<bool>()) << hit.dump();
       killed = g.session("KillEnemy").get<int>();
     }
@@ -86,7 +97,8 @@ TEST(MenuEndToEnd, AFreshProfilePlaysMissionOneFromTheListAndComesHomeRicher) {
   EXPECT_EQ(cash, 100 + target * 2 + 12);
   g.ask({{"op", "ads"}, {"act", "close"}});  // the result screen's interstitial
   g.advance(0.3);
-  ASSERT_TRUE(g.ask({{"op", "click"}, {"path", "Screens Canvas/Gamecompleted/Panel/BOTTOM/Home"}})["pressed"].get<bool>());
+  ASSERT_TRUE(g.ask({{"op", "click"}, {"path", "Screens Canvas/Gamecompleted/Panel/BOTTOM/Home"}})["pressed"]
+                  .get<bool>());
   g.advance(0.5);
 
   ASSERT_EQ(g.ask({{"op", "scene"}})["scene"], scene::kMenu);

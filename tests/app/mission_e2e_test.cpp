@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "tests/app/driven_game.h"
 #include "state/scene_names.h"
+#include "tests/app/driven_game.h"
 
 using nlohmann::json;
 
@@ -37,10 +37,19 @@ TEST(MissionEndToEnd, KillingTheTargetCompletesTheMissionAndPaysOnce) {
   ASSERT_EQ(g.ask({{"op", "load"}, {"scene", scene::kLevel}})["scene"], scene::kLevel);
   g.advance(0.5);
   EXPECT_EQ(g.get(scene::kMissionManager, "GP_manager", "GPMain.TxtCash")["value"], std::to_string(kSeed));
-  EXPECT_EQ(g.get(scene::kMissionManager, "GP_manager", "GPMain.TxtKill")["value"], "0/" + std::to_string(target));
+  EXPECT_EQ(g.get(scene::kMissionManager, "GP_manager", "GPMain.TxtKill")["value"],
+            "0/" + std::to_string(target));
   // The test is about the mission's end, not about dodging: the player shrugs bites off.
-  g.ask({{"op", "set"}, {"path", scene::kPlayer}, {"component", "FPSPlayer"}, {"field", "maxHitPoints"}, {"value", 1e9}});
-  g.ask({{"op", "set"}, {"path", scene::kPlayer}, {"component", "FPSPlayer"}, {"field", "hitPoints"}, {"value", 1e9}});
+  g.ask({{"op", "set"},
+         {"path", scene::kPlayer},
+         {"component", "FPSPlayer"},
+         {"field", "maxHitPoints"},
+         {"value", 1e9}});
+  g.ask({{"op", "set"},
+         {"path", scene::kPlayer},
+         {"component", "FPSPlayer"},
+         {"field", "hitPoints"},
+         {"value", 1e9}});
 
   // Put the living zombies down, no more than the target asks for, as they come (hunters come
   // in through the gate every few seconds; four minutes of play is plenty).
@@ -51,8 +60,11 @@ TEST(MissionEndToEnd, KillingTheTargetCompletesTheMissionAndPaysOnce) {
     for (const json& npc : npcs["value"]) {
       if (killed >= target) break;
       if (!npc.is_object() || !npc.contains("path")) continue;
-      json hit = g.ask({{"op", "call"}, {"path", npc["path"]}, {"component", "CharacterDamage"},
-                        {"operation", "ApplyDamage"}, {"args", {100000.0}}});
+      json hit = g.ask({{"op", "call"},
+                        {"path", npc["path"]},
+                        {"component", "CharacterDamage"},
+                        {"operation", "ApplyDamage"},
+                        {"args", {100000.0}}});
       ASSERT_TRUE(hit["ok"].get<bool>()) << hit.dump();
       killed = g.session("KillEnemy").get<int>();
     }
@@ -66,12 +78,14 @@ TEST(MissionEndToEnd, KillingTheTargetCompletesTheMissionAndPaysOnce) {
   // Two seconds after the last kill the completion screen opens and time stops.
   g.advance(2.5);
   EXPECT_TRUE(g.active("Screens Canvas/Gamecompleted"));
-  EXPECT_FALSE(g.active(scene::path(scene::kTouchCanvas, "Menu"))) << "the touch controls go with the mission";
+  EXPECT_FALSE(g.active(scene::path(scene::kTouchCanvas, "Menu")))
+      << "the touch controls go with the mission";
   EXPECT_EQ(g.ask({{"op", "time"}})["scale"], 0.0);
   const int earned = target * 2 + 12;
   EXPECT_EQ(prefInt(g, "TotalDoller"), kSeed + earned);
   EXPECT_EQ(g.session("TotalDoller"), kSeed + earned);
-  EXPECT_EQ(g.get(scene::kMissionManager, "GP_manager", "GPGameCompleted.TxtCash")["value"], "+" + std::to_string(earned));
+  EXPECT_EQ(g.get(scene::kMissionManager, "GP_manager", "GPGameCompleted.TxtCash")["value"],
+            "+" + std::to_string(earned));
   EXPECT_EQ(prefInt(g, "Total_unlock_levels"), 2);
   json hint = g.get(scene::kMissionManager, "GP_manager", "GPGameCompleted.Hint");
   EXPECT_FALSE(hint["value"].get<std::string>().empty());
@@ -89,8 +103,11 @@ TEST(MissionEndToEnd, DyingOpensTheGameOverScreenAndPaysTheBaseCashOnce) {
   ASSERT_TRUE(g.ask({{"op", "prefs"}, {"key", "TotalDoller"}, {"setInt", 40}})["ok"].get<bool>());
   ASSERT_EQ(g.ask({{"op", "load"}, {"scene", scene::kLevel}})["scene"], scene::kLevel);
   g.advance(0.5);
-  json hit = g.ask({{"op", "call"}, {"path", scene::kPlayer}, {"component", "FPSPlayer"},
-                    {"operation", "ApplyDamage"}, {"args", {500.0}}});
+  json hit = g.ask({{"op", "call"},
+                    {"path", scene::kPlayer},
+                    {"component", "FPSPlayer"},
+                    {"operation", "ApplyDamage"},
+                    {"args", {500.0}}});
   ASSERT_TRUE(hit["ok"].get<bool>()) << hit.dump();
   EXPECT_EQ(g.session("IsGameOver"), true) << "death ends the mission at once";
   g.advance(1.5);  // the game-over sequence follows one second later
@@ -99,7 +116,8 @@ TEST(MissionEndToEnd, DyingOpensTheGameOverScreenAndPaysTheBaseCashOnce) {
   EXPECT_FALSE(g.active(scene::path(scene::kMenuMain, "FPSMenu")));
   const int kills = g.session("KillEnemy").get<int>();
   EXPECT_EQ(prefInt(g, "TotalDoller"), 40 + kills * 2 + 12);
-  EXPECT_EQ(g.get(scene::kMissionManager, "GP_manager", "GPGameOver.Cash")["value"], "+" + std::to_string(kills * 2 + 12));
+  EXPECT_EQ(g.get(scene::kMissionManager, "GP_manager", "GPGameOver.Cash")["value"],
+            "+" + std::to_string(kills * 2 + 12));
   g.ask({{"op", "time"}, {"scale", 1}});
   g.advance(3.0);
   EXPECT_EQ(prefInt(g, "TotalDoller"), 40 + kills * 2 + 12);

@@ -47,7 +47,8 @@ TEST(ObjectivesEndToEnd, MissionThreeFromTheMenuTypesFliesAndCompletesOnlyWithIt
   ASSERT_TRUE(g.active("Intro Canvas/Briefing"));
   g.advance(3.0);
   EXPECT_EQ(g.get("Intro Canvas/Briefing/Line 1", "Text", "text")["value"], "Mission: Rust and Bones");
-  EXPECT_EQ(g.get("Intro Canvas/Briefing/Line 3", "Text", "text")["value"], "Location: Gravewick, the scrap yard by the canal");
+  EXPECT_EQ(g.get("Intro Canvas/Briefing/Line 3", "Text", "text")["value"],
+            "Location: Gravewick, the scrap yard by the canal");
   for (int i = 0; i < 20 && !g.active("Intro Canvas/Skip Button"); ++i) g.advance(0.25);
   ASSERT_TRUE(g.active("Intro Canvas/Skip Button"));
   EXPECT_TRUE(g.active("Mission 03/FlyingCamera"));
@@ -62,8 +63,16 @@ TEST(ObjectivesEndToEnd, MissionThreeFromTheMenuTypesFliesAndCompletesOnlyWithIt
   EXPECT_EQ(g.session("isSkipCamera"), true);
 
   // Every kill of the target, the bomb still ticking: no completion.
-  g.ask({{"op", "set"}, {"path", scene::kPlayer}, {"component", "FPSPlayer"}, {"field", "maxHitPoints"}, {"value", 1e9}});
-  g.ask({{"op", "set"}, {"path", scene::kPlayer}, {"component", "FPSPlayer"}, {"field", "hitPoints"}, {"value", 1e9}});
+  g.ask({{"op", "set"},
+         {"path", scene::kPlayer},
+         {"component", "FPSPlayer"},
+         {"field", "maxHitPoints"},
+         {"value", 1e9}});
+  g.ask({{"op", "set"},
+         {"path", scene::kPlayer},
+         {"component", "FPSPlayer"},
+         {"field", "hitPoints"},
+         {"value", 1e9}});
   const int target = g.session("TotalEnemy").get<int>();
   int killed = 0;
   for (int round = 0; round < 240 && killed < target; ++round) {
@@ -71,7 +80,10 @@ TEST(ObjectivesEndToEnd, MissionThreeFromTheMenuTypesFliesAndCompletesOnlyWithIt
     for (const json& npc : npcs["value"]) {
       if (killed >= target) break;
       if (!npc.is_object() || !npc.contains("path")) continue;
-      g.ask({{"op", "call"}, {"path", npc["path"]}, {"component", "CharacterDamage"}, {"operation", "ApplyDamage"},
+      g.ask({{"op", "call"},
+             {"path", npc["path"]},
+             {"component", "CharacterDamage"},
+             {"operation", "ApplyDamage"},
              {"args", json::array({100000.0})}});
       killed = g.session("KillEnemy").get<int>();
     }
@@ -103,11 +115,12 @@ TEST(ObjectivesEndToEnd, MissionThreeFromTheMenuTypesFliesAndCompletesOnlyWithIt
       double yaw = (std::atan2(dx, -dz) - std::atan2(fx, -fz)) * 180.0 / M_PI;
       while (yaw > 180.0) yaw -= 360.0;
       while (yaw < -180.0) yaw += 360.0;
-      const double pitch = pitchToo ? (std::atan2(dy, std::hypot(dx, dz)) -
-                                       std::atan2(fy, std::hypot(fx, fz))) * 180.0 / M_PI
-                                    : 0.0;
+      const double pitch =
+          pitchToo ? (std::atan2(dy, std::hypot(dx, dz)) - std::atan2(fy, std::hypot(fx, fz))) * 180.0 / M_PI
+                   : 0.0;
       if (std::abs(yaw) < 1.0 && std::abs(pitch) < 1.0) return true;
-      g.ask({{"op", "input"}, {"look", {std::clamp(yaw, -10.0, 10.0) * 0.5, std::clamp(pitch, -10.0, 10.0) * 0.5}}});
+      g.ask({{"op", "input"},
+             {"look", {std::clamp(yaw, -10.0, 10.0) * 0.5, std::clamp(pitch, -10.0, 10.0) * 0.5}}});
       g.frames(1);
     }
     return false;
@@ -123,15 +136,20 @@ TEST(ObjectivesEndToEnd, MissionThreeFromTheMenuTypesFliesAndCompletesOnlyWithIt
   ASSERT_LT(distance(), 6.0) << "the walk to the bomb stopped short";
   ASSERT_TRUE(face(true)) << "the view never settled on the bomb";
   g.frames(5);
-  EXPECT_EQ(g.get(bomb, "TimeBomb", "IsStartDufusingBomp")["value"], true) << "the view on the bomb starts the defuse";
+  EXPECT_EQ(g.get(bomb, "TimeBomb", "IsStartDufusingBomp")["value"], true)
+      << "the view on the bomb starts the defuse";
   bool defused = false;
   for (int i = 0; i < 600 && !defused; ++i) {  // the defuse takes 3 s; 10 s of frames at most
     g.frames(1);
     defused = g.get(bomb, "TimeBomb", "IsDifuseBump")["value"] == true;
   }
-  ASSERT_TRUE(defused) << "holding the view on the bomb from " << distance() << " never defused it; the view's ray: "
-                       << g.ask({{"op", "raycast"}, {"origin", view()["position"]}, {"direction", view()["forward"]},
-                                 {"maxDistance", 5.0}}).dump();
+  ASSERT_TRUE(defused) << "holding the view on the bomb from " << distance()
+                       << " never defused it; the view's ray: "
+                       << g.ask({{"op", "raycast"},
+                                 {"origin", view()["position"]},
+                                 {"direction", view()["forward"]},
+                                 {"maxDistance", 5.0}})
+                              .dump();
   EXPECT_EQ(g.get(bomb + "/Countdown", "WorldText", "text")["value"], "STOP");
   EXPECT_EQ(g.session("ExtraTask_achivement"), 1);
   g.advance(2.5);

@@ -44,8 +44,8 @@ class PlayerView : public ::testing::TestWithParam<glm::ivec2> {
     std::filesystem::create_directories(GW_ARTIFACT_DIR);
   }
   std::unique_ptr<DrivenGame> start(std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"--size", tag, "--scene", scene::kLevel, "--profile",
-                                     gw::testing::freshProfileDir("gravewick-view")};
+    std::vector<std::string> args = {
+        "--size", tag, "--scene", scene::kLevel, "--profile", gw::testing::freshProfileDir("gravewick-view")};
     args.insert(args.end(), extra.begin(), extra.end());
     auto g = std::make_unique<DrivenGame>(args, GW_SCREENSHOT_SH);
     g->frames(30);
@@ -106,7 +106,8 @@ TEST_P(PlayerView, TheFirstMinuteAsAPlayerSeesIt) {
   g->call(scene::kMissionManager, "HudFeedback", "ShowHit", {"head"});
   g->frames(2);
   const Picture hit = shoot(*g, "hit-marker");
-  EXPECT_GT(hit.redIn(cx - r, cy - r, cx + r, cy + r), before.redIn(cx - r, cy - r, cx + r, cy + r) + int(40 * scale()))
+  EXPECT_GT(hit.redIn(cx - r, cy - r, cx + r, cy + r),
+            before.redIn(cx - r, cy - r, cx + r, cy + r) + int(40 * scale()))
       << "the head shot's marker";
 
   // A blow at full health: its arc at the edge, no low-health glow yet.
@@ -135,8 +136,9 @@ TEST_P(PlayerView, TheFirstMinuteAsAPlayerSeesIt) {
   g->call(scene::kMissionManager, "GP_manager", "KillEnemy");
   g->frames(150);
   const Picture done = shoot(*g, "complete");
-  for (const char* part : {"Screens Canvas/Gamecompleted/Panel/Title", "Screens Canvas/Gamecompleted/Panel/TxtFigures",
-                           "Screens Canvas/Gamecompleted/Panel/BOTTOM/Next"}) {
+  for (const char* part :
+       {"Screens Canvas/Gamecompleted/Panel/Title", "Screens Canvas/Gamecompleted/Panel/TxtFigures",
+        "Screens Canvas/Gamecompleted/Panel/BOTTOM/Next"}) {
     const gw::ui::Rect rect = placed(part, size);
     ASSERT_GT(rect.w, 0.0f) << part;
     EXPECT_GT(done.ink(rect, scale()), int(60 * scale() * scale())) << part << " has no ink";
@@ -162,11 +164,15 @@ TEST_P(PlayerView, TheHouseAdIsLaidOutAsAStoreAd) {
   EXPECT_EQ(ad.ink({ref.x * 0.8f, ref.y * 0.75f, ref.x * 0.2f, ref.y * 0.25f}, scale()), 0);
   g->frames(200);  // its close button comes after three seconds, at the top right
   const Picture closable = shoot(*g, "house-ad-close");
-  EXPECT_GT(closable.ink({ref.x - 100.0f, 0.0f, 100.0f, 100.0f}, scale()), ad.ink({ref.x - 100.0f, 0.0f, 100.0f, 100.0f}, scale()));
+  EXPECT_GT(closable.ink({ref.x - 100.0f, 0.0f, 100.0f, 100.0f}, scale()),
+            ad.ink({ref.x - 100.0f, 0.0f, 100.0f, 100.0f}, scale()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PlayerView,
-                         ::testing::Values(glm::ivec2{1280, 720}, glm::ivec2{2400, 1080}, glm::ivec2{1024, 768}),
-                         [](const auto& info) { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
+                         ::testing::Values(glm::ivec2{1280, 720}, glm::ivec2{2400, 1080},
+                                           glm::ivec2{1024, 768}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 }  // namespace

@@ -19,7 +19,9 @@ namespace {
 struct Vec {
   double x = 0, y = 0, z = 0;
 };
-Vec vecOf(const json& a) { return a.is_array() ? Vec{a[0].get<double>(), a[1].get<double>(), a[2].get<double>()} : Vec{}; }
+Vec vecOf(const json& a) {
+  return a.is_array() ? Vec{a[0].get<double>(), a[1].get<double>(), a[2].get<double>()} : Vec{};
+}
 
 class ScrapYard : public ::testing::Test {
  protected:
@@ -38,7 +40,11 @@ class ScrapYard : public ::testing::Test {
     // shot bomber goes off too).
     g.ask({{"op", "session"}, {"field", "AutoFire"}, {"set", false}});
     for (const char* f : {"maxHitPoints", "hitPoints"})
-      g.ask({{"op", "set"}, {"path", scene::kPlayer}, {"component", "FPSPlayer"}, {"field", f}, {"value", 1e9}});
+      g.ask({{"op", "set"},
+             {"path", scene::kPlayer},
+             {"component", "FPSPlayer"},
+             {"field", f},
+             {"value", 1e9}});
   }
   Vec at(const std::string& path) { return vecOf(g.ask({{"op", "object"}, {"path", path}})["position"]); }
   double flatDistance(const Vec& a, const Vec& b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -52,16 +58,19 @@ class ScrapYard : public ::testing::Test {
       while (yaw > 180.0) yaw -= 360.0;
       while (yaw < -180.0) yaw += 360.0;
       const double pitch =
-          pitchToo ? (std::atan2(dy, std::hypot(dx, dz)) - std::atan2(f.y, std::hypot(f.x, f.z))) * 180.0 / M_PI : 0.0;
+          pitchToo
+              ? (std::atan2(dy, std::hypot(dx, dz)) - std::atan2(f.y, std::hypot(f.x, f.z))) * 180.0 / M_PI
+              : 0.0;
       if (std::abs(yaw) < 1.0 && std::abs(pitch) < 1.0) return true;
-      g.ask({{"op", "input"}, {"look", {std::clamp(yaw, -10.0, 10.0) * 0.5, std::clamp(pitch, -10.0, 10.0) * 0.5}}});
+      g.ask({{"op", "input"},
+             {"look", {std::clamp(yaw, -10.0, 10.0) * 0.5, std::clamp(pitch, -10.0, 10.0) * 0.5}}});
       g.frames(1);
     }
     return false;
   }
 
-  gw::testing::DrivenGame g{{"--offline", "--profile", gw::testing::freshProfileDir("gravewick-setpieces"),
-                             "--seed", "5"}};
+  gw::testing::DrivenGame g{
+      {"--offline", "--profile", gw::testing::freshProfileDir("gravewick-setpieces"), "--seed", "5"}};
 };
 
 TEST_F(ScrapYard, TheSpawnersZombiesComeAndFallToThePlayersGunTheCarBurnsAndTheBomberEndsTheMission) {
@@ -137,7 +146,8 @@ TEST_F(ScrapYard, TheSpawnersZombiesComeAndFallToThePlayersGunTheCarBurnsAndTheB
   EXPECT_EQ(g.get(bomber, "Suicide", "isDead")["value"], true);
   const json blasts = g.ask({{"op", "find"}, {"name", "Explosion"}});
   ASSERT_GE(blasts["objects"].size(), 1u);
-  EXPECT_LT(flatDistance(at(blasts["objects"][0]["path"]), bomberAt), 1.0) << "the explosion is at the bomber";
+  EXPECT_LT(flatDistance(at(blasts["objects"][0]["path"]), bomberAt), 1.0)
+      << "the explosion is at the bomber";
   bool over = false;
   for (int i = 0; i < 60 && !over; ++i) {
     g.advance(0.1);

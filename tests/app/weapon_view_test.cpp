@@ -51,7 +51,8 @@ class WeaponView : public ::testing::Test {
     return px;
   }
   // Pixels whose colour differs between two frames.
-  static std::vector<std::size_t> differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  static std::vector<std::size_t> differing(const std::vector<std::uint8_t>& a,
+                                            const std::vector<std::uint8_t>& b) {
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
       const int d = std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
@@ -90,7 +91,8 @@ TEST_F(WeaponView, TheGunIsDrawnOverAWallAHandsWidthAway) {
   // The gun's own pixels are as they were without the wall: the wall is behind the gun's view.
   std::size_t same = 0;
   for (std::size_t i : gunPixels) {
-    const int d = std::abs(held[i] - walled[i]) + std::abs(held[i + 1] - walled[i + 1]) + std::abs(held[i + 2] - walled[i + 2]);
+    const int d = std::abs(held[i] - walled[i]) + std::abs(held[i + 1] - walled[i + 1]) +
+                  std::abs(held[i + 2] - walled[i + 2]);
     same += d <= 24;
   }
   EXPECT_GE(same, gunPixels.size() * 95 / 100) << same << " of " << gunPixels.size() << " gun pixels kept";

@@ -6,14 +6,14 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
-#include <vector>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
@@ -21,18 +21,18 @@
 #include <stb_image.h>
 
 #include "app/play.h"
-#include "engine/services/engine_services.h"
 #include "content/scenes.h"
 #include "content/yard.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/scene_components.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/services/engine_services.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_service.h"
 #include "engine/ui/visual.h"
 #include "engine/ui/widgets.h"
-#include "engine/render/scene_components.h"
-#include "engine/render/scene_renderer.h"
 #include "state/PlayerPref.h"
 #include "state/scene_names.h"
 
@@ -78,17 +78,19 @@ namespace {
 struct Shot {
   int width = 0, height = 0;
   std::vector<unsigned char> px;
-  const unsigned char* at(int x, int y) const { return px.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4; }
+  const unsigned char* at(int x, int y) const {
+    return px.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
+  }
 };
 
 // How a picture is taken: the scene, the window size and what is done before it (a panel opened).
 struct ShotSpec {
   std::string scene;
   glm::ivec2 size{1280, 720};
-  std::string tag;                    // names the PNG
-  std::vector<std::string> prelude;   // driver requests, as --do
+  std::string tag;                      // names the PNG
+  std::vector<std::string> prelude;     // driver requests, as --do
   std::function<void(World&)> prepare;  // the same, done on the in-process world
-  std::string within;                   // when set, only the texts under this path count (a dimmed scene behind)
+  std::string within;  // when set, only the texts under this path count (a dimmed scene behind)
 };
 
 // Runs the executable under the virtual display; the PNG lands in the artifacts folder.
@@ -103,9 +105,9 @@ std::optional<Shot> screenshot(const ShotSpec& spec, std::string* log) {
   std::string extra = " --size " + std::to_string(spec.size.x) + "x" + std::to_string(spec.size.y);
   for (const std::string& line : spec.prelude) extra += " --do '" + line + "'";
   // The GL driver's own allocations are unloaded with it at exit; leak checking cannot name them.
-  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " GW_SCREENSHOT_SH " " GW_GRAVEWICK " --screenshot " + png +
-                          " --frames 30 --scene " + spec.scene + " --profile " + (tmp / "profile").string() + extra +
-                          " >" + (tmp / "log.txt").string() + " 2>&1";
+  const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " GW_SCREENSHOT_SH " " GW_GRAVEWICK " --screenshot " +
+                          png + " --frames 30 --scene " + spec.scene + " --profile " +
+                          (tmp / "profile").string() + extra + " >" + (tmp / "log.txt").string() + " 2>&1";
   const int rc = std::system(cmd.c_str());
   std::ifstream in(tmp / "log.txt");
   *log = cmd + "\n" + std::string(std::istreambuf_iterator<char>(in), {});
@@ -143,8 +145,11 @@ std::vector<TextSpot> lightTexts(const ShotSpec& spec, glm::vec2 screen) {
       if (t->color.x < 0.8f || t->color.y < 0.8f || t->color.z < 0.8f) return;
       // A locked mission's entry is dimmed under its cover on purpose.
       for (const Object* up = v.object->parent(); up; up = up->parent())
-        if (const Object* lock = up->findChild("Lock"); lock && lock != v.object->parent() && lock->activeSelf()) return;
-      if (v.rect.x < 0 || v.rect.y < 0 || v.rect.x + v.rect.w > screen.x || v.rect.y + v.rect.h > screen.y) return;
+        if (const Object* lock = up->findChild("Lock");
+            lock && lock != v.object->parent() && lock->activeSelf())
+          return;
+      if (v.rect.x < 0 || v.rect.y < 0 || v.rect.x + v.rect.w > screen.x || v.rect.y + v.rect.h > screen.y)
+        return;
       if (within && !v.object->isDescendantOf(*within)) return;
       out.push_back({t->text, v.rect});
     });
@@ -182,7 +187,8 @@ std::vector<std::string> expectSceneOnScreen(const ShotSpec& spec, std::optional
   EXPECT_EQ(shot->height, spec.size.y);
   EXPECT_GT(distinctColours(*shot), 300u) << "a lit night scene, not a blank screen";
   int bright = 0;  // lamp heads, the moon, lit skin, the HUD
-  for (std::size_t i = 0; i < shot->px.size(); i += 4 * 5) bright += shot->px[i] + shot->px[i + 1] + shot->px[i + 2] > 300;
+  for (std::size_t i = 0; i < shot->px.size(); i += 4 * 5)
+    bright += shot->px[i] + shot->px[i + 1] + shot->px[i + 2] > 300;
   EXPECT_GT(bright, 50);
   EXPECT_GE(texts.size(), 3u) << "the scene shows texts";
   int inked = 0;
@@ -190,8 +196,10 @@ std::vector<std::string> expectSceneOnScreen(const ShotSpec& spec, std::optional
   std::vector<std::string> found;
   for (const TextSpot& t : texts) {
     found.push_back(t.text);
-    if (inkIn(*shot, t.rect, scale) >= int(8 * scale * scale)) ++inked;
-    else missing += " \"" + t.text + "\"";
+    if (inkIn(*shot, t.rect, scale) >= int(8 * scale * scale))
+      ++inked;
+    else
+      missing += " \"" + t.text + "\"";
   }
   // Nearly every text is on the picture (one may sit over a bright lamp or the moon).
   EXPECT_GE(inked, int(texts.size()) - 1) << "texts without ink:" << missing;
@@ -218,14 +226,16 @@ TEST(Screenshots, TheMenuSceneShowsItsPanels) {
     std::vector<std::pair<const char*, const char*>> calls;  // component, operation
     std::vector<std::string> mustShow;
     std::vector<std::pair<std::string, int>> prefs = {};  // a returning player's profile
-    std::vector<std::string> requests = {};                // driver requests after the calls
-    void (*after)(World&) = nullptr;                       // the same requests in-process
+    std::vector<std::string> requests = {};               // driver requests after the calls
+    void (*after)(World&) = nullptr;                      // the same requests in-process
   };
   const Panel panels[] = {
       {"-main", {}, {"PLAY", "ARMORY", "QUESTS", "STORE", "SETTINGS", "100"}},
       {"-missions", {{"MM_Animation", "MenuToLevelSelection"}}, {"SELECT MISSION", "SuicideFactory", "01"}},
       {"-settings", {{"MM_Animation", "MenuToSetting"}}, {"SETTINGS", "SOUND", "MUSIC", "AUTO FIRE", "BACK"}},
-      {"-score", {{"MM_manager", "MenuToScore"}, {"MM_Animation", "MenuToScore"}}, {"SCORE", "00:00", "< BACK"}},
+      {"-score",
+       {{"MM_manager", "MenuToScore"}, {"MM_Animation", "MenuToScore"}},
+       {"SCORE", "00:00", "< BACK"}},
       {"-armory",
        {{"MM_manager", "Open_Waapon"}, {"MM_Animation", "MenuToShop"}},
        {"ARMORY", "AK-47", "BUY", "SNIPER", "M4", "GRENADE", "ARMOR"},
@@ -246,13 +256,13 @@ TEST(Screenshots, TheMenuSceneShowsItsPanels) {
          c->type().findOp("resetQuest")->call(c, Arg{});
        }},
   };
-  const std::string noSplash =
-      std::string(R"({"op":"set","path":")") + scene::kMenuManager +
-      R"(","component":"MM_manager","field":"isSplashScreen","value":false})";
+  const std::string noSplash = std::string(R"({"op":"set","path":")") + scene::kMenuManager +
+                               R"(","component":"MM_manager","field":"isSplashScreen","value":false})";
   for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080), glm::ivec2(1024, 768)}) {
     for (const Panel& p : panels) {
       // The 4:3 tablet shape only for the two busiest panels.
-      if (size.x == 1024 && std::string_view(p.tag) != "-armory" && std::string_view(p.tag) != "-quests") continue;
+      if (size.x == 1024 && std::string_view(p.tag) != "-armory" && std::string_view(p.tag) != "-quests")
+        continue;
       SCOPED_TRACE(std::string(p.tag) + " at " + std::to_string(size.x) + "x" + std::to_string(size.y));
       ShotSpec spec;
       spec.scene = scene::kMenu;
@@ -264,15 +274,18 @@ TEST(Screenshots, TheMenuSceneShowsItsPanels) {
       spec.prelude.push_back(noSplash);
       spec.prelude.push_back(R"({"op":"frames","n":2})");
       for (auto [component, op] : p.calls)
-        spec.prelude.push_back(std::string(R"({"op":"call","path":")") + scene::kMenuManager + R"(","component":")" + component +
-                               R"(","operation":")" + op + R"("})");
+        spec.prelude.push_back(std::string(R"({"op":"call","path":")") + scene::kMenuManager +
+                               R"(","component":")" + component + R"(","operation":")" + op + R"("})");
       for (const std::string& r : p.requests) spec.prelude.push_back(r);
       spec.prepare = [&p](World& w) {
         // Each picture starts from its own profile, like the executable's fresh one.
         gw::installPrefs(gw::Prefs::openInMemory());
         for (const auto& [key, v] : p.prefs) gw::prefs().setInt(key, v);
-        w.findPath(scene::kMenuManager)->getComponentByTypeName("MM_manager")->type().findField("isSplashScreen")->set(
-            nullptr, Value::ofBool(false));
+        w.findPath(scene::kMenuManager)
+            ->getComponentByTypeName("MM_manager")
+            ->type()
+            .findField("isSplashScreen")
+            ->set(nullptr, Value::ofBool(false));
         w.step(1.0f / 60.0f);
         w.step(1.0f / 60.0f);
         for (auto [component, op] : p.calls) {
@@ -326,10 +339,11 @@ namespace {
 // A driver request as a --do line, and the same call made on an in-process world.
 std::string callLine(const std::string& path, const std::string& component, const std::string& op,
                      const std::string& args = "") {
-  return R"({"op":"call","path":")" + path + R"(","component":")" + component + R"(","operation":")" + op + "\"" +
-         (args.empty() ? "" : R"(,"args":[)" + args + "]") + "}";
+  return R"({"op":"call","path":")" + path + R"(","component":")" + component + R"(","operation":")" + op +
+         "\"" + (args.empty() ? "" : R"(,"args":[)" + args + "]") + "}";
 }
-void callIn(World& w, const std::string& path, const std::string& component, const std::string& op, Arg arg = Arg{}) {
+void callIn(World& w, const std::string& path, const std::string& component, const std::string& op,
+            Arg arg = Arg{}) {
   Component* c = w.findPath(path)->getComponentByTypeName(component);
   c->type().findOp(op)->call(c, arg);
 }
@@ -347,12 +361,25 @@ static void expectSettingsPagesOnScreen(bool inMenu) {
     std::vector<std::string> mustShow;
   };
   const Page pages[] = {
-      {"-settings-general", scene::kMenu, "Menu Canvas/Setting", "General",
+      {"-settings-general",
+       scene::kMenu,
+       "Menu Canvas/Setting",
+       "General",
        {"GENERAL", "DISPLAY & SOUND", "SOUND", "MUSIC", "LOW GRAPHICS", "AUTO FIRE"}},
-      {"-settings-display", scene::kMenu, "Menu Canvas/Setting", "Display",
+      {"-settings-display",
+       scene::kMenu,
+       "Menu Canvas/Setting",
+       "Display",
        {"DISPLAY & SOUND", "COLOUR-SAFE CUES", "CAPTIONS", "100%"}},
-      {"-settings-general", scene::kLevel, "Screens Canvas/Settings", "General", {"SETTINGS", "SOUND", "MUSIC", "BACK"}},
-      {"-settings-display", scene::kLevel, "Screens Canvas/Settings", "Display",
+      {"-settings-general",
+       scene::kLevel,
+       "Screens Canvas/Settings",
+       "General",
+       {"SETTINGS", "SOUND", "MUSIC", "BACK"}},
+      {"-settings-display",
+       scene::kLevel,
+       "Screens Canvas/Settings",
+       "Display",
        {"DISPLAY & SOUND", "COLOUR-SAFE CUES", "CAPTIONS", "100%"}},
   };
   const std::string noSplash = std::string(R"({"op":"set","path":")") + scene::kMenuManager +
@@ -372,12 +399,16 @@ static void expectSettingsPagesOnScreen(bool inMenu) {
       spec.prelude.push_back(menu ? callLine(scene::kMenuManager, "MM_Animation", "MenuToSetting")
                                   : std::string(R"({"op":"click","path":")") + scene::kMenuMain +
                                         R"(/FPSMenu/Settings Button"})");
-      spec.prelude.push_back(callLine(p.root, "SettingsPages", "ShowPageNamed", std::string("\"") + p.page + "\""));
+      spec.prelude.push_back(
+          callLine(p.root, "SettingsPages", "ShowPageNamed", std::string("\"") + p.page + "\""));
       spec.prepare = [&p, menu](World& w) {
         gw::installPrefs(gw::Prefs::openInMemory());
         if (menu) {
-          w.findPath(scene::kMenuManager)->getComponentByTypeName("MM_manager")->type().findField("isSplashScreen")->set(
-              nullptr, Value::ofBool(false));
+          w.findPath(scene::kMenuManager)
+              ->getComponentByTypeName("MM_manager")
+              ->type()
+              .findField("isSplashScreen")
+              ->set(nullptr, Value::ofBool(false));
           w.step(1.0f / 60.0f);
           w.step(1.0f / 60.0f);
           callIn(w, scene::kMenuManager, "MM_Animation", "MenuToSetting");
@@ -411,7 +442,8 @@ TEST(Screenshots, TheColourSafeHudShowsACaptionWithItsDirection) {
   // The manager's own source made positional (it stands at the origin, ahead of the player) cries
   // out as a zombie would.
   const std::vector<std::string> requests = {
-      R"({"op":"prefs","key":"opt_colour_safe","setInt":1})", R"({"op":"prefs","key":"opt_captions","setInt":1})",
+      R"({"op":"prefs","key":"opt_colour_safe","setInt":1})",
+      R"({"op":"prefs","key":"opt_captions","setInt":1})",
       // A replayed mission's short intro, skipped, so the field is in view.
       R"({"op":"session","field":"IsComeFromMenu","set":false})", R"({"op":"frames","n":2})",
       callLine(scene::kMissionManager, "LevelZombieInfo", "skipFlyCamera"), R"({"op":"frames","n":2})",
@@ -435,8 +467,10 @@ TEST(Screenshots, TheColourSafeHudShowsACaptionWithItsDirection) {
       callIn(w, scene::kMissionManager, "LevelZombieInfo", "skipFlyCamera");
       for (int i = 0; i < 2; ++i) w.step(1.0f / 60.0f);
       Object* manager = w.find(scene::kMissionManager);
-      manager->getComponentByTypeName("AudioSource")->type().findField("spatialBlend")->set(
-          manager->getComponentByTypeName("AudioSource"), Value::ofFloat(1.0f));
+      manager->getComponentByTypeName("AudioSource")
+          ->type()
+          .findField("spatialBlend")
+          ->set(manager->getComponentByTypeName("AudioSource"), Value::ofFloat(1.0f));
       callIn(w, scene::kMissionManager, "AudioSource", "PlayOneShot", Arg{std::string("Scream")});
       bar = ui::layoutRect(*w.findPath(std::string(scene::kMenuMain) + "/FPSMenu/Vitals/powerbar/bar_simple"),
                            ui::referenceSize(size));
@@ -453,7 +487,9 @@ TEST(Screenshots, TheColourSafeHudShowsACaptionWithItsDirection) {
     // The health bar's middle: sky blue, not the standard red.
     ASSERT_TRUE(shot);
     const float scale = float(size.y) / ui::referenceSize(size).y;
-    const unsigned char* px = shot->at(int((bar.x + bar.w * 0.5f) * scale), int((bar.y + bar.h * 0.5f) * scale));
-    EXPECT_GT(int(px[2]), int(px[0]) + 60) << "blue over red: " << int(px[0]) << "," << int(px[1]) << "," << int(px[2]);
+    const unsigned char* px =
+        shot->at(int((bar.x + bar.w * 0.5f) * scale), int((bar.y + bar.h * 0.5f) * scale));
+    EXPECT_GT(int(px[2]), int(px[0]) + 60)
+        << "blue over red: " << int(px[0]) << "," << int(px[1]) << "," << int(px[2]);
   }
 }

@@ -80,11 +80,11 @@ TEST_F(AudioComponents, PlayObserversHearEveryStartedSound) {
   source.PlayOneShot("Reload");
   source.PlayOneShot(audio.clip("Cash"));
   emitter.setActive(false);
-  source.Play();  // refused: the source is off
+  source.Play();            // refused: the source is off
   emitter.setActive(true);  // plays on awake
   frames(1);
   EXPECT_EQ(heard, (std::vector<std::string>{"Emitter:DogBark:loop", "Emitter:Reload", "Emitter:Cash",
-                                              "Emitter:DogBark:loop"}));
+                                             "Emitter:DogBark:loop"}));
   audio.removePlayObserver(id);
   source.Play();
   EXPECT_EQ(heard.size(), 4u);
@@ -163,7 +163,7 @@ TEST_F(AudioComponents, OneShotsOverlapOnTheSource) {
   frames(1);
   EXPECT_EQ(audio.mixer().oneShotCount(source.sourceId()), 2u);
   EXPECT_FALSE(source.isPlaying());  // one-shots are not the source's own clip
-  frames(2);  // 0.12 s clips: gone
+  frames(2);                         // 0.12 s clips: gone
   EXPECT_EQ(audio.mixer().oneShotCount(source.sourceId()), 0u);
 }
 

@@ -103,11 +103,10 @@ TEST_F(MixerTest, PitchAndClipRateSetHowLongAClipLasts) {
     float pitch;
     double playsFor;  // seconds until it stops
   };
-  for (Case c : {Case{1000, 1.0f, 1.0}, Case{1000, 2.0f, 0.5}, Case{500, 1.0f, 1.0},
-                 Case{2000, 0.5f, 2.0}, Case{1000, 9.0f, 1.0 / 3.0}}) {  // pitch caps at 3
+  for (Case c : {Case{1000, 1.0f, 1.0}, Case{1000, 2.0f, 0.5}, Case{500, 1.0f, 1.0}, Case{2000, 0.5f, 2.0},
+                 Case{1000, 9.0f, 1.0 / 3.0}}) {  // pitch caps at 3
     SCOPED_TRACE(testing::Message() << c.clipRate << " Hz, pitch " << c.pitch);
-    SourceId id =
-        mixer.createSource({.clip = constantClip(1.0, 0.5f, c.clipRate), .pitch = c.pitch});
+    SourceId id = mixer.createSource({.clip = constantClip(1.0, 0.5f, c.clipRate), .pitch = c.pitch});
     mixer.play(id);
     output.advance(c.playsFor - 0.01);
     EXPECT_TRUE(mixer.isPlaying(id));
@@ -166,8 +165,8 @@ TEST_F(MixerTest, DistanceRollsOffLinearlyBetweenMinAndMax) {
   struct Case {
     float distance, attenuation;
   };
-  for (Case c : {Case{0.0f, 1.0f}, Case{0.5f, 1.0f}, Case{1.0f, 1.0f}, Case{6.0f, 0.5f},
-                 Case{8.5f, 0.25f}, Case{11.0f, 0.0f}, Case{50.0f, 0.0f}}) {
+  for (Case c : {Case{0.0f, 1.0f}, Case{0.5f, 1.0f}, Case{1.0f, 1.0f}, Case{6.0f, 0.5f}, Case{8.5f, 0.25f},
+                 Case{11.0f, 0.0f}, Case{50.0f, 0.0f}}) {
     SCOPED_TRACE(testing::Message() << "distance " << c.distance);
     SourceId id = source3d({0, 0, -c.distance});
     auto [l, r] = mixLast();
@@ -183,7 +182,7 @@ TEST_F(MixerTest, PansFromTheListenersOrientation) {
     bool rightLouder;
   };
   for (Case c : {Case{{0, 0, -1}, {5, 0, 0}, true}, Case{{0, 0, -1}, {-5, 0, 0}, false},
-                 Case{{1, 0, 0}, {0, 0, 5}, true},  // turned to face +x: +z is on the right
+                 Case{{1, 0, 0}, {0, 0, 5}, true},      // turned to face +x: +z is on the right
                  Case{{0, 0, 1}, {5, 0, 0}, false}}) {  // turned round: sides swap
     SCOPED_TRACE(testing::Message() << "source x " << c.source.x << " z " << c.source.z);
     mixer.setListener({.position = {0, 0, 0}, .forward = c.forward, .up = {0, 1, 0}});
@@ -191,7 +190,7 @@ TEST_F(MixerTest, PansFromTheListenersOrientation) {
     auto [l, r] = mixLast();
     float nearEar = std::max(l, r), farEar = std::min(l, r);
     EXPECT_EQ(r > l, c.rightLouder);
-    EXPECT_GT(farEar, 0.0f);                // still heard on the far side
+    EXPECT_GT(farEar, 0.0f);                    // still heard on the far side
     EXPECT_NEAR(farEar, nearEar * 0.2f, 1e-5);  // but clearly from one side
     mixer.destroySource(id);
   }
@@ -283,8 +282,7 @@ TEST_F(MixerTest, ChangingTheClipStops) {
 
 TEST_F(MixerTest, GlobalPauseFreezesAllButSourcesThatIgnoreIt) {
   SourceId game = mixer.createSource({.clip = constantClip(1.0)});
-  SourceId button =
-      mixer.createSource({.clip = constantClip(1.0, 0.25f), .ignoreListenerPause = true});
+  SourceId button = mixer.createSource({.clip = constantClip(1.0, 0.25f), .ignoreListenerPause = true});
   mixer.play(game);
   output.advance(0.2);
   mixer.setPaused(true);
@@ -311,8 +309,8 @@ TEST_F(MixerTest, ManyLoudVoicesAreLimitedBelowFullScale) {
 }
 
 TEST_F(MixerTest, InvalidValuesAreClamped) {
-  SourceId id = mixer.createSource({.volume = 7.0f, .pitch = -1.0f, .spatialBlend = NAN,
-                                    .minDistance = 5.0f, .maxDistance = 2.0f});
+  SourceId id = mixer.createSource(
+      {.volume = 7.0f, .pitch = -1.0f, .spatialBlend = NAN, .minDistance = 5.0f, .maxDistance = 2.0f});
   SourceSettings s = mixer.settings(id);
   EXPECT_EQ(s.volume, 1.0f);
   EXPECT_EQ(s.pitch, 0.0f);

@@ -35,12 +35,16 @@ TEST(NullOutput, SkippingTheSamplesKeepsPositionsAndEndsAsMixingDoes) {
     const ClipRef shortClip = test::constantClip(0.3, 0.5f, 22050);
     const ClipRef longClip = test::constantClip(1.7, 0.4f, 44100);
     const std::vector<SourceSettings> table = {
-        {.clip = shortClip},                                   // ends mid-block
-        {.clip = shortClip, .loop = true},                     // wraps again and again
-        {.clip = longClip, .pitch = 1.37f},                    // resampled
-        {.clip = longClip, .volume = 0.0f},                    // silent: advanced in one step
-        {.clip = shortClip, .pitch = 0.61f, .loop = true, .spatialBlend = 1.0f,
-         .maxDistance = 20.0f, .position = {15.0f, 0.0f, 0.0f}},  // drifts out of earshot
+        {.clip = shortClip},                 // ends mid-block
+        {.clip = shortClip, .loop = true},   // wraps again and again
+        {.clip = longClip, .pitch = 1.37f},  // resampled
+        {.clip = longClip, .volume = 0.0f},  // silent: advanced in one step
+        {.clip = shortClip,
+         .pitch = 0.61f,
+         .loop = true,
+         .spatialBlend = 1.0f,
+         .maxDistance = 20.0f,
+         .position = {15.0f, 0.0f, 0.0f}},  // drifts out of earshot
     };
     for (const SourceSettings& s : table) {
       r.ids.push_back(r.mixer.createSource(s));
@@ -60,10 +64,13 @@ TEST(NullOutput, SkippingTheSamplesKeepsPositionsAndEndsAsMixingDoes) {
     mixed.mixer.setListener(l);
     skipped.mixer.setListener(l);
     const std::size_t frames = 300 + std::size_t(step * 37) % 700;  // not block-aligned
-    for (std::size_t done = 0; done < frames; done += 512) mixed.mixer.mix(buffer.data(), std::min<std::size_t>(512, frames - done));
-    for (std::size_t done = 0; done < frames; done += 512) skipped.mixer.skip(std::min<std::size_t>(512, frames - done));
+    for (std::size_t done = 0; done < frames; done += 512)
+      mixed.mixer.mix(buffer.data(), std::min<std::size_t>(512, frames - done));
+    for (std::size_t done = 0; done < frames; done += 512)
+      skipped.mixer.skip(std::min<std::size_t>(512, frames - done));
     for (std::size_t i = 0; i < mixed.ids.size(); ++i) {
-      ASSERT_EQ(mixed.mixer.isPlaying(mixed.ids[i]), skipped.mixer.isPlaying(skipped.ids[i])) << i << " at " << step;
+      ASSERT_EQ(mixed.mixer.isPlaying(mixed.ids[i]), skipped.mixer.isPlaying(skipped.ids[i]))
+          << i << " at " << step;
       ASSERT_EQ(mixed.mixer.time(mixed.ids[i]), skipped.mixer.time(skipped.ids[i])) << i << " at " << step;
       ASSERT_EQ(mixed.mixer.oneShotCount(mixed.ids[i]), skipped.mixer.oneShotCount(skipped.ids[i]));
     }

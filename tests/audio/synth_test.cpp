@@ -18,12 +18,12 @@ const std::vector<ClipRef>& soundSet() {
 
 TEST(SoundSet, HasTheExpectedNames) {
   const std::vector<std::string_view> expected{
-      "Sniper",      "M4",          "AK47",        "MP5",          "Shotgun",   "M1911",
-      "FNP",         "Reload",      "DryFire",     "Footstep1",    "Footstep2", "Footstep3",
-      "Footstep4",   "ZombieMoan1", "ZombieMoan2", "ZombieMoan3",  "ZombieBite", "Scream",
-      "DogBark",     "EvilLaugh",   "CarCrash",    "CarEngine",   "Explosion",    "BeepAlert", "BeepAlarm",
-      "CountTick",   "Cash",        "HeadShot",    "PainGrunt1",   "PainGrunt2", "ButtonClick",
-      "MusicMenu",   "MusicMission", "BeepShort",  "Whoosh",       "Pickup"};
+      "Sniper",      "M4",          "AK47",         "MP5",         "Shotgun",    "M1911",
+      "FNP",         "Reload",      "DryFire",      "Footstep1",   "Footstep2",  "Footstep3",
+      "Footstep4",   "ZombieMoan1", "ZombieMoan2",  "ZombieMoan3", "ZombieBite", "Scream",
+      "DogBark",     "EvilLaugh",   "CarCrash",     "CarEngine",   "Explosion",  "BeepAlert",
+      "BeepAlarm",   "CountTick",   "Cash",         "HeadShot",    "PainGrunt1", "PainGrunt2",
+      "ButtonClick", "MusicMenu",   "MusicMission", "BeepShort",   "Whoosh",     "Pickup"};
   auto names = soundSetNames();
   EXPECT_EQ(std::vector<std::string_view>(names.begin(), names.end()), expected);
   ASSERT_EQ(soundSet().size(), expected.size());

@@ -56,12 +56,14 @@ json played(json line) {
 }
 
 TEST(AutoplayRun, PrintsOneLinePerMissionAndASummary) {
-  const BotRun run = autoplay("--missions 2 --attempts 2 --mission-minutes 0.2 --seed 3 --profile " + freshProfile());
+  const BotRun run =
+      autoplay("--missions 2 --attempts 2 --mission-minutes 0.2 --seed 3 --profile " + freshProfile());
   ASSERT_EQ(run.lines.size(), 3u);
   for (int i = 0; i < 2; ++i) {
     const json& m = run.lines[i];
     EXPECT_EQ(m["mission"], i + 1);
-    for (const char* key : {"missionNo", "result", "kills", "headShots", "clock", "cashBefore", "cashAfter", "frames", "bought"})
+    for (const char* key : {"missionNo", "result", "kills", "headShots", "clock", "cashBefore", "cashAfter",
+                            "frames", "bought"})
       EXPECT_TRUE(m.contains(key)) << key;
     EXPECT_TRUE(m["wall"].contains("seconds"));
     EXPECT_GT(m["wall"]["rssKiB"].get<long>(), 0);
@@ -115,7 +117,8 @@ TEST(AutoplayRun, TheSameSeedAndProfilePlayTheSameLines) {
   const BotRun b = autoplay(args + freshProfile());
   ASSERT_EQ(a.lines.size(), 3u);
   ASSERT_EQ(b.lines.size(), a.lines.size());
-  for (std::size_t i = 0; i < a.lines.size(); ++i) EXPECT_EQ(played(a.lines[i]), played(b.lines[i])) << "line " << i;
+  for (std::size_t i = 0; i < a.lines.size(); ++i)
+    EXPECT_EQ(played(a.lines[i]), played(b.lines[i])) << "line " << i;
 }
 
 // Online, the menu's interstitial and the result screens' ads come through the SDK's own thread;
@@ -134,7 +137,8 @@ TEST(AutoplayRun, OnlineRunsOfOneSeedRepeatTheSameLines) {
 }
 
 TEST(AutoplayRun, CompletesThePlayableMissionAndIsPaidOncePerMission) {
-  const BotRun run = autoplay("--missions 2 --attempts 2 --mission-minutes 4 --seed 1 --profile " + freshProfile());
+  const BotRun run =
+      autoplay("--missions 2 --attempts 2 --mission-minutes 4 --seed 1 --profile " + freshProfile());
   ASSERT_EQ(run.lines.size(), 3u);
   const json& first = run.lines[0];
   EXPECT_EQ(first["result"], "completed") << first.dump();
@@ -144,7 +148,8 @@ TEST(AutoplayRun, CompletesThePlayableMissionAndIsPaidOncePerMission) {
     if (m["result"] == "unfinished") continue;
     // kills x 2 + 12, credited exactly once for the finished mission (less what the bot bought).
     const int spent = m["bought"]["health"].get<int>() * 100 + m["bought"]["bullets"].get<int>() * 300;
-    EXPECT_EQ(m["cashAfter"].get<int>() - m["cashBefore"].get<int>() + spent, m["kills"].get<int>() * 2 + 12) << m.dump();
+    EXPECT_EQ(m["cashAfter"].get<int>() - m["cashBefore"].get<int>() + spent, m["kills"].get<int>() * 2 + 12)
+        << m.dump();
   }
   EXPECT_EQ(run.lines[1]["cashBefore"], first["cashAfter"]);  // nothing paid between missions
 }
@@ -157,9 +162,10 @@ TEST(AutoplayRun, ThreeMissionsFromTheMenuEachReachAResultScreen) {
   const BotRun run = autoplay("--missions 3 --attempts 3 --seed 2 --profile " + freshProfile());
   ASSERT_EQ(run.lines.size(), 4u);
   EXPECT_EQ(run.exitCode, 0);
-  const std::vector<std::string> keys = {"armorUsed", "bought",  "cashAfter",     "cashBefore",  "clock",   "frames",
-                                         "headShots", "health",     "healthPickups", "kills", "medalsAfter",
-                                         "mission", "missionNo",    "objectives",    "result",  "wall"};
+  const std::vector<std::string> keys = {"armorUsed",     "bought",     "cashAfter",   "cashBefore",
+                                         "clock",         "frames",     "headShots",   "health",
+                                         "healthPickups", "kills",      "medalsAfter", "mission",
+                                         "missionNo",     "objectives", "result",      "wall"};
   for (int i = 0; i < 3; ++i) {
     json line = run.lines[std::size_t(i)];
     EXPECT_NE(line["result"], "unfinished") << line.dump();
@@ -170,7 +176,8 @@ TEST(AutoplayRun, ThreeMissionsFromTheMenuEachReachAResultScreen) {
     EXPECT_EQ(seen, keys) << line.dump();
   }
   EXPECT_EQ(run.lines[0]["cashBefore"], 100) << "a first run's purse: the menu was walked through";
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(run.lines[std::size_t(i)]["missionNo"], i + 1) << "each mission after the last";
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(run.lines[std::size_t(i)]["missionNo"], i + 1) << "each mission after the last";
 }
 
 // Missions 1 to 3 from a fresh profile, each with every objective done: mission 2's waves and two
@@ -181,7 +188,8 @@ TEST(AutoplayRun, MissionsOneToThreeCompleteWithEveryObjectiveDone) {
   for (const char* args : {"--seed 1", "--seed 1 --skip-intro", "--seed 5"}) {
     SCOPED_TRACE(args);
     const char* intro = std::strstr(args, "--skip-intro") ? " --skip-intro" : "";
-    const BotRun run = autoplay(std::string("--missions 3 --attempts 3 ") + args + " --profile " + freshProfile());
+    const BotRun run =
+        autoplay(std::string("--missions 3 --attempts 3 ") + args + " --profile " + freshProfile());
     ASSERT_EQ(run.lines.size(), 4u);
     for (int i = 0; i < 3; ++i) {
       const json& line = run.lines[std::size_t(i)];
@@ -233,8 +241,10 @@ TEST(AutoplayRun, TheBotSpendsInTheMenuAndItsTotalsFollowTheStore) {
       continue;
     }
     const json& shop = line["shop"];
-    EXPECT_EQ(line["cashBefore"].get<int>(), before["cashAfter"].get<int>() - shop["cashSpent"].get<int>()) << line.dump();
-    EXPECT_EQ(line["medalsAfter"].get<int>(), before["medalsAfter"].get<int>() + shop["medalsWon"].get<int>()) << line.dump();
+    EXPECT_EQ(line["cashBefore"].get<int>(), before["cashAfter"].get<int>() - shop["cashSpent"].get<int>())
+        << line.dump();
+    EXPECT_EQ(line["medalsAfter"].get<int>(), before["medalsAfter"].get<int>() + shop["medalsWon"].get<int>())
+        << line.dump();
     // Cash: each upgrade at its level's price, each grenade and armor, each cash gun.
     int cash = shop["grenades"].get<int>() * cat.grenadePrice + shop["armor"].get<int>() * cat.ArmorPrice;
     EXPECT_LE(shop["armor"].get<int>(), gw::app::autoplay::kArmorKept) << line.dump();
@@ -250,7 +260,8 @@ TEST(AutoplayRun, TheBotSpendsInTheMenuAndItsTotalsFollowTheStore) {
         if (cat.GunName[g] == b.get<std::string>() && cat.IsBuyedByDoller[g]) cash += cat.GunPrice[g];
     EXPECT_EQ(shop["cashSpent"].get<int>(), cash) << line.dump();
     if (cash > 0) {
-      EXPECT_GE(line["cashBefore"].get<int>(), gw::app::autoplay::kCashReserve) << "spent down to the reserve only";
+      EXPECT_GE(line["cashBefore"].get<int>(), gw::app::autoplay::kCashReserve)
+          << "spent down to the reserve only";
     }
     EXPECT_EQ(shop["carry"], json({"SNIPER", "M4"})) << "no gun on sale beats the two it starts with";
   }

@@ -5,14 +5,14 @@
 
 #include "app/autoplay_screens.h"
 #include "app/autoplay_senses.h"
-#include "engine/services/engine_services.h"
 #include "content/scenes.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
+#include "engine/services/engine_services.h"
 #include "game/mission/ExtraItemADs.h"
 #include "game/mission/GP_manager.h"
-#include "state/PlayerPref.h"
 #include "kit/fps_player.h"
+#include "state/PlayerPref.h"
 #include "state/scene_names.h"
 
 namespace gw::app::autoplay {

@@ -38,8 +38,8 @@ TEST(PilotMath, HeadingsPitchesAndTurns) {
     float pitch;
   };
   const Case cases[] = {
-      {{0, 0, -1}, 0.0f, 0.0f},     {{1, 0, 0}, 90.0f, 0.0f},  {{-1, 0, 0}, -90.0f, 0.0f},
-      {{0, 0, 1}, 180.0f, 0.0f},    {{0, 1, -1}, 0.0f, 45.0f}, {{1, -1, 0}, 90.0f, -45.0f},
+      {{0, 0, -1}, 0.0f, 0.0f},  {{1, 0, 0}, 90.0f, 0.0f},  {{-1, 0, 0}, -90.0f, 0.0f},
+      {{0, 0, 1}, 180.0f, 0.0f}, {{0, 1, -1}, 0.0f, 45.0f}, {{1, -1, 0}, 90.0f, -45.0f},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(std::abs(turnBetween(headingOf(c.dir), c.heading)), 0.0f, 1e-3f) << c.dir.x << "," << c.dir.z;
@@ -49,14 +49,15 @@ TEST(PilotMath, HeadingsPitchesAndTurns) {
     float from, to, expected;
   };
   const Turn turns[] = {{0, 90, 90}, {170, -170, 20}, {-170, 170, -20}, {10, 350, -20}, {0, 180, 180}};
-  for (const Turn& t : turns) EXPECT_NEAR(turnBetween(t.from, t.to), t.expected, 1e-3f) << t.from << "->" << t.to;
+  for (const Turn& t : turns)
+    EXPECT_NEAR(turnBetween(t.from, t.to), t.expected, 1e-3f) << t.from << "->" << t.to;
 }
 
 TEST(PilotMath, TurnsQuicklyAtFirstAndNeverFasterThanAHand) {
   const float dt = 1.0f / 60.0f;
   EXPECT_NEAR(turnStep(170.0f, dt), kMaxTurnRate * dt, 1e-4f);  // a flick, capped
   EXPECT_NEAR(turnStep(-170.0f, dt), -kMaxTurnRate * dt, 1e-4f);
-  EXPECT_NEAR(turnStep(1.0f, dt), kTurnGain * dt, 1e-4f);       // closes in smoothly
+  EXPECT_NEAR(turnStep(1.0f, dt), kTurnGain * dt, 1e-4f);  // closes in smoothly
   EXPECT_EQ(turnStep(0.0f, dt), 0.0f);
   // A 90 degree turn settles within 0.6 s and never overshoots.
   float error = 90.0f;
@@ -73,11 +74,11 @@ TEST(PilotMath, MovesInTheViewsFrame) {
     glm::vec2 move;
   };
   const Case cases[] = {
-      {{0, 0, -1}, {0, 0, -1}, {0, 1}},   // ahead
-      {{1, 0, 0}, {0, 0, -1}, {1, 0}},    // to the right
-      {{0, 0, 1}, {0, 0, -1}, {0, -1}},   // behind
-      {{0, 0, -1}, {1, 0, 0}, {-1, 0}},   // looking right, the way is to the left
-      {{0, 5, 0}, {0, 0, -1}, {0, 0}},    // straight up is no way to walk
+      {{0, 0, -1}, {0, 0, -1}, {0, 1}},  // ahead
+      {{1, 0, 0}, {0, 0, -1}, {1, 0}},   // to the right
+      {{0, 0, 1}, {0, 0, -1}, {0, -1}},  // behind
+      {{0, 0, -1}, {1, 0, 0}, {-1, 0}},  // looking right, the way is to the left
+      {{0, 5, 0}, {0, 0, -1}, {0, 0}},   // straight up is no way to walk
   };
   for (const Case& c : cases) {
     const glm::vec2 m = moveFor(c.dir, c.forward);
@@ -305,7 +306,8 @@ TEST(Labels, SplitsNamesAndReadsTexts) {
   World w;
   ui::installUi(w);
   Object& canvas = ui::makeCanvas(w, "Canvas");
-  ui::Button& b = ui::makeButton(canvas, "BtnNextMission", "NEXT  Mission!", ui::at({0.5f, 0.5f}, {0, 0}, {200, 60}));
+  ui::Button& b =
+      ui::makeButton(canvas, "BtnNextMission", "NEXT  Mission!", ui::at({0.5f, 0.5f}, {0, 0}, {200, 60}));
   const std::vector<std::string> expected = {"btn", "next", "mission", "next", "mission"};
   EXPECT_EQ(labelWords(b.object()), expected);
 }
@@ -316,9 +318,12 @@ class Panel : public ::testing::Test {
     ui::installUi(w);
     canvas = &ui::makeCanvas(w, "Screens", 1);
     screen = &ui::makePanel(*canvas, "GameCompleted", ui::fill());
-    ui::makeButton(*screen, "Home", "HOME", ui::at({0.5f, 0.5f}, {-300, 200}, {200, 60}), [this] { pressed += "home "; });
-    ui::makeButton(*screen, "Replay", "REPLAY", ui::at({0.5f, 0.5f}, {0, 200}, {200, 60}), [this] { pressed += "replay "; });
-    ui::makeButton(*screen, "Next", "NEXT MISSION", ui::at({0.5f, 0.5f}, {300, 200}, {200, 60}), [this] { pressed += "next "; });
+    ui::makeButton(*screen, "Home", "HOME", ui::at({0.5f, 0.5f}, {-300, 200}, {200, 60}),
+                   [this] { pressed += "home "; });
+    ui::makeButton(*screen, "Replay", "REPLAY", ui::at({0.5f, 0.5f}, {0, 200}, {200, 60}),
+                   [this] { pressed += "replay "; });
+    ui::makeButton(*screen, "Next", "NEXT MISSION", ui::at({0.5f, 0.5f}, {300, 200}, {200, 60}),
+                   [this] { pressed += "next "; });
   }
   World w;
   Object* canvas = nullptr;
@@ -385,90 +390,126 @@ TEST(ShopRule, CarriesTheBestAndBuysTheCheapestAffordableFirst) {
       {"nothing affordable above the reserve", [](Loadout& l) { l.cash = kCashReserve + 44; }, std::nullopt},
       {"the primary's upgrade at exactly the reserve", [](Loadout& l) { l.cash = kCashReserve + 45; },
        Purchase{K::Upgrade, 0, 45, true}},
-      {"a cheaper upgrade of the secondary first", [](Loadout& l) {
+      {"a cheaper upgrade of the secondary first",
+       [](Loadout& l) {
          l.cash = 1000;
          l.level = {3, 1, 0, 0};
-       }, Purchase{K::Upgrade, 1, 45, true}},
-      {"at equal prices the gun in hand's upgrade first", [](Loadout& l) {
+       },
+       Purchase{K::Upgrade, 1, 45, true}},
+      {"at equal prices the gun in hand's upgrade first",
+       [](Loadout& l) {
          l.cash = 1000;
          l.level = {3, 3, 0, 0};
          l.owned[2] = true;
          l.grenades = kGrenadesKept - 1;
-       }, Purchase{K::Upgrade, 0, 100, true}},
-      {"nothing above level 4, no upgrade of a gun at level 0", [](Loadout& l) {
+       },
+       Purchase{K::Upgrade, 0, 100, true}},
+      {"nothing above level 4, no upgrade of a gun at level 0",
+       [](Loadout& l) {
          l.cash = 1000;
          l.level = {4, 4, 0, 0};
          l.owned[2] = true;
-       }, std::nullopt},
-      {"a gun cheaper than the next upgrade", [](Loadout& l) {
+       },
+       std::nullopt},
+      {"a gun cheaper than the next upgrade",
+       [](Loadout& l) {
          l.cash = 1000;
          l.level = {3, 3, 0, 0};
-       }, Purchase{K::BuyGun, 2, 90, true}},
-      {"a medal gun from medals alone", [](Loadout& l) {
+       },
+       Purchase{K::BuyGun, 2, 90, true}},
+      {"a medal gun from medals alone",
+       [](Loadout& l) {
          l.medals = 120;
          l.level = {4, 4, 0, 0};
-       }, Purchase{K::BuyGun, 3, 120, false}},
-      {"a grenade while fewer are kept", [](Loadout& l) {
+       },
+       Purchase{K::BuyGun, 3, 120, false}},
+      {"a grenade while fewer are kept",
+       [](Loadout& l) {
          l.cash = 200;
          l.level = {4, 4, 0, 0};
          l.owned[2] = true;
          l.grenades = kGrenadesKept - 1;
-       }, Purchase{K::Grenade, -1, 100, true}},
-      {"with no grenade saved, a grenade before a cheaper upgrade", [](Loadout& l) {
+       },
+       Purchase{K::Grenade, -1, 100, true}},
+      {"with no grenade saved, a grenade before a cheaper upgrade",
+       [](Loadout& l) {
          l.cash = 300;
          l.grenades = 0;
-       }, Purchase{K::Grenade, -1, 100, true}},
-      {"the grenade's next level from medals", [](Loadout& l) {
+       },
+       Purchase{K::Grenade, -1, 100, true}},
+      {"the grenade's next level from medals",
+       [](Loadout& l) {
          l.medals = 50;
          l.grenadeLevel = 2;
-       }, Purchase{K::UpgradeGrenade, -1, 50, false}},
-      {"armor while fewer are kept, before a dearer gun or upgrade", [](Loadout& l) {
+       },
+       Purchase{K::UpgradeGrenade, -1, 50, false}},
+      {"armor while fewer are kept, before a dearer gun or upgrade",
+       [](Loadout& l) {
          l.cash = 1000;
          l.level = {3, 3, 0, 0};
          l.armor = kArmorKept - 1;
-       }, Purchase{K::Armor, -1, 80, true}},
-      {"armor at exactly the reserve, whatever the grenade costs", [](Loadout& l) {
+       },
+       Purchase{K::Armor, -1, 80, true}},
+      {"armor at exactly the reserve, whatever the grenade costs",
+       [](Loadout& l) {
          l.cash = kCashReserve + 80;
          l.level = {4, 4, 0, 0};
          l.armor = 0;
          l.grenades = kGrenadesKept - 1;
-       }, Purchase{K::Armor, -1, 80, true}},
-      {"with no armor saved, one before a cheaper upgrade", [](Loadout& l) {
+       },
+       Purchase{K::Armor, -1, 80, true}},
+      {"with no armor saved, one before a cheaper upgrade",
+       [](Loadout& l) {
          l.cash = 300;
          l.armor = 0;
-       }, Purchase{K::Armor, -1, 80, true}},
-      {"with neither saved, the grenade first", [](Loadout& l) {
+       },
+       Purchase{K::Armor, -1, 80, true}},
+      {"with neither saved, the grenade first",
+       [](Loadout& l) {
          l.cash = 300;
          l.armor = 0;
          l.grenades = 0;
-       }, Purchase{K::Grenade, -1, 100, true}},
-      {"no armor beyond the stock kept", [](Loadout& l) {
+       },
+       Purchase{K::Grenade, -1, 100, true}},
+      {"no armor beyond the stock kept",
+       [](Loadout& l) {
          l.cash = kCashReserve + 80;
          l.level = {4, 4, 0, 0};
-       }, std::nullopt},
-      {"the armor's next level from medals", [](Loadout& l) {
+       },
+       std::nullopt},
+      {"the armor's next level from medals",
+       [](Loadout& l) {
          l.medals = 80;
          l.armorLevel = 3;
-       }, Purchase{K::UpgradeArmor, -1, 80, false}},
-      {"no armor level while no armor is saved", [](Loadout& l) {
+       },
+       Purchase{K::UpgradeArmor, -1, 80, false}},
+      {"no armor level while no armor is saved",
+       [](Loadout& l) {
          l.medals = 80;
          l.armorLevel = 3;
          l.armor = 0;
-       }, std::nullopt},
-      {"at equal medal prices the grenade's level first", [](Loadout& l) {
+       },
+       std::nullopt},
+      {"at equal medal prices the grenade's level first",
+       [](Loadout& l) {
          l.medals = 50;
          l.grenadeLevel = 2;
          l.armorLevel = 2;
-       }, Purchase{K::UpgradeGrenade, -1, 50, false}},
-      {"a better owned gun goes in hand first", [](Loadout& l) {
+       },
+       Purchase{K::UpgradeGrenade, -1, 50, false}},
+      {"a better owned gun goes in hand first",
+       [](Loadout& l) {
          l.cash = 1000;
          l.owned[2] = true;
          l.bars[2] = 100;
-       }, Purchase{K::Secondary, 2, 0, true}},
-      {"the best gun becomes the primary", [](Loadout& l) {
+       },
+       Purchase{K::Secondary, 2, 0, true}},
+      {"the best gun becomes the primary",
+       [](Loadout& l) {
          l.owned[3] = true;
          l.bars[3] = 200;
-       }, Purchase{K::Primary, 3, 0, true}},
+       },
+       Purchase{K::Primary, 3, 0, true}},
   };
   for (const Case& c : cases) {
     Loadout l = start();

@@ -50,7 +50,10 @@ TEST(ArmoryData, BrokenCataloguesFailWithOneLineNamingFileAndField) {
       {[](nlohmann::json& j) { j["guns"][4]["IsBuyedByDoller"] = 1; }, "\"guns[4].IsBuyedByDoller\""},
       {[](nlohmann::json& j) { j["guns"][5]["damage"] = 140; }, "\"guns[5].damage\""},
       {[](nlohmann::json& j) { j["guns"][5]["upgRange"] = 1; }, "\"guns[5].upgRange\""},
-      {[](nlohmann::json& j) { j["upgradePrice"] = {1, 2, 3}; }, "\"upgradePrice\""},
+      {[](nlohmann::json& j) {
+         j["upgradePrice"] = {1, 2, 3};
+       },
+       "\"upgradePrice\""},
       {[](nlohmann::json& j) { j["OtherItemPrice"][2] = "ten"; }, "\"OtherItemPrice[2]\""},
       {[](nlohmann::json& j) { j.erase("grenadePrice"); }, "\"grenadePrice\""},
       {[](nlohmann::json& j) { j["ArmorPrice"] = 2.5; }, "\"ArmorPrice\""},

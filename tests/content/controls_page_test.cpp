@@ -201,7 +201,8 @@ TEST_P(ControlsPageTest, AKeyIsChangedByPressingItAndATakenOneIsRefusedAndNamed)
   if (anim) {
     EXPECT_EQ(anim->status, status) << "the Escape that gave up the wait is not the menu's back key";
   }
-  EXPECT_FALSE(anim && anim->Exit_window.get() && anim->Exit_window.get()->activeSelf()) << "no exit question";
+  EXPECT_FALSE(anim && anim->Exit_window.get() && anim->Exit_window.get()->activeSelf())
+      << "no exit question";
   EXPECT_EQ(kit::bindings().desktop(kit::Control::Reload), kit::Input::key(Key::R));
   EXPECT_FALSE(gw::ui::clickObject(part("Key back"))) << "Back stays on Escape";
   EXPECT_FALSE(gw::ui::clickObject(part("Pad moveForward"))) << "the stick walks";

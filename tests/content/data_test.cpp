@@ -69,7 +69,8 @@ TEST(LevelData, BrokenMissionTablesFailWithOneLineNamingFileAndField) {
     const char* field;
   };
   const Case cases[] = {
-      {R"([{"MissionTask":"t","MissionDate":"d","MissionLocation":"l","TotalKillInMission":3}])", "MissionName"},
+      {R"([{"MissionTask":"t","MissionDate":"d","MissionLocation":"l","TotalKillInMission":3}])",
+       "MissionName"},
       {R"([{"MissionName":"n","MissionTask":"t","MissionDate":"d","MissionLocation":"l","TotalKillInMission":"3"}])",
        "TotalKillInMission"},
       {R"([{"MissionName":"n","MissionTask":"t","MissionDate":4,"MissionLocation":"l","TotalKillInMission":3}])",
@@ -93,7 +94,8 @@ TEST(LevelData, BrokenMissionTablesFailWithOneLineNamingFileAndField) {
 }
 
 TEST(LevelData, WrappedTextKeepsEveryWordWithinTheWidth) {
-  const std::string text = "Armor makes you immune to damage for 15 seconds, counted from the first hit it takes.";
+  const std::string text =
+      "Armor makes you immune to damage for 15 seconds, counted from the first hit it takes.";
   const std::string wrapped = content::wrapText(text, 30);
   std::size_t start = 0;
   while (start <= wrapped.size()) {

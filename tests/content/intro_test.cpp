@@ -5,18 +5,18 @@
 
 #include <string>
 
-#include "engine/services/engine_services.h"
-#include "kit/actions.h"
 #include "content/scenes.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/scene_components.h"
+#include "engine/services/engine_services.h"
 #include "engine/ui/ui_service.h"
 #include "engine/ui/widgets.h"
 #include "game/mission/FlythroughCameraController.h"
 #include "game/mission/LevelZombieInfo.h"
 #include "game/mission/Typewriter.h"
+#include "kit/actions.h"
 #include "state/PlayerPref.h"
 #include "state/scene_names.h"
 
@@ -59,7 +59,9 @@ class Intro : public ::testing::Test {
     Object* o = world.findPath("Intro Canvas/Briefing/Line " + std::to_string(i));
     return o ? o->getComponent<Typewriter>() : nullptr;
   }
-  float farPlane() { return world.findPath(scene::kMainCameraPath)->getComponent<gw::render::CameraComponent>()->farPlane; }
+  float farPlane() {
+    return world.findPath(scene::kMainCameraPath)->getComponent<gw::render::CameraComponent>()->farPlane;
+  }
   bool up(const char* path) {
     Object* o = world.findPath(path);
     return o && o->activeInHierarchy();
@@ -200,7 +202,8 @@ TEST_F(Intro, TheShippedBriefingLinesAreNeverEmpty) {
   load();
   for (int mission = 1; mission <= 3; ++mission) {
     PlayerPref::MissionNo = mission;
-    for (int i = 1; i <= 4; ++i) EXPECT_GT(writer(i)->lineText().size(), 10u) << "mission " << mission << " line " << i;
+    for (int i = 1; i <= 4; ++i)
+      EXPECT_GT(writer(i)->lineText().size(), 10u) << "mission " << mission << " line " << i;
   }
   PlayerPref::MissionNo = 1;
 }

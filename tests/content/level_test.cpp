@@ -38,8 +38,9 @@ namespace {
 // Lines that name a fault of the scene: a binding that did not check, a sprite, collider or
 // navmesh problem, a data file that did not load. Other modules' chatter is not ours to judge.
 std::vector<std::string> sceneProblems(const std::vector<std::string>& lines) {
-  static const char* const markers[] = {"UI:", "nav:", "Navmesh", "navmesh", "collider", "physics", "hints:",
-                                        "missions", "TouchButton", "cannot be read", "not valid JSON"};
+  static const char* const markers[] = {"UI:",         "nav:",           "Navmesh",       "navmesh",
+                                        "collider",    "physics",        "hints:",        "missions",
+                                        "TouchButton", "cannot be read", "not valid JSON"};
   std::vector<std::string> out;
   for (const std::string& l : lines)
     for (const char* m : markers)
@@ -72,7 +73,8 @@ class Level : public ::testing::Test {
       if (skip.count(name)) return;
       const Value v = f.get(self);
       if (v.kind == Value::Kind::Object && !gw::ObjectRef::fromHandle(v.ref).get()) empty.insert(name);
-      if (v.kind == Value::Kind::Component && !gw::Ref<gw::Component>::fromHandle(v.ref).get()) empty.insert(name);
+      if (v.kind == Value::Kind::Component && !gw::Ref<gw::Component>::fromHandle(v.ref).get())
+        empty.insert(name);
     });
     return empty;
   }
@@ -98,14 +100,10 @@ TEST_F(Level, HoldsTheObjectsOtherPartsFindByName) {
     const char* component;
   };
   const Named named[] = {
-      {scene::kMissionManager, "GP_manager"},
-      {scene::kMissionManager, "ExtraItemADs"},
-      {scene::kMissionManager, "GP_animation"},
-      {scene::kPlayer, "FPSPlayer"},
-      {scene::kMainCameraPath, "Camera"},
-      {scene::kWeaponCameraPath, "Camera"},
-      {scene::kNpcManager, "NPCRegistry"},
-      {scene::kMissionTables, scene::kMissionTables},
+      {scene::kMissionManager, "GP_manager"},   {scene::kMissionManager, "ExtraItemADs"},
+      {scene::kMissionManager, "GP_animation"}, {scene::kPlayer, "FPSPlayer"},
+      {scene::kMainCameraPath, "Camera"},       {scene::kWeaponCameraPath, "Camera"},
+      {scene::kNpcManager, "NPCRegistry"},      {scene::kMissionTables, scene::kMissionTables},
   };
   for (const Named& n : named) {
     Object* o = world.findPath(n.path);
@@ -156,8 +154,8 @@ TEST_F(Level, SetsEverySceneFieldOfTheManager) {
   }
 
   // The controls hidden by the scope are the on-screen controls, not the fire button.
-  for (const gw::ObjectRef& r : {gp->GPZoom.MainMenu, gp->GPZoom.Jump, gp->GPZoom.garnade, gp->GPZoom.Gun,
-                                 gp->GPZoom.MoveInput})
+  for (const gw::ObjectRef& r :
+       {gp->GPZoom.MainMenu, gp->GPZoom.Jump, gp->GPZoom.garnade, gp->GPZoom.Gun, gp->GPZoom.MoveInput})
     EXPECT_TRUE(r.get()->isDescendantOf(*gp->GPMain.Menu.get())) << r.get()->name();
   EXPECT_FLOAT_EQ(gp->GPZoom.WeaponCamera.get()->fieldOfView, 90.0f);
   EXPECT_FALSE(gp->GPZoom.Zoomimage.get()->activeSelf());
@@ -273,13 +271,13 @@ TEST_F(Level, TheYardIsWalkableAndShutByItsWallsAndGate) {
     bool reachable;
   };
   const Spot spots[] = {
-      {{-26.0f, 0.0f, -26.0f}, true},  // the far corner, past the cover
-      {{24.0f, 0.0f, 24.0f}, true},
-      {{0.0f, 0.0f, -24.0f}, true},    // in front of the gate
-      {{0.0f, 0.0f, -33.5f}, false},   // behind it
-      {{-33.5f, 0.0f, 0.0f}, false},   // behind the west wall
+      {{-26.0f, 0.0f, -26.0f}, true},                                // the far corner, past the cover
+      {{24.0f, 0.0f, 24.0f}, true},   {{0.0f, 0.0f, -24.0f}, true},  // in front of the gate
+      {{0.0f, 0.0f, -33.5f}, false},                                 // behind it
+      {{-33.5f, 0.0f, 0.0f}, false},                                 // behind the west wall
   };
-  for (const Spot& s : spots) EXPECT_EQ(mesh.isReachable(start, s.at), s.reachable) << s.at.x << "," << s.at.z;
+  for (const Spot& s : spots)
+    EXPECT_EQ(mesh.isReachable(start, s.at), s.reachable) << s.at.x << "," << s.at.z;
 }
 
 TEST_F(Level, PauseScreenOpensFromItsButtonAndClosesOnResume) {
@@ -301,7 +299,8 @@ TEST_F(Level, TheArmorOfferShowsOnlyWithoutACharge) {
   EXPECT_TRUE(manager->getComponent<GP_manager>()->GPMain.ArmorAds.get()->activeSelf());
   gw::prefs().setInt("TotalArmor", 2);
   ASSERT_TRUE(world.loadSceneNow(scene::kLevel));
-  EXPECT_FALSE(world.find(scene::kMissionManager)->getComponent<GP_manager>()->GPMain.ArmorAds.get()->activeSelf());
+  EXPECT_FALSE(
+      world.find(scene::kMissionManager)->getComponent<GP_manager>()->GPMain.ArmorAds.get()->activeSelf());
 }
 
 TEST_F(Level, EachLoadStartsTheSpawnerBudgetOver) {
@@ -431,10 +430,11 @@ TEST_F(Level, TheThumbControlsKeepInsideTheSafeArea) {
     auto apart = [](const gw::ui::Rect& a, const gw::ui::Rect& b) {
       return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
     };
-    const char* const boxes[] = {"Vitals", "ArmorAds", "Kills", "Clock", "Cash", "Medals",
-                                 "Pause Button", "Settings Button", "Settings Label", "Ammo"};
-    const char* const thumbs[] = {"Fire", "MoveInput", "MainMenu/Reload", "MainMenu/Crouch", "Grenade",
-                                  "Grenade/Badge", "Jump", "Scope", "Gun"};
+    const char* const boxes[] = {"Vitals", "ArmorAds",     "Kills",           "Clock",          "Cash",
+                                 "Medals", "Pause Button", "Settings Button", "Settings Label", "Ammo"};
+    const char* const thumbs[] = {
+        "Fire",  "MoveInput", "MainMenu/Reload", "MainMenu/Crouch", "Grenade", "Grenade/Badge", "Jump",
+        "Scope", "Gun"};
     for (float scale : {DisplaySettings::kHudScaleMin, 1.0f, DisplaySettings::kHudScaleMax}) {
       hud->getComponent<gw::ui::Canvas>()->scale = scale;
       const gw::ui::Rect task = rectOf(scene::path("Item Canvas", "TargetTask"));

@@ -8,13 +8,13 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/services/engine_services.h"
 #include "content/armory_data.h"
 #include "content/scenes.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform_service.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/scene_components.h"
+#include "engine/services/engine_services.h"
 #include "game/menu/MM_manager.h"
 #include "state/PlayerPref.h"
 #include "state/PrefKeys.h"
@@ -56,7 +56,9 @@ class Armory : public ::testing::Test {
   static bool on(const gw::ObjectRef& o) { return o && o->activeSelf(); }
   static float value(const gw::Ref<gw::ui::Slider>& s) { return s->value(); }
   static std::string text(const gw::Ref<gw::ui::Text>& t) { return t->text; }
-  bool message(const char* name) { return W().LOfMondy->findChild(std::string("Panel/") + name)->activeSelf(); }
+  bool message(const char* name) {
+    return W().LOfMondy->findChild(std::string("Panel/") + name)->activeSelf();
+  }
   int shownMessages() {
     int n = 0;
     for (const char* c : {"Cash", "Medal", "Grenade", "Armor"}) n += message(c);
@@ -239,8 +241,10 @@ TEST_F(Armory, PrimaryAndSecondaryChoicesAndSwaps) {
     store().setInt(PrefKeys::Secandary, c.s);
     m().Open_Waapon();
     m().SelectGun(c.shown);
-    if (c.primary) m().Primary();
-    else m().Secondary();
+    if (c.primary)
+      m().Primary();
+    else
+      m().Secondary();
     EXPECT_EQ(PlayerPref::primarygun, c.wantP);
     EXPECT_EQ(PlayerPref::secondarygun, c.wantS);
     EXPECT_EQ(store().getInt(PrefKeys::Primary), c.wantP);
@@ -260,13 +264,48 @@ TEST_F(Armory, ShortOfMoneyShowsExactlyOneMessageAndChangesNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {"cash gun", 10, 10000, [](MM_manager& m) { m.SelectGun(2); m.Buy_Gun(); }, "Cash"},
-      {"medal gun", 10000, 10, [](MM_manager& m) { m.SelectGun(6); m.Buy_Gun(); }, "Medal"},
-      {"medal buy", 10000, 10, [](MM_manager& m) { m.SelectGun(6); m.WeaponUpgrade(2); }, "Medal"},
-      {"gun upgrade", 1, 10000, [](MM_manager& m) { m.SelectGun(0); m.WeaponUpgrade(1); }, "Cash"},
-      {"grenade", 1, 10000, [](MM_manager& m) { m.openOtherItem("grenade"); m.Buy_OtherItem(); }, "Grenade"},
-      {"armor", 1, 10000, [](MM_manager& m) { m.openOtherItem("armor"); m.Buy_OtherItem(); }, "Armor"},
-      {"item upgrade", 10000, 1, [](MM_manager& m) { m.openOtherItem("armor"); m.ItemUpgrade(); }, "Medal"},
+      {"cash gun", 10, 10000,
+       [](MM_manager& m) {
+         m.SelectGun(2);
+         m.Buy_Gun();
+       },
+       "Cash"},
+      {"medal gun", 10000, 10,
+       [](MM_manager& m) {
+         m.SelectGun(6);
+         m.Buy_Gun();
+       },
+       "Medal"},
+      {"medal buy", 10000, 10,
+       [](MM_manager& m) {
+         m.SelectGun(6);
+         m.WeaponUpgrade(2);
+       },
+       "Medal"},
+      {"gun upgrade", 1, 10000,
+       [](MM_manager& m) {
+         m.SelectGun(0);
+         m.WeaponUpgrade(1);
+       },
+       "Cash"},
+      {"grenade", 1, 10000,
+       [](MM_manager& m) {
+         m.openOtherItem("grenade");
+         m.Buy_OtherItem();
+       },
+       "Grenade"},
+      {"armor", 1, 10000,
+       [](MM_manager& m) {
+         m.openOtherItem("armor");
+         m.Buy_OtherItem();
+       },
+       "Armor"},
+      {"item upgrade", 10000, 1,
+       [](MM_manager& m) {
+         m.openOtherItem("armor");
+         m.ItemUpgrade();
+       },
+       "Medal"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -310,7 +349,9 @@ TEST_F(Armory, ArmorIsAffordableWhateverTheGrenadeCostsAndCountsSurviveReopening
   EXPECT_FALSE(on(m().CurrentGun));
   EXPECT_TRUE(on(W().BtnOtherItem));
   EXPECT_FALSE(on(W().BtnGuns));
-  auto buyPrice = [&] { return W().BtnOtherItem->findChild("BuyItem/Price")->getComponent<gw::ui::Text>()->text; };
+  auto buyPrice = [&] {
+    return W().BtnOtherItem->findChild("BuyItem/Price")->getComponent<gw::ui::Text>()->text;
+  };
   EXPECT_EQ(buyPrice(), "$100") << "the shown item's price";
   EXPECT_EQ(store().getInt(PrefKeys::upgradegrenade), 1) << "the first item page gives both items level 1";
   EXPECT_EQ(store().getInt(PrefKeys::upgradearmor), 1);

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/services/engine_services.h"
 #include "content/mission_build.h"
 #include "content/mission_content.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_service.h"
 #include "engine/physics/physics_service.h"
+#include "engine/services/engine_services.h"
 #include "game/mission/AllMissionInfo.h"
 
 namespace {
@@ -71,9 +71,11 @@ TEST(MissionContent, EveryShippedMissionLoadsBuildsAndCanBePlayed) {
     for (const auto& piece : m->setPieces) {
       content::FieldReader r;
       if (piece.kind == "car")
-        for (const char* key : {"at", "P1", "P2"}) reachable(r.point(piece.data, key, "", std::nullopt), std::string("car ") + key);
+        for (const char* key : {"at", "P1", "P2"})
+          reachable(r.point(piece.data, key, "", std::nullopt), std::string("car ") + key);
       if (piece.kind == "simpleZombies")
-        for (const auto& p : piece.data["points"]) reachable(r.point(nlohmann::json{{"p", p}}, "p", "", std::nullopt), "biting zombies' point");
+        for (const auto& p : piece.data["points"])
+          reachable(r.point(nlohmann::json{{"p", p}}, "p", "", std::nullopt), "biting zombies' point");
     }
     for (const auto& p : m->pickups) reachable(p.at, "a pick-up (" + p.kind + ")");
 
@@ -83,11 +85,15 @@ TEST(MissionContent, EveryShippedMissionLoadsBuildsAndCanBePlayed) {
       const float inside = m->ground.walkable - 4.0f;
       for (int side = 0; side < 4; ++side)
         for (float u : {-0.8f, -0.4f, 0.0f, 0.4f, 0.8f}) {
-          const glm::vec2 out = side == 0 ? glm::vec2(0, 1) : side == 1 ? glm::vec2(0, -1) : side == 2 ? glm::vec2(1, 0) : glm::vec2(-1, 0);
+          const glm::vec2 out = side == 0   ? glm::vec2(0, 1)
+                                : side == 1 ? glm::vec2(0, -1)
+                                : side == 2 ? glm::vec2(1, 0)
+                                            : glm::vec2(-1, 0);
           const glm::vec2 along{out.y, out.x};
           const glm::vec2 at = out * inside + along * (u * inside);
           const glm::vec3 from{at.x, content::groundHeight(*m, at.x, at.y) + 1.0f, at.y};
-          const auto hit = gw::physics::raycast(world, from, {out.x, 0.0f, out.y}, 7.0f, gw::physics::kAllLayers, false);
+          const auto hit =
+              gw::physics::raycast(world, from, {out.x, 0.0f, out.y}, 7.0f, gw::physics::kAllLayers, false);
           EXPECT_TRUE(hit.has_value()) << "open edge at " << at.x << ", " << at.y;
         }
     }
@@ -115,24 +121,30 @@ TEST(MissionContent, ABrokenFileFailsWithOneLineNamingFileMissionAndField) {
       {R"("type": "walker")", R"("type": "dragon")", "\"enemies.zombies[0].type\""},
       {R"("zombies": [)", R"("areas": [[]], "zombies": [)", "\"enemies.areas[0]\""},
       {R"("enemies")", R"("parts": [{"kind": "castle", "at": [1, 1]}], "enemies")", "\"parts[0].kind\""},
-      {R"("enemies")", R"("parts": [{"kind": "crate", "at": [1, 1], "color": [2, 0, 0]}], "enemies")", "\"parts[0].color\""},
+      {R"("enemies")", R"("parts": [{"kind": "crate", "at": [1, 1], "color": [2, 0, 0]}], "enemies")",
+       "\"parts[0].color\""},
       {R"("enemies")", R"("objectives": {"bombs": [{"yaw": 3}]}, "enemies")", "\"objectives.bombs[0].at\""},
       {R"("enemies")", R"("objectives": {"hostage": {"at": [1, 1], "runTo": [2, 2]}}, "enemies")",
        "\"objectives.hostage.RescueAfterKillEnemies\""},
-      {R"("enemies")", R"("otherobject": {"props": [], "deleteOnSkip": ["Dog"]}, "enemies")", "\"otherobject.deleteOnSkip[0]\""},
+      {R"("enemies")", R"("otherobject": {"props": [], "deleteOnSkip": ["Dog"]}, "enemies")",
+       "\"otherobject.deleteOnSkip[0]\""},
       {R"("enemies")", R"("setPieces": [{"kind": "nothing like it"}], "enemies")", "\"setPieces[0].kind\""},
-      {R"("enemies")", R"("setPieces": [{"kind": "laughingZombie", "at": [1, 1], "pack": [[2, 2], [3]]}], "enemies")",
+      {R"("enemies")",
+       R"("setPieces": [{"kind": "laughingZombie", "at": [1, 1], "pack": [[2, 2], [3]]}], "enemies")",
        "\"setPieces[0].pack[1]\""},
       {R"("enemies")", R"("setPieces": [{"kind": "snowman", "at": [1, 1], "seeDistance": 0}], "enemies")",
        "\"setPieces[0].seeDistance\""},
-      {R"("enemies")", R"("setPieces": [{"kind": "fallingBody", "yaw": 3}], "enemies")", "\"setPieces[0].at\""},
-      {R"("enemies")", R"("setPieces": [{"kind": "randomLook", "parts": ["Shed"], "colors": [[1, 0, 0]]}], "enemies")",
+      {R"("enemies")", R"("setPieces": [{"kind": "fallingBody", "yaw": 3}], "enemies")",
+       "\"setPieces[0].at\""},
+      {R"("enemies")",
+       R"("setPieces": [{"kind": "randomLook", "parts": ["Shed"], "colors": [[1, 0, 0]]}], "enemies")",
        "\"setPieces[0].colors\""},
       {R"("enemies")",
        R"("parts": [{"kind": "crate", "name": "Crate", "at": [1, 1]}],
           "setPieces": [{"kind": "randomLook", "parts": ["Crate", "Shed"], "colors": [[1, 0, 0], [0, 1, 0]]}], "enemies")",
        "\"setPieces[0].parts[1]\""},
-      {R"("enemies")", R"("setPieces": [{"kind": "timedParts", "parts": [{"kind": "crate", "at": [1, 1]}]}], "enemies")",
+      {R"("enemies")",
+       R"("setPieces": [{"kind": "timedParts", "parts": [{"kind": "crate", "at": [1, 1]}]}], "enemies")",
        "\"setPieces[0].parts[0].solid\""},
       {R"("enemies")", R"("setPieces": [{"kind": "timedParts", "time": -1, "parts": []}], "enemies")",
        "\"setPieces[0].time\""},

@@ -30,10 +30,12 @@ class SetPieces : public ::testing::Test {
   // A mission with these set pieces (and these parts), built, baked and with its waves out; the
   // player stands at `playerAt` looking along -z.
   void build(const std::string& pieces, const std::string& parts = "[]", glm::vec3 playerAt = {0, 0, 8}) {
-    const std::string text = R"({"mission": 4, "area": {"kind": "open", "ground": {"relief": 0}}, "parts": )" + parts +
-                             R"(, "PlayerPosition": {"at": [0, 8]},
+    const std::string text =
+        R"({"mission": 4, "area": {"kind": "open", "ground": {"relief": 0}}, "parts": )" + parts +
+        R"(, "PlayerPosition": {"at": [0, 8]},
       "FlyingCamera": {"movePath": [[0, 5, 0], [5, 5, 5]], "lookPath": [[0, 0], [1, 1]]},
-      "enemies": {}, "setPieces": )" + pieces + "}";
+      "enemies": {}, "setPieces": )" +
+        pieces + "}";
     mission = content::parseMission(text, "mission04.json");
     ASSERT_TRUE(mission.has_value()) << text;
     gw::installEngineServices(world, true);
@@ -85,7 +87,8 @@ TEST_F(SetPieces, TheSnowmanRisesWhenSeenAndTheZombieCarBurstsIt) {
 }
 
 TEST_F(SetPieces, FallingBodiesFallAsTheWavesStartAndLieStill) {
-  build(R"([{"kind": "fallingBody", "at": [0, -3], "yaw": 30}, {"kind": "fallingBody", "at": [2, -3], "look": 2}])");
+  build(
+      R"([{"kind": "fallingBody", "at": [0, -3], "yaw": 30}, {"kind": "fallingBody", "at": [2, -3], "look": 2}])");
   std::vector<gw::anim::AnimatorComponent*> bodies;
   for (Object* c : find("Enemies")->children())
     if (c->name() == "Fallen Body") bodies.push_back(c->getComponent<gw::anim::AnimatorComponent>());
@@ -101,8 +104,9 @@ TEST_F(SetPieces, FallingBodiesFallAsTheWavesStartAndLieStill) {
 }
 
 TEST_F(SetPieces, RandomLookGivesEachNamedPartOneOfItsColours) {
-  build(R"([{"kind": "randomLook", "parts": ["Wreck", "Box"], "colors": [[0.5, 0.1, 0.1], [0.1, 0.2, 0.5]]}])",
-        R"([{"kind": "car", "name": "Wreck", "at": [6, -6], "color": [0.3, 0.3, 0.3]},
+  build(
+      R"([{"kind": "randomLook", "parts": ["Wreck", "Box"], "colors": [[0.5, 0.1, 0.1], [0.1, 0.2, 0.5]]}])",
+      R"([{"kind": "car", "name": "Wreck", "at": [6, -6], "color": [0.3, 0.3, 0.3]},
             {"kind": "box", "name": "Box", "at": [-6, -6], "size": [1, 1, 1]},
             {"kind": "car", "name": "Untouched", "at": [-6, 6], "color": [0.3, 0.3, 0.3]}])");
   world.step(kDt);
@@ -124,7 +128,8 @@ TEST_F(SetPieces, RandomLookGivesEachNamedPartOneOfItsColours) {
 }
 
 TEST_F(SetPieces, TimedPartsStandFromTheStartAndAreGoneAfterTheirTime) {
-  build(R"([{"kind": "timedParts", "time": 3, "parts": [{"kind": "fire", "name": "Flare", "at": [0, 1, -4]}]}])");
+  build(
+      R"([{"kind": "timedParts", "time": 3, "parts": [{"kind": "fire", "name": "Flare", "at": [0, 1, -4]}]}])");
   ASSERT_NE(find("Set Pieces/Timed Parts/Flare"), nullptr);
   seconds(2.9f);
   EXPECT_NE(find("Set Pieces/Timed Parts"), nullptr);

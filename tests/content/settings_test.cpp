@@ -8,29 +8,29 @@
 
 #include <glm/geometric.hpp>
 
-#include "content/scenes.h"
 #include "content/caption_data.h"
+#include "content/scenes.h"
 #include "content/settings_display.h"
+#include "content/settings_pages.h"
+#include "engine/audio/audio_service.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/scene_components.h"
+#include "engine/services/engine_services.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_service.h"
+#include "engine/ui/widgets.h"
 #include "game/enemies/FacingtoCanera.h"
 #include "game/enemies/enemy_build.h"
+#include "game/menu/MM_manager.h"
 #include "game/mission/Captions.h"
 #include "game/mission/GP_manager.h"
 #include "game/mission/HudFeedback.h"
 #include "kit/cue_palette.h"
 #include "kit/minimap_marker.h"
-#include "engine/render/scene_components.h"
-#include "content/settings_pages.h"
-#include "engine/audio/audio_service.h"
-#include "engine/ui/ui_rect.h"
 #include "state/DisplaySettings.h"
 #include "state/PrefKeys.h"
-#include "engine/core/log.h"
-#include "engine/core/world.h"
-#include "engine/prefs/prefs.h"
-#include "engine/services/engine_services.h"
-#include "engine/ui/ui_service.h"
-#include "engine/ui/widgets.h"
-#include "game/menu/MM_manager.h"
 #include "state/scene_names.h"
 
 using gw::Object;
@@ -139,7 +139,8 @@ TEST_P(SettingsPanels, DisplaySettingsAreSavedRestoredAndApplied) {
     ASSERT_NE(panel.root, nullptr);
     panel.pages()->ShowPageNamed("Display");
     panel.step(1);
-    EXPECT_FLOAT_EQ(panel.world.service<gw::audio::AudioService>()->mixer().busVolume(DisplaySettings::kMusicBus), 1.0f)
+    EXPECT_FLOAT_EQ(
+        panel.world.service<gw::audio::AudioService>()->mixer().busVolume(DisplaySettings::kMusicBus), 1.0f)
         << "full music on a fresh profile";
     Object& page = panel.page("Display");
     for (const char* toggle : {"ColourSafe", "Captions"}) {
@@ -221,7 +222,8 @@ float apartForAll(glm::vec4 a, glm::vec4 b) {
   float least = 10.0f;
   for (int kind = 0; kind < 3; ++kind) {
     const glm::vec3 x = seenBy(kind, a), y = seenBy(kind, b);
-    least = std::min(least, std::max(std::abs(lightness(x) - lightness(y)), 3.0f * glm::distance(hue(x), hue(y))));
+    least = std::min(least,
+                     std::max(std::abs(lightness(x) - lightness(y)), 3.0f * glm::distance(hue(x), hue(y))));
   }
   return least;
 }
@@ -242,8 +244,8 @@ TEST(CuePalettes, TheColourSafeSetNeverLeansOnRedAgainstGreen) {
   };
   for (const auto& [what, ab] : pairs) EXPECT_GT(apartForAll(ab.first, ab.second), 0.2f) << what;
   const glm::vec4 night{0.05f, 0.05f, 0.07f, 1};
-  for (glm::vec4 c : {p.hitMarker, p.headMarker, p.killMarker, p.crosshairOnEnemy, p.health, p.lowHealth, p.healthGain,
-                      p.damageArc, p.lowTime, p.enemyBar, p.enemyMarker, p.objectiveMarker})
+  for (glm::vec4 c : {p.hitMarker, p.headMarker, p.killMarker, p.crosshairOnEnemy, p.health, p.lowHealth,
+                      p.healthGain, p.damageArc, p.lowTime, p.enemyBar, p.enemyMarker, p.objectiveMarker})
     EXPECT_GT(apartForAll(c, night), 0.4f) << "every cue stands out of the dark";
 }
 
@@ -270,7 +272,8 @@ TEST(CuePalettes, TheOptionRecoloursTheMissionsCuesAtOnce) {
     EXPECT_EQ(feedback->healthGain->color, p.healthGain);
     gp->CrossHairColer_red();
     EXPECT_EQ(colour(gp->GPMain.crossHair1), rgb(p.crosshairOnEnemy));
-    EXPECT_EQ(colour(gp->GPMain.crossHair1->findChild("Vertical")->ref()), rgb(p.crosshairOnEnemy)) << "the whole cross";
+    EXPECT_EQ(colour(gp->GPMain.crossHair1->findChild("Vertical")->ref()), rgb(p.crosshairOnEnemy))
+        << "the whole cross";
     gp->CrossHairColer_white();
     const auto bars = panel.world.findObjectsOfType<FacingtoCanera>();
     EXPECT_FALSE(bars.empty()) << "the mission's first zombies carry bars";
@@ -282,7 +285,8 @@ TEST(CuePalettes, TheOptionRecoloursTheMissionsCuesAtOnce) {
   panel.step(1);
   check(kit::kColourSafeCues, "colour-safe");
   for (const kit::MinimapBlip& b : kit::minimapBlips(panel.world))
-    EXPECT_EQ(b.color, b.icon == "enemy" ? kit::kColourSafeCues.enemyMarker : kit::kColourSafeCues.objectiveMarker);
+    EXPECT_EQ(b.color,
+              b.icon == "enemy" ? kit::kColourSafeCues.enemyMarker : kit::kColourSafeCues.objectiveMarker);
   EXPECT_EQ(gw::prefs().getInt(PrefKeys::opt_colour_safe), 1);
   panel.root->parent()->getComponent<content::DisplayOptions>()->ColourSafe(false);
   panel.step(1);
@@ -307,7 +311,8 @@ TEST(CaptionTable, LoadsAndNamesEachFault) {
       {R"({"captions":[{"clips":["A"],"text":"X"},{"clips":[3],"text":"Y"}]})",
        "t.json: captions[1].clips holds something that is not a clip name"},
       {R"({"captions":[{"clips":["A"]}]})", "t.json: captions[0].text missing or empty"},
-      {R"({"captions":[{"clips":["A"],"text":"X","range":-1}]})", "t.json: captions[0].range is not a positive number of metres"},
+      {R"({"captions":[{"clips":["A"],"text":"X","range":-1}]})",
+       "t.json: captions[0].range is not a positive number of metres"},
       {R"({"captions":[{"clips":["A"],"text":"X","tag":1}]})", "t.json: captions[0].tag is not a string"},
   };
   for (const Bad& b : bad) {
@@ -316,7 +321,8 @@ TEST(CaptionTable, LoadsAndNamesEachFault) {
     EXPECT_FALSE(content::parseCaptionRules(b.doc, "t.json"));
     EXPECT_EQ(gw::logCountOf(b.line, before), 1u);
   }
-  const auto ok = content::parseCaptionRules(R"({"captions":[{"clips":["A","B"],"text":"X","tag":"t","seconds":4}]})", "t.json");
+  const auto ok = content::parseCaptionRules(
+      R"({"captions":[{"clips":["A","B"],"text":"X","tag":"t","seconds":4}]})", "t.json");
   ASSERT_TRUE(ok);
   EXPECT_EQ(ok->at(0).clips.size(), 2u);
   EXPECT_FLOAT_EQ(ok->at(0).seconds, 4.0f);

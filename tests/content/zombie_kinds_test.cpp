@@ -62,15 +62,22 @@ TEST(ZombieKinds, EveryFaultOfABrokenTableIsOneLineNamingFileAndField) {
     std::vector<std::string> lines;  // the fields named, one line each
   };
   const Case cases[] = {
-      {[](nlohmann::json& j) { j["kinds"][1]["runSpeed"] = 40; }, {"\"kinds[1].runSpeed\" must be from 0.1 to 15 m/s (is 40)"}},
+      {[](nlohmann::json& j) { j["kinds"][1]["runSpeed"] = 40; },
+       {"\"kinds[1].runSpeed\" must be from 0.1 to 15 m/s (is 40)"}},
       {[](nlohmann::json& j) { j["kinds"][0].erase("hitPoints"); }, {"\"kinds[0].hitPoints\" is missing"}},
-      {[](nlohmann::json& j) { j["kinds"][4]["burstShots"] = 2.5; }, {"\"kinds[4].burstShots\" must be a whole number"}},
+      {[](nlohmann::json& j) { j["kinds"][4]["burstShots"] = 2.5; },
+       {"\"kinds[4].burstShots\" must be a whole number"}},
       {[](nlohmann::json& j) { j["kinds"][2]["side"] = "ghoul"; }, {"\"kinds[2].side\""}},
-      {[](nlohmann::json& j) { j["kinds"][2]["walkSpeed"] = 4.0; }, {"\"kinds[2].runSpeed\" must not be below walkSpeed"}},
+      {[](nlohmann::json& j) { j["kinds"][2]["walkSpeed"] = 4.0; },
+       {"\"kinds[2].runSpeed\" must not be below walkSpeed"}},
       {[](nlohmann::json& j) { j["kinds"][3]["hitpoints"] = 5; }, {"\"kinds[3].hitpoints\" is not a field"}},
-      {[](nlohmann::json& j) { j["kinds"][1]["look"]["shirt"] = {1, 2, 3}; }, {"\"kinds[1].look.shirt\""}},
+      {[](nlohmann::json& j) {
+         j["kinds"][1]["look"]["shirt"] = {1, 2, 3};
+       },
+       {"\"kinds[1].look.shirt\""}},
       {[](nlohmann::json& j) { j["kinds"][0]["moans"] = "ZombieMoan1"; }, {"\"kinds[0].moans\""}},
-      {[](nlohmann::json& j) { j["kinds"][3]["kind"] = "walker"; }, {"\"kinds[3].kind\" \"walker\" is given twice"}},
+      {[](nlohmann::json& j) { j["kinds"][3]["kind"] = "walker"; },
+       {"\"kinds[3].kind\" \"walker\" is given twice"}},
       {[](nlohmann::json& j) { j["kinds"].erase(2); }, {"\"kinds\" has no kind \"hunter\""}},
       {[](nlohmann::json& j) { j.erase("kinds"); }, {"\"kinds\" is missing"}},
       // Two faults in two entries: two lines.

@@ -187,7 +187,8 @@ TEST(DelayedCalls, ARepeatKeepsItsBeatWhenTheRateIsNotAWholeNumberOfFrames) {
     std::vector<double> expected;
     for (int k = 0; start + k * double(rate) <= frames.back(); ++k) {
       const double due = start + k * double(rate);
-      expected.push_back(*std::find_if(frames.begin(), frames.end(), [&](double f) { return f >= due - 1e-9; }));
+      expected.push_back(
+          *std::find_if(frames.begin(), frames.end(), [&](double f) { return f >= due - 1e-9; }));
     }
     ASSERT_EQ(t.at.size(), expected.size());
     for (std::size_t k = 0; k < expected.size(); ++k) EXPECT_DOUBLE_EQ(t.at[k], expected[k]) << "call " << k;

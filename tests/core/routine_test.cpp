@@ -47,7 +47,9 @@ struct Fixture : ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) w.step(kFrame);
   }
-  bool has(const std::string& s) const { return std::find(r->trace.begin(), r->trace.end(), s) != r->trace.end(); }
+  bool has(const std::string& s) const {
+    return std::find(r->trace.begin(), r->trace.end(), s) != r->trace.end();
+  }
 };
 }  // namespace
 

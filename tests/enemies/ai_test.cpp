@@ -137,16 +137,18 @@ TEST_P(HeardAfterLanding, ShotsSoonAfterALandingGoUnheard) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Landings, HeardAfterLanding,
-    ::testing::Values(LandingCase{"just landed", 0.0f, -1.0f}, LandingCase{"landed 0.4 s before", 0.4f, -1.0f},
-                      LandingCase{"landed 0.8 s before", 0.8f, 1.7f}, LandingCase{"landed 2.4 s before", 2.4f, 0.1f},
-                      LandingCase{"landed 4 s before", 4.0f, 0.0f}),
-    [](const auto& info) {
-      std::string name = info.param.what;
-      std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Landings, HeardAfterLanding,
+                         ::testing::Values(LandingCase{"just landed", 0.0f, -1.0f},
+                                           LandingCase{"landed 0.4 s before", 0.4f, -1.0f},
+                                           LandingCase{"landed 0.8 s before", 0.8f, 1.7f},
+                                           LandingCase{"landed 2.4 s before", 2.4f, 0.1f},
+                                           LandingCase{"landed 4 s before", 4.0f, 0.0f}),
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           std::erase_if(
+                               name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
+                           return name;
+                         });
 
 // An NPC fighting another NPC does not turn to the player's shots; alone, the same NPC does.
 TEST_F(AiTest, AnNpcEngagedWithAnotherNpcDoesNotHearThePlayer) {
@@ -155,7 +157,7 @@ TEST_F(AiTest, AnNpcEngagedWithAnotherNpcDoesNotHearThePlayer) {
     AI& a = npc({-8, 0, -10}, 2);
     a.listenRange = 30;
     AI* b = engaged ? &npc({-8, 0, -5}, 3) : nullptr;  // in plain view, in front of a
-    place(*player, {0, 0, 12});                           // inside the sealed room, 23 m away
+    place(*player, {0, 0, 12});                        // inside the sealed room, 23 m away
     seconds(1.5f);
     if (b) {
       ASSERT_EQ(a.target.get(), &b->object());
@@ -183,8 +185,8 @@ TEST_F(AiTest, CrouchAndProneShrinkTheNoticingRange) {
   };
   // attackRange 20: crouched 8 m (40 %), prone 6 m (30 %).
   const Case cases[] = {
-      {"standing at 15 m", 15, false, false, true},  {"crouched at 15 m", 15, true, false, false},
-      {"crouched at 7 m", 7, true, false, true},     {"prone at 7 m", 7, false, true, false},
+      {"standing at 15 m", 15, false, false, true}, {"crouched at 15 m", 15, true, false, false},
+      {"crouched at 7 m", 7, true, false, true},    {"prone at 7 m", 7, false, true, false},
       {"prone at 5 m", 5, false, true, true},
   };
   for (const Case& c : cases) {
@@ -353,7 +355,8 @@ TEST_F(AiTest, OrderedMovesAndFollowersStandWithTheirOwnLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     gw::Object& route = world.createObject("Route");
-    for (int i = 0; i < 2; ++i) world.createObject("Waypoint", &route).transform().localPosition = {10, 0, -16.0f + 6 * i};
+    for (int i = 0; i < 2; ++i)
+      world.createObject("Waypoint", &route).transform().localPosition = {10, 0, -16.0f + 6 * i};
     auto& group = route.addComponent<kit::WaypointGroup>();
     AI& ai = npc({10, 0, -16}, 1);
     ai.waypointGroup = &group;
@@ -453,10 +456,10 @@ TEST_F(AttackTest, SetSpeedPicksTheStateInBothAnimationVariants) {
     float stepInterval;
   };
   const Case cases[] = {
-      {false, false, 6, "Run", 0.5f},   {false, false, 1, "Walk", 0.8f},  {false, false, 0, "Idle", -1},
-      {false, true, 6, "Attack", 0.5f},  // the attack keeps playing
-      {true, false, 6, "Run", 0.5f},    {true, false, 1, "Walk", 0.8f},   {true, false, 0, "Idle", -1},
-      {true, true, 6, "Walk", 0.8f},     // ordered to run during "Attack": walks
+      {false, false, 6, "Run", 0.5f}, {false, false, 1, "Walk", 0.8f},
+      {false, false, 0, "Idle", -1},  {false, true, 6, "Attack", 0.5f},  // the attack keeps playing
+      {true, false, 6, "Run", 0.5f},  {true, false, 1, "Walk", 0.8f},
+      {true, false, 0, "Idle", -1},   {true, true, 6, "Walk", 0.8f},  // ordered to run during "Attack": walks
       {true, true, 0, "Attack", -1},
   };
   for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 #include "enemy_fixture.h"
-#include "kit/minimap_marker.h"
 #include "kit/character_damage.h"
 #include "kit/location_damage.h"
+#include "kit/minimap_marker.h"
 #include "kit/shot.h"
 #include "state/scene_names.h"
 
@@ -21,7 +21,9 @@ class DamageTest : public EnemyTest {
   kit::LocationDamage& zone(AI& ai, const char* name) {
     return *ai.object().findChild(name)->getComponent<kit::LocationDamage>();
   }
-  FacingtoCanera& bar(AI& ai) { return *ai.object().findChild("powerbar/redbar")->getComponent<FacingtoCanera>(); }
+  FacingtoCanera& bar(AI& ai) {
+    return *ai.object().findChild("powerbar/redbar")->getComponent<FacingtoCanera>();
+  }
 };
 
 TEST_F(DamageTest, TheBarShowsTheHitPointsBeforeEachHitAndZeroOnDeath) {

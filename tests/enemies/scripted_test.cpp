@@ -32,10 +32,13 @@ struct FlythroughCameraController : gw::Behaviour {
     ++ends;
     endedAt = static_cast<float>(world().time().time);
   }
-  static void bind(gw::Binder<FlythroughCameraController>& b) { b.op("delay", &FlythroughCameraController::delay); }
+  static void bind(gw::Binder<FlythroughCameraController>& b) {
+    b.op("delay", &FlythroughCameraController::delay);
+  }
 };
 
-std::shared_ptr<const gw::anim::AnimController> controller(std::initializer_list<const char*> states, int layers = 1) {
+std::shared_ptr<const gw::anim::AnimController> controller(std::initializer_list<const char*> states,
+                                                           int layers = 1) {
   auto c = std::make_shared<gw::anim::AnimController>();
   for (int l = 0; l < layers; ++l) {
     gw::anim::AnimLayerDesc layer;
@@ -55,7 +58,8 @@ class Scripted : public EnemyTest {
   }
   AI_For_Zombie& simpleZombie(glm::vec3 p, gw::Object* target = nullptr) {
     gw::Object& o = at("Zombie", p);
-    o.addComponent<gw::anim::AnimatorComponent>(controller({"Walk", "hit", "death1", "death2"}), gw::anim::SkeletonKind::Humanoid);
+    o.addComponent<gw::anim::AnimatorComponent>(controller({"Walk", "hit", "death1", "death2"}),
+                                                gw::anim::SkeletonKind::Humanoid);
     o.addComponent<gw::physics::CapsuleCollider>();
     auto& z = o.addComponent<AI_For_Zombie>();
     if (target) z.Target = target->ref();
@@ -155,7 +159,8 @@ TEST_F(Scripted, SpawnerUsesPointsOneTwoZeroOneAtTheIntervalAndNamesCopiesEnemy)
   frame();
   for (AI_For_Zombie* z : world.findObjectsOfType<AI_For_Zombie>()) {
     auto* agent = z->object().getComponent<gw::nav::NavMeshAgent>();
-    EXPECT_LT(glm::distance(agent->destination(), glm::vec3(0, 0, -8)), 0.3f) << "walks to where the target was";
+    EXPECT_LT(glm::distance(agent->destination(), glm::vec3(0, 0, -8)), 0.3f)
+        << "walks to where the target was";
   }
 }
 
@@ -225,12 +230,15 @@ TEST_F(Scripted, CarReachingP2StartsItsFireAndRemovesItsRidersTwoSecondsLater) {
   for (int i = 0; i < 2; ++i) {
     gw::Object& rider = at("Rider", {0, 1, 5}, &car);
     gw::Object& inner = at("Zombie", {0, 1, 5}, &rider);
-    inner.addComponent<gw::anim::AnimatorComponent>(controller({"Idle", "carattack"}), gw::anim::SkeletonKind::Humanoid);
+    inner.addComponent<gw::anim::AnimatorComponent>(controller({"Idle", "carattack"}),
+                                                    gw::anim::SkeletonKind::Humanoid);
     cm.Zombie.push_back(rider.ref());
   }
   frame();
   EXPECT_EQ(cm.behavior, "FirstTarget");
-  EXPECT_EQ(cm.Zombie[0].get()->findChild("Zombie")->getComponent<gw::anim::AnimatorComponent>()->currentState(), "carattack");
+  EXPECT_EQ(
+      cm.Zombie[0].get()->findChild("Zombie")->getComponent<gw::anim::AnimatorComponent>()->currentState(),
+      "carattack");
   car.transform().setPosition({0, 0, -4.6f});
   frame();
   EXPECT_EQ(cm.behavior, "SecondTarget");
@@ -276,17 +284,22 @@ TEST_F(Scripted, SnowmanHidesUntilSeenNearAndHidesAgainUnseenFar) {
   gw::Object& s = at("Snowman", {0, 0, 0});
   gw::Object& body = at("Body", {0, 1, 0}, &s);
   body.addComponent<gw::render::MeshRenderer>(gw::render::MeshDesc::sphere(0.6f));
-  body.addComponent<gw::anim::AnimatorComponent>(controller({"snowman_hide", "idle"}), gw::anim::SkeletonKind::Stacked);
+  body.addComponent<gw::anim::AnimatorComponent>(controller({"snowman_hide", "idle"}),
+                                                 gw::anim::SkeletonKind::Stacked);
   auto& sm = s.addComponent<snowman>();
   sm.targetObj = camObj.ref();
   sm.seeDistance = 20.0f;
-  struct Case { glm::vec3 camAt; float yaw; const char* want; };
+  struct Case {
+    glm::vec3 camAt;
+    float yaw;
+    const char* want;
+  };
   const Case cases[] = {
-      {{0, 1.5f, 30}, 0.0f, "hidden"},     // seen but too far
-      {{0, 1.5f, 10}, 180.0f, "hidden"},   // near but looking away
-      {{0, 1.5f, 10}, 0.0f, "idle"},       // seen near
-      {{0, 1.5f, 30}, 0.0f, "idle"},       // far but still seen
-      {{0, 1.5f, 30}, 180.0f, "hidden"},   // unseen and far
+      {{0, 1.5f, 30}, 0.0f, "hidden"},    // seen but too far
+      {{0, 1.5f, 10}, 180.0f, "hidden"},  // near but looking away
+      {{0, 1.5f, 10}, 0.0f, "idle"},      // seen near
+      {{0, 1.5f, 30}, 0.0f, "idle"},      // far but still seen
+      {{0, 1.5f, 30}, 180.0f, "hidden"},  // unseen and far
   };
   for (const Case& c : cases) {
     camObj.transform().setPosition(c.camAt);
@@ -330,15 +343,14 @@ TEST_F(Scripted, ICanSeeIsInsideTheViewportAndInFrontOfTheCamera) {
   frame();
   const float aspect = 16.0f / 9.0f;
   const float edgeX = 5.0f * aspect;  // at 5 m the view is 5 m above and below the middle
-  struct Case { glm::vec3 p; bool seen; };
+  struct Case {
+    glm::vec3 p;
+    bool seen;
+  };
   const Case cases[] = {
-      {{0, 0, -5}, true},
-      {{edgeX * 0.98f, 0, -5}, true},
-      {{edgeX * 1.02f, 0, -5}, false},
-      {{0, 4.9f, -5}, true},
-      {{0, 5.1f, -5}, false},
-      {{0, -5.1f, -5}, false},
-      {{0, 0, 5}, false},   // behind
+      {{0, 0, -5}, true},       {{edgeX * 0.98f, 0, -5}, true}, {{edgeX * 1.02f, 0, -5}, false},
+      {{0, 4.9f, -5}, true},    {{0, 5.1f, -5}, false},         {{0, -5.1f, -5}, false},
+      {{0, 0, 5}, false},  // behind
       {{0.1f, 0.1f, 5}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(ev.I_Can_See(c.p), c.seen) << c.p.x << " " << c.p.y << " " << c.p.z;
@@ -364,7 +376,8 @@ TEST_F(Scripted, ScreamingZombieScreamsWithinFourAndAHalfMetresAndIsGoneTwoSecon
   gw::Object& holder = at("Scream Zombie", {0, 0, 0});
   gw::Object& inner = at("Zombie", {0, 0, 0}, &holder);
   gw::Object& model = at("Zombie", {0, 0, 0}, &inner);
-  auto* a = &model.addComponent<gw::anim::AnimatorComponent>(controller({"Zombie Idle", "Scream"}), gw::anim::SkeletonKind::Humanoid);
+  auto* a = &model.addComponent<gw::anim::AnimatorComponent>(controller({"Zombie Idle", "Scream"}),
+                                                             gw::anim::SkeletonKind::Humanoid);
   auto& ac = holder.addComponent<AttackonCamera>();
   ac.Target = player->ref();
   frame();
@@ -381,7 +394,8 @@ TEST_F(Scripted, ScreamingZombieScreamsWithinFourAndAHalfMetresAndIsGoneTwoSecon
 TEST_F(Scripted, LaughingZombieAttacksWithinSixAndRemovesItsGroupTenSecondsLater) {
   gw::Object& group = at("All Zombie", {0, 0, 0});
   gw::Object& z = at("Laughing", {0, 0, 0}, &group);
-  auto* a = &z.addComponent<gw::anim::AnimatorComponent>(controller({"Idle", "attack"}), gw::anim::SkeletonKind::Humanoid);
+  auto* a = &z.addComponent<gw::anim::AnimatorComponent>(controller({"Idle", "attack"}),
+                                                         gw::anim::SkeletonKind::Humanoid);
   auto& el = z.addComponent<EvilLaughing3level>();
   el.Target = player->ref();
   el.AllZombie = group.ref();

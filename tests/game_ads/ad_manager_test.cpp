@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <thread>
 
-#include "tests/game_ads/game_ads_support.h"
 #include "state/scene_names.h"
+#include "tests/game_ads/game_ads_support.h"
 
 namespace game_ads_test {
 namespace {
@@ -40,8 +40,9 @@ TEST_P(IdChoice, PicksOneSetOfIdsAndSaysWhich) {
   EXPECT_TRUE(m.object().activeSelf());
   EXPECT_EQ(gw::ads::MobileAds::requestConfiguration().testDeviceIds, config.testDevices);
   const std::string s = c.suffix;
-  EXPECT_EQ(matching(logged(), "Zuvo: ad"), (Lines{"Zuvo: ad mob is initialized", "Zuvo: ads shown app open " + s,
-                                                  "Zuvo: ads shown interstitial " + s, "Zuvo: ads shown rewarded " + s}));
+  EXPECT_EQ(matching(logged(), "Zuvo: ad"),
+            (Lines{"Zuvo: ad mob is initialized", "Zuvo: ads shown app open " + s,
+                   "Zuvo: ads shown interstitial " + s, "Zuvo: ads shown rewarded " + s}));
   ASSERT_TRUE(m.interstitialAd && m.rewardedAd);
   EXPECT_EQ(m.interstitialAd->adUnitId(), ids.interstitial);
   EXPECT_EQ(m.rewardedAd->adUnitId(), ids.rewarded);
@@ -193,8 +194,9 @@ TEST_F(AdsWorld, FailedInterstitialLoadsEachRaiseAndRetryWithAGrowingCappedDelay
   for (int i = 0; i + 1 < kFailures; ++i)
     EXPECT_NEAR(raisedAt[i + 1] - raisedAt[i], expected[i], 3 * kDt) << "retry " << i;
   EXPECT_EQ(std::count(seen.begin(), seen.end(), "interstitial"), kFailures);
-  EXPECT_EQ(matching(logged(), "Zuvo: HandleFailedToReceiveAd event received with message: {\"Code\":2").size(),
-            static_cast<std::size_t>(kFailures));
+  EXPECT_EQ(
+      matching(logged(), "Zuvo: HandleFailedToReceiveAd event received with message: {\"Code\":2").size(),
+      static_cast<std::size_t>(kFailures));
   EXPECT_TRUE(m.interstitialAd->isLoaded());
   EXPECT_FLOAT_EQ(m.interstitialRetryDelay(), 1.0f);
 }
@@ -229,8 +231,9 @@ TEST_F(AdsWorld, AppOpenLoadRaisesOnTheCallbackThreadBeforeItsLogLineAndIsNeverL
   frames(2);
   EXPECT_EQ(seen, (Lines{"shown"}));
   EXPECT_FALSE(m.IsAppOpenAdAvailable());
-  for (const char* line : {"Zuvo: app open shown", "Zuvo: Displayed app open ad", "Zuvo: Recorded ad impression",
-                           "Zuvo: Received paid event. (currency: USD, value: 1000", "Zuvo: Closed app open ad"})
+  for (const char* line :
+       {"Zuvo: app open shown", "Zuvo: Displayed app open ad", "Zuvo: Recorded ad impression",
+        "Zuvo: Received paid event. (currency: USD, value: 1000", "Zuvo: Closed app open ad"})
     EXPECT_TRUE(logged(line)) << line;
 
   m.ShowAppOpenAd();
@@ -302,9 +305,15 @@ TEST_P(Covering, TimeStandsStillUnderTheAdAndTheGrantsRestartComesAfter) {
   // The rewarded offer stops time before its ad; the others come over a running game.
   world->setTimeScale(format == gw::ads::AdFormat::Rewarded ? 0.0f : 1.0f);
   switch (format) {
-    case gw::ads::AdFormat::Rewarded: m.ShowRewardedAd(); break;
-    case gw::ads::AdFormat::Interstitial: m.ShowInterstitialAd(); break;
-    case gw::ads::AdFormat::AppOpen: m.ShowAppOpenAd(); break;
+    case gw::ads::AdFormat::Rewarded:
+      m.ShowRewardedAd();
+      break;
+    case gw::ads::AdFormat::Interstitial:
+      m.ShowInterstitialAd();
+      break;
+    case gw::ads::AdFormat::AppOpen:
+      m.ShowAppOpenAd();
+      break;
   }
   frames(2);
   ASSERT_TRUE(net->showing().has_value());

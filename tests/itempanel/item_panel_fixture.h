@@ -15,12 +15,12 @@
 #include "engine/ui/ui_service.h"
 #include "game/mission/ExtraItemADs.h"
 #include "game/mission/GP_animation.h"
-#include "state/PlayerPref.h"
-#include "state/PrefKeys.h"
 #include "kit/camera_control.h"
 #include "kit/fps_player.h"
 #include "kit/player_weapons.h"
 #include "kit/weapon_behavior.h"
+#include "state/PlayerPref.h"
+#include "state/PrefKeys.h"
 #include "state/scene_names.h"
 
 class ItemPanelTest : public ::testing::Test {
@@ -86,7 +86,8 @@ class ItemPanelTest : public ::testing::Test {
     tasks->TargetTask = makeBanner("TargetTask");
     tasks->ExtraTaskComplete = makeBanner("ExtraTaskComplete");
     tasks->TxtTargetTask = &world.createObject("TxtTargetTask", canvasObj).addComponent<gw::ui::Text>();
-    tasks->TxtExtraTaskComple = &world.createObject("TxtExtraTaskComple", canvasObj).addComponent<gw::ui::Text>();
+    tasks->TxtExtraTaskComple =
+        &world.createObject("TxtExtraTaskComple", canvasObj).addComponent<gw::ui::Text>();
   }
 
   void TearDown() override { PlayerPref::Health = 0; }

@@ -11,28 +11,82 @@ using Banner = gw::Ref<gw::ui::UiPanelAnim>;
 // scene's wiring silently, so they are checked against the contract.
 TEST(ItemPanelNames, EveryNamedOperationAndFieldIsBound) {
   const gw::TypeInfo& items = ExtraItemADs::staticType();
-  for (const char* op :
-       {"healthAnimate_in", "healthAnimate_out", "BulletAnimate_in", "bulletAnimate_out", "Lackofcashw",
-        "lackofcash_out", "delaytimetozero", "useButon_health", "useButon_Bullet", "shopCashAnaimation", "stopsound",
-        "HealthAdsByVedioAds", "BulletAdsByVedioAds", "useButon_healthVideoAd", "useButon_bulletsVideoAd",
-        "Resetmagzine", "healthPick_in", "healthPick_out", "healthfull_in", "healthFull_out", "MagazineFull_in",
-        "MagazineFull_out", "ammoPick_in", "ammoPick_out", "armorPick_in", "armorPick_out", "headshoot_in",
-        "headshoot_out", "FreeGrenade_in", "FreeGrenade_out", "MinesNearby_in", "Minesnearby_out",
-        "ExtraTextShow_in", "ExtraTextShow_out"})
+  for (const char* op : {"healthAnimate_in",
+                         "healthAnimate_out",
+                         "BulletAnimate_in",
+                         "bulletAnimate_out",
+                         "Lackofcashw",
+                         "lackofcash_out",
+                         "delaytimetozero",
+                         "useButon_health",
+                         "useButon_Bullet",
+                         "shopCashAnaimation",
+                         "stopsound",
+                         "HealthAdsByVedioAds",
+                         "BulletAdsByVedioAds",
+                         "useButon_healthVideoAd",
+                         "useButon_bulletsVideoAd",
+                         "Resetmagzine",
+                         "healthPick_in",
+                         "healthPick_out",
+                         "healthfull_in",
+                         "healthFull_out",
+                         "MagazineFull_in",
+                         "MagazineFull_out",
+                         "ammoPick_in",
+                         "ammoPick_out",
+                         "armorPick_in",
+                         "armorPick_out",
+                         "headshoot_in",
+                         "headshoot_out",
+                         "FreeGrenade_in",
+                         "FreeGrenade_out",
+                         "MinesNearby_in",
+                         "Minesnearby_out",
+                         "ExtraTextShow_in",
+                         "ExtraTextShow_out"})
     EXPECT_NE(items.findOp(op), nullptr) << op;
   EXPECT_EQ(items.findOp("shopCashAnaimation")->arg, gw::ArgKind::Float);
-  for (const char* field :
-       {"m_Canvas", "Cash", "AmmoEquiped", "armorEquiped", "healthEquiped", "healthFull", "HeadShoot", "MagazineFull",
-        "FreeGrenade", "FreeArmor", "EnjoyingWindow", "RateusWindow", "TextMinesNearby", "TextExtraWarning", "TxtCash",
-        "counting", "AudioHeadShoot", "AudioSwipe", "player", "TxtAmo", "LackoffCash_Health", "LackoffCash_Bullet",
-        "Grenade_amo", "health", "Lackofcash", "bullets", "isHealthAlertShown", "isBulletAlertShown", "weaponObj",
-        "WeaponBehaviorComponent", "PlayerWeaponsComponent", "currentWeapon"})
+  for (const char* field : {"m_Canvas",
+                            "Cash",
+                            "AmmoEquiped",
+                            "armorEquiped",
+                            "healthEquiped",
+                            "healthFull",
+                            "HeadShoot",
+                            "MagazineFull",
+                            "FreeGrenade",
+                            "FreeArmor",
+                            "EnjoyingWindow",
+                            "RateusWindow",
+                            "TextMinesNearby",
+                            "TextExtraWarning",
+                            "TxtCash",
+                            "counting",
+                            "AudioHeadShoot",
+                            "AudioSwipe",
+                            "player",
+                            "TxtAmo",
+                            "LackoffCash_Health",
+                            "LackoffCash_Bullet",
+                            "Grenade_amo",
+                            "health",
+                            "Lackofcash",
+                            "bullets",
+                            "isHealthAlertShown",
+                            "isBulletAlertShown",
+                            "weaponObj",
+                            "WeaponBehaviorComponent",
+                            "PlayerWeaponsComponent",
+                            "currentWeapon"})
     EXPECT_NE(items.findField(field), nullptr) << field;
   const gw::TypeInfo& tasks = GP_animation::staticType();
-  for (const char* op : {"TargetTaskTextShow", "TargetTaskTextHide", "ExtraTaskCompleteShow", "ExtraTaskCompleteHide"})
+  for (const char* op :
+       {"TargetTaskTextShow", "TargetTaskTextHide", "ExtraTaskCompleteShow", "ExtraTaskCompleteHide"})
     EXPECT_NE(tasks.findOp(op), nullptr) << op;
   EXPECT_EQ(tasks.findOp("ExtraTaskCompleteShow")->arg, gw::ArgKind::String);
-  for (const char* field : {"m_Canvas", "TargetTask", "ExtraTaskComplete", "TxtTargetTask", "TxtExtraTaskComple"})
+  for (const char* field :
+       {"m_Canvas", "TargetTask", "ExtraTaskComplete", "TxtTargetTask", "TxtExtraTaskComple"})
     EXPECT_NE(tasks.findField(field), nullptr) << field;
 }
 
@@ -314,7 +368,8 @@ TEST_F(ItemPanelTest, MagazineRefreshWritesTheAmmunitionText) {
 
 TEST_F(ItemPanelTest, CashDisplayShowsWholeNumbersAndStaysIn) {
   frame();
-  const std::pair<float, const char*> cases[] = {{149.7f, "149"}, {250.0f, "250"}, {0.4f, "0"}, {1234.99f, "1234"}};
+  const std::pair<float, const char*> cases[] = {
+      {149.7f, "149"}, {250.0f, "250"}, {0.4f, "0"}, {1234.99f, "1234"}};
   for (auto [value, text] : cases) {
     ASSERT_TRUE(panel->callOp("shopCashAnaimation", value));
     EXPECT_EQ(panel->TxtCash->text, text);
@@ -322,7 +377,8 @@ TEST_F(ItemPanelTest, CashDisplayShowsWholeNumbersAndStaysIn) {
   seconds(0.5f);
   ASSERT_EQ(panel->Cash->state(), gw::ui::UiPanelAnim::State::Shown);
   panel->shopCashAnaimation(10);
-  EXPECT_EQ(panel->Cash->state(), gw::ui::UiPanelAnim::State::Shown) << "a shown display is not slid in again";
+  EXPECT_EQ(panel->Cash->state(), gw::ui::UiPanelAnim::State::Shown)
+      << "a shown display is not slid in again";
   panel->Cash->object().setActive(false);
   panel->shopCashAnaimation(9);
   EXPECT_TRUE(shown(panel->Cash)) << "a hidden one is";
@@ -359,8 +415,10 @@ TEST_F(ItemPanelTest, BannersHideAfterTheirDelays) {
                                : static_cast<gw::Behaviour&>(*panel);
     ASSERT_TRUE(owner.callOp(c.show, std::string("1/2 computers destroyed"))) << c.show;
     EXPECT_TRUE(shown(c.banner())) << c.show;
-    if (auto* s = c.sound()) EXPECT_TRUE(s->isPlaying()) << c.show;
-    else EXPECT_FALSE(panel->AudioSwipe->isPlaying() || panel->AudioHeadShoot->isPlaying()) << c.show;
+    if (auto* s = c.sound())
+      EXPECT_TRUE(s->isPlaying()) << c.show;
+    else
+      EXPECT_FALSE(panel->AudioSwipe->isPlaying() || panel->AudioHeadShoot->isPlaying()) << c.show;
     seconds(c.hideAfter - 0.1f);
     EXPECT_TRUE(shown(c.banner())) << c.show << " before its delay";
     seconds(0.2f);
@@ -390,7 +448,8 @@ TEST_F(ItemPanelTest, BulletActionsWithoutAWeaponSpendNothing) {
   PlayerPref::CurrentGunIndex = 5;  // no such position in the weapon list
   setCash(1000);
   const std::size_t from = gw::logCount();
-  for (const char* op : {"useButon_Bullet", "BulletAdsByVedioAds", "useButon_bulletsVideoAd", "Resetmagzine"}) {
+  for (const char* op :
+       {"useButon_Bullet", "BulletAdsByVedioAds", "useButon_bulletsVideoAd", "Resetmagzine"}) {
     panel->BulletAnimate_in();
     ASSERT_TRUE(panel->callOp(op)) << op;
     EXPECT_EQ(savedCash(), 1000) << op;

@@ -36,7 +36,8 @@ TEST(Actions, DesktopKeysMapToActionsAndEdgesLastOneFrame) {
 TEST(Actions, NamesRoundTripAndAreDeclaredOnThePlatform) {
   gw::World w;
   installActions(w);
-  EXPECT_EQ(platformOf(w)->actionNames.find("grenade"), std::optional<std::size_t>(std::size_t(Action::Grenade)));
+  EXPECT_EQ(platformOf(w)->actionNames.find("grenade"),
+            std::optional<std::size_t>(std::size_t(Action::Grenade)));
   for (std::size_t i = 0; i < static_cast<std::size_t>(Action::Count); ++i) {
     auto a = static_cast<Action>(i);
     EXPECT_EQ(actionFromName(actionName(a)), a);

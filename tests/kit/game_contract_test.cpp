@@ -76,7 +76,8 @@ TEST(KitContract, AMisspeltTypeFailsAtSceneBuild) {
   gw::logClear();
   gw::World world;
   kit::contract::installContractCheck(world, Names{types, ops, fields});
-  world.registerScene("Level", 0, [](gw::World& w) { w.createObject("Thing").addComponent<ContractStandIn>(); });
+  world.registerScene("Level", 0,
+                      [](gw::World& w) { w.createObject("Thing").addComponent<ContractStandIn>(); });
   ASSERT_TRUE(world.loadSceneNow("Level"));
   const std::string line = "kit contract: no type \"Hostag\" in the reflection registry";
   EXPECT_EQ(gw::logCountOf(line), 1u);

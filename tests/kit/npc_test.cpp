@@ -107,7 +107,8 @@ TEST_F(NpcTest, OnlyAKillingShotReportsItsLength) {
   // A blast kill reports no shot length.
   auto& other = makeNpc("zombie2", {5, 0, 0}, 2);
   frame();
-  other.object().getComponent<kit::CharacterDamage>()->ApplyDamage(500.0f, {}, from, shooter.ref(), true, true);
+  other.object().getComponent<kit::CharacterDamage>()->ApplyDamage(500.0f, {}, from, shooter.ref(), true,
+                                                                   true);
   EXPECT_EQ(manager->distances.size(), 1u);
   EXPECT_EQ(manager->count("KillEnemy"), 2);
 }
@@ -128,10 +129,10 @@ TEST_F(NpcTest, FindClosestTargetPerFactionAndStance) {
   struct Case {
     const char* what;
     int myFaction;
-    int otherFaction;     // NPC at 8 m
+    int otherFaction;  // NPC at 8 m
     float playerDist;
     bool crouched, prone, heard, hunt;
-    const char* expect;   // "player", "npc" or "none"
+    const char* expect;  // "player", "npc" or "none"
   };
   // Searching within 20 m, sneakRangeMod 0.4: crouched 8 m, prone 6 m.
   const Case cases[] = {
@@ -176,8 +177,8 @@ TEST_F(NpcTest, GridSearchFindsTheSameNearestHostileAsALookAtEveryone) {
   gw::Random rnd(11);
   std::vector<AI*> npcs;
   for (int i = 0; i < 300; ++i)
-    npcs.push_back(&makeNpc("npc", {rnd.range(-100.0f, 100.0f), rnd.range(0.0f, 2.0f), rnd.range(-100.0f, 100.0f)},
-                            1 + i % 3));
+    npcs.push_back(&makeNpc(
+        "npc", {rnd.range(-100.0f, 100.0f), rnd.range(0.0f, 2.0f), rnd.range(-100.0f, 100.0f)}, 1 + i % 3));
   player->transform().setPosition({5000, 0, 5000});  // out of every search
   for (int q = 0; q < 60; ++q) {
     AI& me = *npcs[std::size_t(q * 5)];

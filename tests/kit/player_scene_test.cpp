@@ -5,11 +5,11 @@
 #include "engine/platform/platform_service.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/scene_components.h"
-#include "kit/npc_agent.h"
 #include "kit/actions.h"
 #include "kit/camera_control.h"
 #include "kit/grenade.h"
 #include "kit/input_control.h"
+#include "kit/npc_agent.h"
 #include "kit/pickups.h"
 #include "kit/smooth_mouse_look.h"
 #include "kit/weapon_effects.h"
@@ -186,7 +186,9 @@ struct HeadShoot : gw::Behaviour {
 struct ComputerDestroy : gw::Behaviour {
   GW_COMPONENT(ComputerDestroy, gw::Behaviour)
  public:
-  static void bind(gw::Binder<ComputerDestroy>& b) { b.op("FireAtComputer", &ComputerDestroy::FireAtComputer); }
+  static void bind(gw::Binder<ComputerDestroy>& b) {
+    b.op("FireAtComputer", &ComputerDestroy::FireAtComputer);
+  }
   void FireAtComputer() { record("FireAtComputer"); }
 };
 
@@ -204,8 +206,8 @@ TEST_F(LevelTest, OneRoundReachesTheGameComponentsInOrder) {
   spawnPlayer();
   seconds(0.5f);  // the gun is drawn
   tap(Action::Fire);
-  EXPECT_EQ(calls, (std::vector<std::string>{"Hostage.Die at 72", "ApplyDemange 28 at 72", "HeadShotf 28 at 72",
-                                             "FireAtComputer at 72"}))
+  EXPECT_EQ(calls, (std::vector<std::string>{"Hostage.Die at 72", "ApplyDemange 28 at 72",
+                                             "HeadShotf 28 at 72", "FireAtComputer at 72"}))
       << "the damage component first, then the root's hostage and the body's game parts";
   g_calls = nullptr;
   g_body = nullptr;
@@ -562,7 +564,11 @@ std::vector<float> scriptedRun() {
   }
   const glm::vec3 p = player.transform().position();
   auto* weapons = player.getComponentInChildren<kit::PlayerWeapons>(true);
-  return {p.x, p.y, p.z, cd.hitPoints, static_cast<float>(weapons->current()->bulletsLeft),
+  return {p.x,
+          p.y,
+          p.z,
+          cd.hitPoints,
+          static_cast<float>(weapons->current()->bulletsLeft),
           w.find(scene::kFpsCamera)->getComponent<kit::SmoothMouseLook>()->rotationX};
 }
 
@@ -578,8 +584,8 @@ TEST(ZoomSensitivity, FollowsTheScopeTable) {
     int fov;
     float expect;
   };
-  const Case cases[] = {{-3, 0.1f}, {4, 0.1f}, {5, 0.2f},  {8, 0.2f},  {9, 0.3f},  {13, 0.3f},
-                        {14, 0.4f}, {15, 0.5f}, {16, 0.6f}, {17, 0.7f}, {18, 0.7f}, {19, 0.8f},
+  const Case cases[] = {{-3, 0.1f}, {4, 0.1f},  {5, 0.2f},  {8, 0.2f},  {9, 0.3f},   {13, 0.3f},
+                        {14, 0.4f}, {15, 0.5f}, {16, 0.6f}, {17, 0.7f}, {18, 0.7f},  {19, 0.8f},
                         {21, 0.8f}, {22, 0.9f}, {24, 0.9f}, {25, 1.0f}, {26, 0.55f}, {90, 0.55f}};
   for (const Case& c : cases) EXPECT_FLOAT_EQ(kit::zoomSensitivity(c.fov, 0.55f), c.expect) << c.fov;
 }

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
-#include "state/PlayerPref.h"
 #include "kit/mission_hooks.h"
+#include "state/PlayerPref.h"
 #include "state/scene_names.h"
 
 struct StandInManager : gw::Behaviour, kit::MissionHooks {

@@ -1,5 +1,4 @@
 #include "engine/prefs/prefs.h"
-#include "state/PrefKeys.h"
 #include "kit/character_damage.h"
 #include "kit/input_control.h"
 #include "kit/location_damage.h"
@@ -7,6 +6,7 @@
 #include "kit/shot.h"
 #include "kit/weapon_behavior.h"
 #include "stand_in.h"
+#include "state/PrefKeys.h"
 
 namespace {
 
@@ -17,8 +17,7 @@ TEST(Upgrade, EachLevelAboveOneAddsATenthCutToAWholeNumber) {
     float expect;
   };
   const Case cases[] = {
-      {25, 0, 25}, {25, 1, 25}, {25, 2, 27}, {25, 3, 30}, {25, 4, 32},
-      {35, 3, 42}, {7, 4, 9},   {12.5f, 1, 12},
+      {25, 0, 25}, {25, 1, 25}, {25, 2, 27}, {25, 3, 30}, {25, 4, 32}, {35, 3, 42}, {7, 4, 9}, {12.5f, 1, 12},
   };
   for (const auto& c : cases)
     EXPECT_FLOAT_EQ(kit::upgradedStat(c.base, c.level), c.expect) << c.base << " level " << c.level;

@@ -8,16 +8,16 @@
 #include <functional>
 #include <set>
 
-#include "engine/services/engine_services.h"
 #include "content/maze_area.h"
 #include "content/mission_build.h"
 #include "content/mission_content.h"
 #include "engine/core/log.h"
-#include "engine/render/scene_components.h"
-#include "game/mission/AllMissionInfo.h"
 #include "engine/nav/nav_service.h"
 #include "engine/physics/components.h"
+#include "engine/render/scene_components.h"
+#include "engine/services/engine_services.h"
 #include "game/maze/MGMazeGenerator.h"
+#include "game/mission/AllMissionInfo.h"
 
 namespace {
 
@@ -75,7 +75,8 @@ TEST(MazeArea, WallsStandWhereTheRoomIsClosed) {
       // Walk the mesh from the middle of the room straight out through side d's middle.
       const glm::vec3 dir(float(maze::kStepX[std::size_t(d)]), 0.0f, float(maze::kStepY[std::size_t(d)]));
       const gw::nav::NavHit hit = g.mesh().raycast(c, c + dir * (float(len) * 0.5f + 0.5f));
-      if (r->HasDirection(d) && g.gen->getRoomAt(r->genPosX + maze::kStepX[std::size_t(d)], r->genPosY + maze::kStepY[std::size_t(d)])) {
+      if (r->HasDirection(d) && g.gen->getRoomAt(r->genPosX + maze::kStepX[std::size_t(d)],
+                                                 r->genPosY + maze::kStepY[std::size_t(d)])) {
         EXPECT_FALSE(hit.hit) << r->object().name() << " should open " << d;
         ++open;
       } else if (!r->HasDirection(d)) {
@@ -141,7 +142,8 @@ TEST(MazeMission, TheCastGoesWhereItsRulesSay) {
         return;
       }
       EXPECT_TRUE(ruleTakes(*gen, place[key], r)) << what << " in " << r->object().name();
-      EXPECT_NEAR(glm::distance(at - content::roomCentre(*r, gen->roomWallLength), fileAt), 0.0f, 1e-4f) << what;
+      EXPECT_NEAR(glm::distance(at - content::roomCentre(*r, gen->roomWallLength), fileAt), 0.0f, 1e-4f)
+          << what;
     };
     std::set<const MGMazeRoom*> used;
     for (std::size_t i = 0; i < a.zombies.size(); ++i) {
@@ -150,9 +152,12 @@ TEST(MazeMission, TheCastGoesWhereItsRulesSay) {
     }
     EXPECT_GE(used.size(), 4u) << "the zombies are spread over the rooms";
     for (std::size_t k = 0; k < a.areas.size(); ++k)
-      for (std::size_t i = 0; i < a.areas[k].size(); ++i) check("areas", a.areas[k][i].at, m->areas[k][i].at, a.areas[k][i].name);
-    for (std::size_t i = 0; i < a.spawners.size(); ++i) check("spawners", a.spawners[i].at, m->spawners[i].at, "spawner");
-    for (std::size_t i = 0; i < a.bombs.size(); ++i) check("bombs", a.bombs[i].at, m->bombs[i].at, a.bombs[i].name);
+      for (std::size_t i = 0; i < a.areas[k].size(); ++i)
+        check("areas", a.areas[k][i].at, m->areas[k][i].at, a.areas[k][i].name);
+    for (std::size_t i = 0; i < a.spawners.size(); ++i)
+      check("spawners", a.spawners[i].at, m->spawners[i].at, "spawner");
+    for (std::size_t i = 0; i < a.bombs.size(); ++i)
+      check("bombs", a.bombs[i].at, m->bombs[i].at, a.bombs[i].name);
     if (a.finalZombie) check("FinalZombie", a.finalZombie->at, m->finalZombie->at, "the final zombie");
     // Unplaced, the player stays in the start room.
     EXPECT_EQ(roomHolding(*gen, a.playerAt), gen->map[0].get());
@@ -193,7 +198,8 @@ TEST(MazeMission, RulesPickTheRoomsTheySay) {
     EXPECT_LE(distOf(r), 3);
   }
   // Past the far end of the maze: the farthest rooms.
-  for (const MGMazeRoom* r : content::roomsForRule(gen, nlohmann::json{{"from", farthest + 5}})) EXPECT_EQ(distOf(r), farthest);
+  for (const MGMazeRoom* r : content::roomsForRule(gen, nlohmann::json{{"from", farthest + 5}}))
+    EXPECT_EQ(distOf(r), farthest);
 }
 
 TEST(MazeMission, BuildsBakesAndEveryoneCanBeReached) {
@@ -255,7 +261,8 @@ TEST(MazeMission, BuildsBakesAndEveryoneCanBeReached) {
           EXPECT_TRUE(ruleTakes(*gen, place[key], r)) << spot.name << " in " << r->object().name();
         }
         EXPECT_EQ(nav->mesh().findPath(start, o->transform().position() + glm::vec3(0, 0, 1.5f)).status,
-                  gw::nav::PathStatus::Complete) << spot.name;
+                  gw::nav::PathStatus::Complete)
+            << spot.name;
       }
   }
 }
@@ -267,13 +274,19 @@ TEST(MazeMission, AFaultyMazeAreaIsOneLineNamingTheField) {
   };
   const Case cases[] = {
       {R"({"kind": "maze", "roomsCountToGenerate": 10})", "field \"area.randomSeed\" is missing"},
-      {R"({"kind": "maze", "randomSeed": 3, "templates": "hospital"})", "field \"area.templates\" must be \"catacombs\""},
-      {R"({"kind": "maze", "randomSeed": 3, "roomWallLength": 4})", "field \"area.roomWallLength\" must be a whole number of 6 or more"},
-      {R"({"kind": "maze", "randomSeed": 3, "place": {"hostage": "finish"}})", "field \"area.place.hostage\" names nothing a maze places"},
-      {R"({"kind": "maze", "randomSeed": 3, "place": {"bombs": "altar"}})", "field \"area.place.bombs\" must be \"start\""},
-      {R"({"kind": "maze", "randomSeed": 3, "place": {"zombies": {"from": 4, "to": 2}}})", "field \"area.place.zombies.to\" must not be below from"},
+      {R"({"kind": "maze", "randomSeed": 3, "templates": "hospital"})",
+       "field \"area.templates\" must be \"catacombs\""},
+      {R"({"kind": "maze", "randomSeed": 3, "roomWallLength": 4})",
+       "field \"area.roomWallLength\" must be a whole number of 6 or more"},
+      {R"({"kind": "maze", "randomSeed": 3, "place": {"hostage": "finish"}})",
+       "field \"area.place.hostage\" names nothing a maze places"},
+      {R"({"kind": "maze", "randomSeed": 3, "place": {"bombs": "altar"}})",
+       "field \"area.place.bombs\" must be \"start\""},
+      {R"({"kind": "maze", "randomSeed": 3, "place": {"zombies": {"from": 4, "to": 2}}})",
+       "field \"area.place.zombies.to\" must not be below from"},
   };
-  const std::string rest = R"(, "PlayerPosition": {"at": [0, 0]}, "FlyingCamera": {"movePath": [[0, 5, 0], [0, 2, 0]], "lookPath": [[0, 0, -1], [0, 1, -2]]}, "enemies": {}})";
+  const std::string rest =
+      R"(, "PlayerPosition": {"at": [0, 0]}, "FlyingCamera": {"movePath": [[0, 5, 0], [0, 2, 0]], "lookPath": [[0, 0, -1], [0, 1, -2]]}, "enemies": {}})";
   for (const Case& c : cases) {
     const std::size_t since = gw::logCount();
     const std::string text = std::string(R"({"mission": 9, "area": )") + c.area + rest;

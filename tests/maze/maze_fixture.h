@@ -25,7 +25,8 @@ inline gw::Template roomTemplate(gw::World& w, const std::string& name, const st
 }
 
 inline gw::Template doorTemplate(gw::World& w, const std::string& name, bool northSouth) {
-  return w.makeTemplate(name, [&](gw::Object& o) { o.addComponent<MGDoor>().north_SouthOrentation = northSouth; });
+  return w.makeTemplate(name,
+                        [&](gw::Object& o) { o.addComponent<MGDoor>().north_SouthOrentation = northSouth; });
 }
 
 struct Settings {
@@ -50,7 +51,8 @@ struct Maze {
     gen->startRoom = roomTemplate(world, "Start", s.start);
     if (!s.finish.empty()) gen->finishRoom = roomTemplate(world, "Finish", s.finish);
     int n = 0;
-    for (const std::string& sides : s.rooms) gen->rooms.push_back(roomTemplate(world, "Room" + std::to_string(++n), sides));
+    for (const std::string& sides : s.rooms)
+      gen->rooms.push_back(roomTemplate(world, "Room" + std::to_string(++n), sides));
     gen->doors = {doorTemplate(world, "DoorNS", true), doorTemplate(world, "DoorEW", false)};
     gen->roomsCountToGenerate = s.count;
     gen->minDistanceToFinish = s.minDistance;
@@ -79,8 +81,9 @@ struct Maze {
       const glm::vec3 p = r->object().transform().position();
       const glm::vec3 f = r->object().transform().rotation() * glm::vec3(0, 0, 1);
       out.push_back(r->object().name() + " at " + std::to_string(int(std::lround(p.x))) + "," +
-                    std::to_string(int(std::lround(p.z))) + " facing " + std::to_string(int(std::lround(f.x))) + "," +
-                    std::to_string(int(std::lround(f.z))) + " attached " + std::to_string(r->attached));
+                    std::to_string(int(std::lround(p.z))) + " facing " +
+                    std::to_string(int(std::lround(f.x))) + "," + std::to_string(int(std::lround(f.z))) +
+                    " attached " + std::to_string(r->attached));
     }
     for (MGDoor* d : doors()) {
       const glm::vec3 p = d->object().transform().position();

@@ -45,7 +45,8 @@ std::string checkMaze(const Maze& m) {
     int joins = 0;
     for (int d = 0; d < 4; ++d) joins += joined(r, d) ? 1 : 0;
     if (joins != r->attached)
-      return r->object().name() + ": attached " + std::to_string(r->attached) + ", joins " + std::to_string(joins);
+      return r->object().name() + ": attached " + std::to_string(r->attached) + ", joins " +
+             std::to_string(joins);
   }
   std::set<MGMazeRoom*> seen{rooms.front()};
   std::deque<MGMazeRoom*> todo{rooms.front()};
@@ -56,7 +57,8 @@ std::string checkMaze(const Maze& m) {
       if (MGMazeRoom* n = joined(r, d); n && seen.insert(n).second) todo.push_back(n);
   }
   if (seen.size() != rooms.size())
-    return std::to_string(rooms.size() - seen.size()) + " of " + std::to_string(rooms.size()) + " rooms cut off";
+    return std::to_string(rooms.size() - seen.size()) + " of " + std::to_string(rooms.size()) +
+           " rooms cut off";
   return "";
 }
 

@@ -11,7 +11,9 @@ using maze::EntranceMask;
 
 namespace {
 
-glm::vec3 worldDir(int d) { return {float(maze::kStepX[std::size_t(d)]), 0.0f, float(maze::kStepY[std::size_t(d)])}; }
+glm::vec3 worldDir(int d) {
+  return {float(maze::kStepX[std::size_t(d)]), 0.0f, float(maze::kStepY[std::size_t(d)])};
+}
 
 }  // namespace
 
@@ -23,7 +25,8 @@ TEST(MazeRoom, TurnedRoomOpensWhereItsModelFaces) {
     MGMazeRoom room;
     room.north = true;
     room.rotated = r;
-    for (int d = 0; d < 4; ++d) EXPECT_EQ(room.HasDirection(d), d == opensToward[r]) << "turn " << r << " dir " << d;
+    for (int d = 0; d < 4; ++d)
+      EXPECT_EQ(room.HasDirection(d), d == opensToward[r]) << "turn " << r << " dir " << d;
   }
   // ...and a placed room's model is turned the same way: each open template side, carried by the
   // room's world rotation, points where HasDirection says the room opens.
@@ -194,16 +197,19 @@ TEST(MazeGenerator, ClosedMazeHasNoLooseOpenings) {
       for (MGMazeRoom* r : m.rooms())
         for (int d = 0; d < 4; ++d) {
           if (!r->HasDirection(d)) continue;
-          const int x = r->genPosX + maze::kStepX[std::size_t(d)], y = r->genPosY + maze::kStepY[std::size_t(d)];
+          const int x = r->genPosX + maze::kStepX[std::size_t(d)],
+                    y = r->genPosY + maze::kStepY[std::size_t(d)];
           if (MGMazeRoom* n = m.gen->getRoomAt(x, y)) {
-            EXPECT_TRUE(n->HasDirection(maze::opposite(d))) << r->object().name() << " -> " << n->object().name();
+            EXPECT_TRUE(n->HasDirection(maze::opposite(d)))
+                << r->object().name() << " -> " << n->object().name();
             continue;
           }
           EXPECT_FALSE(c.allFit) << "seed " << seed << ": " << r->object().name() << " opens into nothing";
           ++loose;
           EntranceMask mask{};
           for (int k = 0; k < 4; ++k) {
-            const MGMazeRoom* nb = m.gen->getRoomAt(x + maze::kStepX[std::size_t(k)], y + maze::kStepY[std::size_t(k)]);
+            const MGMazeRoom* nb =
+                m.gen->getRoomAt(x + maze::kStepX[std::size_t(k)], y + maze::kStepY[std::size_t(k)]);
             mask[std::size_t(k)] = nb ? MGMazeGenerator::entranceAt(nb, maze::opposite(k)) : 2;
           }
           for (const gw::Template& t : m.gen->rooms)
@@ -226,7 +232,8 @@ TEST(MazeGenerator, DoorsNeverShareAPassage) {
     const auto doors = m.doors();
     EXPECT_LE(doors.size(), m.rooms().size());
     for (MGDoor* d : doors) {
-      EXPECT_TRUE(at.insert({d->posX, d->posY}).second) << "seed " << seed << " two doors at " << d->posX << ":" << d->posY;
+      EXPECT_TRUE(at.insert({d->posX, d->posY}).second)
+          << "seed " << seed << " two doors at " << d->posX << ":" << d->posY;
       EXPECT_EQ(d->object().name(), "Door @ " + std::to_string(d->posX) + ":" + std::to_string(d->posY));
       // A door sits between slots: exactly one of its doubled coordinates is odd.
       EXPECT_EQ((d->posX & 1) + (d->posY & 1), 1);
@@ -343,7 +350,8 @@ TEST(MazeGenerator, FinishRoom) {
       // A finish is due from the given distance on, or once the maze has all its rooms.
       int nearest = -1;
       for (int d = 0; d < 4; ++d)
-        if (const MGMazeRoom* n = m.gen->getRoomAt(r->genPosX + maze::kStepX[std::size_t(d)], r->genPosY + maze::kStepY[std::size_t(d)]))
+        if (const MGMazeRoom* n = m.gen->getRoomAt(r->genPosX + maze::kStepX[std::size_t(d)],
+                                                   r->genPosY + maze::kStepY[std::size_t(d)]))
           if (nearest < 0 || n->distance < nearest) nearest = n->distance;
       EXPECT_EQ(r->distance, nearest + 1);
     }
@@ -394,7 +402,8 @@ TEST(MazeGenerator, RemovedRoomLetsGoOfItsNeighbours) {
   std::vector<std::pair<MGMazeRoom*, int>> before;
   for (int d = 0; d < 4; ++d)
     if (MGMazeRoom* n = m.gen->getRoomAt(maze::kStepX[std::size_t(d)], maze::kStepY[std::size_t(d)]))
-      before.push_back({n, n->attached - (start->HasDirection(d) && n->HasDirection(maze::opposite(d)) ? 1 : 0)});
+      before.push_back(
+          {n, n->attached - (start->HasDirection(d) && n->HasDirection(maze::opposite(d)) ? 1 : 0)});
   const std::size_t rooms = m.gen->map.size();
   m.gen->removeRoomAt(0, 0);
   EXPECT_EQ(m.gen->map.size(), rooms - 1);

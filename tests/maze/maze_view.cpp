@@ -1,16 +1,17 @@
 // Shows a grown maze (catacombs or cold store) from above in a window and can write a screenshot of it.
-// Usage: maze_view [--seed N] [--rooms N] [--templates catacombs|coldstore] [--screenshot FILE] [--frames N] [--size WxH]
-#include <cstdio>
+// Usage: maze_view [--seed N] [--rooms N] [--templates catacombs|coldstore] [--screenshot FILE] [--frames N]
+// [--size WxH]
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/play.h"
-#include "engine/services/engine_services.h"
 #include "content/maze_area.h"
 #include "engine/core/log.h"
 #include "engine/render/scene_components.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/services/engine_services.h"
 #include "game/maze/MGMazeGenerator.h"
 
 int main(int argc, char** argv) {
@@ -22,12 +23,18 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
-    if (a == "--seed") s.seed = std::atoi(next().c_str());
-    else if (a == "--rooms") s.roomsCount = std::atoi(next().c_str());
-    else if (a == "--templates") s.templates = next();
-    else if (a == "--screenshot") play.screenshot = next();
-    else if (a == "--frames") play.frames = std::atoi(next().c_str());
-    else if (a == "--size") gw::app::parseWindowSize(next(), play.width, play.height);
+    if (a == "--seed")
+      s.seed = std::atoi(next().c_str());
+    else if (a == "--rooms")
+      s.roomsCount = std::atoi(next().c_str());
+    else if (a == "--templates")
+      s.templates = next();
+    else if (a == "--screenshot")
+      play.screenshot = next();
+    else if (a == "--frames")
+      play.frames = std::atoi(next().c_str());
+    else if (a == "--size")
+      gw::app::parseWindowSize(next(), play.width, play.height);
   }
   if (!play.screenshot.empty() && play.frames <= 0) play.frames = 3;
   play.vsync = false;
@@ -54,7 +61,8 @@ int main(int argc, char** argv) {
   const glm::vec3 mid = (lo + hi) * 0.5f;
   // High enough that the whole plan fits the picture (vertical field of view 55 degrees), north up.
   const float aspect = float(play.width) / float(play.height);
-  const float half = std::max((hi.z - lo.z) * 0.5f, (hi.x - lo.x) * 0.5f / aspect) + float(gen.roomWallLength) * 0.8f;
+  const float half =
+      std::max((hi.z - lo.z) * 0.5f, (hi.x - lo.x) * 0.5f / aspect) + float(gen.roomWallLength) * 0.8f;
   gw::Object& cam = world.createObject("Overview Camera");
   cam.transform().localPosition = {mid.x, half / 0.52f, mid.z};
   cam.transform().lookAt(mid, {0.0f, 0.0f, 1.0f});

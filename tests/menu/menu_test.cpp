@@ -23,8 +23,8 @@
 #include "engine/ui/ui_service.h"
 #include "engine/ui/widgets.h"
 #include "game/ads/AdManager.h"
-#include "game/ads/ad_setup.h"
 #include "game/ads/RewardedAdTimer.h"
+#include "game/ads/ad_setup.h"
 #include "game/menu/Loading.h"
 #include "game/menu/MM_Animation.h"
 #include "game/menu/MM_Setting.h"
@@ -84,9 +84,13 @@ class MenuTest : public ::testing::Test {
   MM_Setting& settings() { return *world->findObjectOfType<MM_Setting>(true); }
   static std::string text(const gw::Ref<gw::ui::Text>& t) { return t ? t->text : "<none>"; }
   static bool active(const gw::ObjectRef& o) { return o && o->activeInHierarchy(); }
-  gw::Object& entry(int mission) { return *manager().OBLevelselection.LevelSelectionO[std::size_t(mission - 1)].get(); }
+  gw::Object& entry(int mission) {
+    return *manager().OBLevelselection.LevelSelectionO[std::size_t(mission - 1)].get();
+  }
   float volume() { return world->service<gw::audio::AudioService>()->volume(); }
-  nlohmann::json ads(const nlohmann::json& command) { return gw::ads::MobileAds::scriptedNetwork()->apply(command); }
+  nlohmann::json ads(const nlohmann::json& command) {
+    return gw::ads::MobileAds::scriptedNetwork()->apply(command);
+  }
 
   std::unique_ptr<gw::World> world;
   std::size_t logStart = 0;
@@ -124,7 +128,8 @@ TEST_F(MenuTest, FirstLaunchShowsTheSplashSilentlyGrantsThePurseAndOpensOneMissi
     SCOPED_TRACE("entry " + std::to_string(i));
     EXPECT_EQ(p.getInt(PrefKeys::Star(int(i))), 2);
     EXPECT_EQ(entries[i]->findChild("Lock")->activeSelf(), i > 0);
-    EXPECT_EQ(entries[i]->findChild("Stars")->getComponent<gw::ui::Image>()->sprite, i == 0 ? "stars2" : "stars0");
+    EXPECT_EQ(entries[i]->findChild("Stars")->getComponent<gw::ui::Image>()->sprite,
+              i == 0 ? "stars2" : "stars0");
     EXPECT_EQ(entries[i]->findChild("LevelName")->getComponent<gw::ui::Text>()->text,
               manager().OBLevelselection.info->MissionName[i]);
     EXPECT_FALSE(entries[i]->findChild("Slider" + std::to_string(i + 1))->activeSelf());
@@ -186,10 +191,14 @@ TEST_F(MenuTest, TheBackKeyActsOnEveryStatus) {
     bool exitOpens, fireBack;
   };
   const Case cases[] = {
-      {"", "Menu", true, false},           {"MenuToShop", "Menu", false, false},
-      {"MenuToLevelSelection", "Menu", false, false}, {"MenuToSetting", "Menu", false, true},
-      {"MenuToStore", "Menu", false, true}, {"MenuToScore", "Menu", false, true},
-      {"MenuToQuest", "Menu", false, true}, {"ShopToStore", "Menu", true, false},
+      {"", "Menu", true, false},
+      {"MenuToShop", "Menu", false, false},
+      {"MenuToLevelSelection", "Menu", false, false},
+      {"MenuToSetting", "Menu", false, true},
+      {"MenuToStore", "Menu", false, true},
+      {"MenuToScore", "Menu", false, true},
+      {"MenuToQuest", "Menu", false, true},
+      {"ShopToStore", "Menu", true, false},
   };
   start();
   skipSplash();
@@ -225,7 +234,8 @@ TEST_F(MenuTest, TheInterstitialCounterRunsOneToFourAndCountUpsLastBySize) {
     seen.push_back(MM_manager::Ads_fre);
   }
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 1}));
-  const std::pair<int, float> lengths[] = {{5, 0.5f}, {10, 0.8f}, {100, 1.0f}, {200, 1.0f}, {201, 0.402f}, {1000, 2.0f}, {-5, 0.5f}};
+  const std::pair<int, float> lengths[] = {{5, 0.5f},     {10, 0.8f},   {100, 1.0f}, {200, 1.0f},
+                                           {201, 0.402f}, {1000, 2.0f}, {-5, 0.5f}};
   for (auto [d, s] : lengths) EXPECT_NEAR(MM_manager::countSeconds(d), s, 1e-5f) << d;
 }
 
@@ -257,7 +267,9 @@ TEST_F(MenuTest, TheSplashCountsEveryPercentAndAsksForTheAppOpenAdOnce) {
   EXPECT_FLOAT_EQ(volume(), 1.0f);
   step(5);
   // The app-open ad loaded during the splash; the manager left it to the splash.
-  EXPECT_EQ(gw::logCountOf("Zuvo: app open shown", logStart) + gw::logCountOf("Zuvo: app open not avaialable", logStart), 1u);
+  EXPECT_EQ(gw::logCountOf("Zuvo: app open shown", logStart) +
+                gw::logCountOf("Zuvo: app open not avaialable", logStart),
+            1u);
 }
 
 TEST_F(MenuTest, OfflineSelectionLoadsAtOnceAndSetsTheSession) {
@@ -376,8 +388,8 @@ TEST_F(MenuTest, TheScorePanelShowsTheLifetimeStatistics) {
   EXPECT_EQ(text(manager().OBScore.TxtTotalTime), "62:05");
   EXPECT_EQ(text(manager().OBScore.TxtKill), "42");
   EXPECT_EQ(text(manager().OBScore.TxtHeadshot), "9");
-  const std::pair<float, const char*> times[] = {{59.4f, "00:59"}, {59.6f, "01:00"}, {0.4f, "00:00"},
-                                                 {-3.0f, "00:00"}, {6000.0f, "100:00"}};
+  const std::pair<float, const char*> times[] = {
+      {59.4f, "00:59"}, {59.6f, "01:00"}, {0.4f, "00:00"}, {-3.0f, "00:00"}, {6000.0f, "100:00"}};
   for (auto [t, shown] : times) EXPECT_EQ(MM_manager::playTime(t), shown) << t;
 }
 
@@ -454,7 +466,8 @@ TEST(MenuData, TheShippedConfigurationLoadsAndAFaultNamesItsField) {
   };
   const Case cases[] = {
       {"[]", "menu.json: not a JSON object"},
-      {R"({"developerPageUrl":"https://a.b/c","shareBody":"x"})", "menu.json: storeDetailsUrl missing or not a non-empty string"},
+      {R"({"developerPageUrl":"https://a.b/c","shareBody":"x"})",
+       "menu.json: storeDetailsUrl missing or not a non-empty string"},
       {R"({"storeDetailsUrl":"file:///etc","developerPageUrl":"https://a.b/c","shareBody":"x"})",
        "menu.json: storeDetailsUrl is not an http(s) address"},
       {R"({"storeDetailsUrl":"https://a.b/?id=","developerPageUrl":"https://a.b/c","shareBody":7})",

@@ -93,9 +93,11 @@ TEST(AllMissionInfoTest, EachBadFileGetsOneLineNamingTheFileTheFieldAndTheFallba
       {nullptr, "missions.json: is a folder, not a file; playing the fallback"},
       {"[]", "missions.json: the list of missions is empty; playing the fallback"},
       {R"([{"MissionName":"n","MissionTask":"t","MissionDate":"d","MissionLocation":"l","TotalKillInMission":100000}])",
-       "missions.json: entry 0: TotalKillInMission missing or not a whole number from 1 to 500; playing the fallback"},
+       "missions.json: entry 0: TotalKillInMission missing or not a whole number from 1 to 500; playing the "
+       "fallback"},
       {R"([{"MissionName":"n","MissionTask":"t","MissionDate":"d","MissionLocation":"l","TotalKillInMission":0}])",
-       "missions.json: entry 0: TotalKillInMission missing or not a whole number from 1 to 500; playing the fallback"},
+       "missions.json: entry 0: TotalKillInMission missing or not a whole number from 1 to 500; playing the "
+       "fallback"},
       {R"([{"MissionName":"n","MissionTask":"t","MissionDate":"d","MissionLocation":"l","TotalKillInMission":5,"DefuseBombTime":100000}])",
        "missions.json: entry 0: DefuseBombTime not a whole number from 0 to 120; playing the fallback"},
       {R"([{"MissionName":"n","MissionTask":"t","MissionDate":"d","MissionLocation":"l","TotalKillInMission":5,"DefuseBombTime":5,"TotalExtraTask":999}])",

@@ -113,7 +113,8 @@ TEST_F(CaptionsWorld, LinesShowNewestFirstWithArrowsAndRefreshInsteadOfStacking)
   EXPECT_EQ(captions->lines[2]->text, "v ZOMBIE SCREAMS  BEHIND");
   EXPECT_EQ(captions->lastCaption, "FOOTSTEPS  RIGHT >");
   dog.Play();  // heard again: one line, at the front
-  EXPECT_EQ(lines(), (std::vector<std::string>{"DOG BARKS|LEFT", "FOOTSTEPS|RIGHT", "ZOMBIE SCREAMS|BEHIND"}));
+  EXPECT_EQ(lines(),
+            (std::vector<std::string>{"DOG BARKS|LEFT", "FOOTSTEPS|RIGHT", "ZOMBIE SCREAMS|BEHIND"}));
   // Turning round turns the directions.
   ear.transform().setEulerAngles({0.0f, 180.0f, 0.0f});
   step(1);

@@ -1,7 +1,7 @@
 // The mission's screens and controls: pause and resume, settings, replay, next mission, the scope,
 // grenades, the armor shield, rewarded ads and the ad manager's events.
-#include "mission_fixture.h"
 #include "game/mission/HudFeedback.h"
+#include "mission_fixture.h"
 #include "state/scene_names.h"
 
 namespace mission_test {
@@ -345,30 +345,38 @@ TEST_F(MissionTest, InterstitialEventsFreezeOnlyOnTheirScreens) {
     float scaleAfter;
   };
   const std::vector<Case> cases = {
-      {"during play (a failed load)", [this] {
+      {"during play (a failed load)",
+       [this] {
          AdManager::OnInterstitialEvent.raise();
          seconds(1.0f);
-       }, 1.0f},
-      {"closed while paused, then resumed", [this] {
+       },
+       1.0f},
+      {"closed while paused, then resumed",
+       [this] {
          gm().Pause();
          seconds(0.6f);
          AdManager::OnInterstitialEvent.raise();
          frame(10);
          gm().Resume();
          seconds(1.0f);
-       }, 1.0f},
-      {"closed while paused, time restored by the ad", [this] {
+       },
+       1.0f},
+      {"closed while paused, time restored by the ad",
+       [this] {
          gm().Pause();
          AdManager::OnInterstitialEvent.raise();
          world->setTimeScale(1.0f);
          seconds(0.5f);
-       }, 0.0f},
-      {"closed on the result screen", [this] {
+       },
+       0.0f},
+      {"closed on the result screen",
+       [this] {
          gm().GameOver();
          AdManager::OnInterstitialEvent.raise();
          world->setTimeScale(1.0f);
          seconds(0.5f);
-       }, 0.0f},
+       },
+       0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.when);
@@ -414,9 +422,10 @@ TEST(HudFeedbackArc, PointsToTheStriker) {
     glm::vec3 from;
     float degrees;
   };
-  const Case cases[] = {{{0, 1, -5}, 0.0f}, {{5, 1, 0}, 90.0f}, {{0, 1, 5}, 180.0f}, {{-5, 1, 0}, 270.0f},
-                        {{3, 1, -3}, 45.0f}};
-  for (const Case& c : cases) EXPECT_NEAR(HudFeedback::arcAngle(eye, forward, c.from), c.degrees, 0.01f) << c.from.x;
+  const Case cases[] = {
+      {{0, 1, -5}, 0.0f}, {{5, 1, 0}, 90.0f}, {{0, 1, 5}, 180.0f}, {{-5, 1, 0}, 270.0f}, {{3, 1, -3}, 45.0f}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(HudFeedback::arcAngle(eye, forward, c.from), c.degrees, 0.01f) << c.from.x;
 }
 
 TEST(HudFeedbackFigures, ReadAsTheResultScreensShowThem) {

@@ -163,7 +163,9 @@ TEST_F(MissionTest, AMissionTakesItsNameTaskAndKillTargetFromTheTables) {
   PlayerPref::TotalEnemy = 7;
   startMission();
   EXPECT_EQ(PlayerPref::TotalEnemy, 7);
-  EXPECT_TRUE(logged("No entry for mission 9 in the mission tables; it keeps the session's \"Night Run\" with 7 kills to make"));
+  EXPECT_TRUE(
+      logged("No entry for mission 9 in the mission tables; it keeps the session's \"Night Run\" with 7 "
+             "kills to make"));
 }
 
 TEST_F(MissionTest, UnlockRules) {
@@ -234,8 +236,9 @@ TEST_F(MissionTest, HealthDisplay) {
   startMission();
   auto* simple = find("Canvas/powerbar/bar_simple");
   auto* glow = find("Canvas/powerbar/bar_glow");
-  for (const Case c : {Case{39.5f, 39, false}, Case{38.5f, 38, true}, Case{40.0f, 40, false}, Case{100.0f, 100, false},
-                       Case{130.0f, 100, false}, Case{-5.0f, 0, true}, Case{20.0f, 20, true}}) {
+  for (const Case c :
+       {Case{39.5f, 39, false}, Case{38.5f, 38, true}, Case{40.0f, 40, false}, Case{100.0f, 100, false},
+        Case{130.0f, 100, false}, Case{-5.0f, 0, true}, Case{20.0f, 20, true}}) {
     SCOPED_TRACE(c.report);
     gm().Health(c.report);
     EXPECT_EQ(PlayerPref::Health, c.stored);
@@ -309,9 +312,9 @@ TEST_F(MissionTest, KillingShotsAddTheirWholeMetresToTheDistanceTotal) {
 
 TEST_F(MissionTest, SavedCountsStopAtTheirLimitInsteadOfWrapping) {
   constexpr int kMax = 2147483647;
-  for (std::string_view key : {PrefKeys::TotalDoller, PrefKeys::TotalMedal, PrefKeys::TotalGarnade,
-                          PrefKeys::TotalArmor, PrefKeys::TotalHeadShot, PrefKeys::TotalDistanceShot,
-                          PrefKeys::TotalEnemiesKillsInAllMissions})
+  for (std::string_view key :
+       {PrefKeys::TotalDoller, PrefKeys::TotalMedal, PrefKeys::TotalGarnade, PrefKeys::TotalArmor,
+        PrefKeys::TotalHeadShot, PrefKeys::TotalDistanceShot, PrefKeys::TotalEnemiesKillsInAllMissions})
     store().setInt(key, kMax);
   startMission();
   PlayerPref::KillEnemy = kMax;
@@ -324,9 +327,9 @@ TEST_F(MissionTest, SavedCountsStopAtTheirLimitInsteadOfWrapping) {
   }
   gm().GameOver();
   EXPECT_EQ(text(gm().GPGameOver.Cash), "+2147483647") << "kills x 2 + 12 saturates too";
-  for (std::string_view key : {PrefKeys::TotalDoller, PrefKeys::TotalMedal, PrefKeys::TotalGarnade,
-                          PrefKeys::TotalArmor, PrefKeys::TotalHeadShot, PrefKeys::TotalDistanceShot,
-                          PrefKeys::TotalEnemiesKillsInAllMissions})
+  for (std::string_view key :
+       {PrefKeys::TotalDoller, PrefKeys::TotalMedal, PrefKeys::TotalGarnade, PrefKeys::TotalArmor,
+        PrefKeys::TotalHeadShot, PrefKeys::TotalDistanceShot, PrefKeys::TotalEnemiesKillsInAllMissions})
     EXPECT_EQ(store().getInt(key), kMax) << key;
   EXPECT_EQ(PlayerPref::TotalDoller, kMax);
 }

@@ -24,10 +24,10 @@
 #include "game/mission/ExtraItemADs.h"
 #include "game/mission/GP_animation.h"
 #include "game/mission/GP_manager.h"
-#include "state/PlayerPref.h"
-#include "state/PrefKeys.h"
 #include "kit/fps_player.h"
 #include "kit/weapon_effects.h"
+#include "state/PlayerPref.h"
+#include "state/PrefKeys.h"
 #include "state/scene_names.h"
 
 namespace mission_test {

@@ -25,7 +25,8 @@ std::shared_ptr<const gw::anim::AnimController> peopleController() {
   gw::anim::AnimLayerDesc base;
   base.name = "Base";
   base.defaultState = "Idle";
-  for (const char* s : {"Idle", "Run", "Talk", "attack", "Death"}) base.states.push_back({s, 1.0f, true, 1.0f, {}, {}});
+  for (const char* s : {"Idle", "Run", "Talk", "attack", "Death"})
+    base.states.push_back({s, 1.0f, true, 1.0f, {}, {}});
   c->layers.push_back(base);
   gw::anim::AnimLayerDesc hands;
   hands.name = "Hands";
@@ -52,7 +53,8 @@ class Objectives : public MissionTest {
     return o;
   }
   gw::ui::Text& extraTaskText() {
-    if (!banners->TxtExtraTaskComple) banners->TxtExtraTaskComple = &world->createObject("TxtExtra").addComponent<gw::ui::Text>();
+    if (!banners->TxtExtraTaskComple)
+      banners->TxtExtraTaskComple = &world->createObject("TxtExtra").addComponent<gw::ui::Text>();
     return *banners->TxtExtraTaskComple.get();
   }
   ComputerDestroy& computer(const std::string& name) {
@@ -96,9 +98,9 @@ TEST_F(Objectives, TargetAreasReleaseTheirEnemiesAsKillsComeIn) {
   EXPECT_FALSE(zombies[3]->activeSelf() || zombies[4]->activeSelf());
 
   struct Step {
-    int area;            // currentArea after the kill
-    int area0, area1;    // kills counted per area
-    bool secondOut;      // area 1's enemies active
+    int area;          // currentArea after the kill
+    int area0, area1;  // kills counted per area
+    bool secondOut;    // area 1's enemies active
   };
   const Step steps[] = {{0, 1, 0, false}, {0, 2, 0, false}, {1, 3, 0, true},
                         {1, 3, 1, true},  {2, 3, 2, true},  {2, 3, 2, true}};
@@ -330,7 +332,8 @@ TEST_F(Objectives, TheFirstMineApproachedRaisesTheAlertOnceAMission) {
     o.setActive(false);
     return &b;
   }();
-  for (int i = 0; i < 2; ++i) make("Mine " + std::to_string(i), {20.0f + 30.0f * float(i), 0.0f, 0.0f}).addComponent<MineLight>();
+  for (int i = 0; i < 2; ++i)
+    make("Mine " + std::to_string(i), {20.0f + 30.0f * float(i), 0.0f, 0.0f}).addComponent<MineLight>();
   gw::Object* p = world->find(scene::kPlayer);
   p->transform().setPosition({0.0f, 0.0f, 0.0f});
   frame(3);

@@ -49,7 +49,8 @@ TEST_F(Group, OneBodyWhoseCollidersAreEachFoundByRaysSweepsAndOverlaps) {
     ColliderId want;
     float frontZ;  // where the ray enters the zone
   };
-  const Case cases[] = {{1.63f, head, -0.16f}, {1.16f, torso, -0.24f}, {0.43f, legs, -0.2f}, {1.85f, wall, 2.5f}};
+  const Case cases[] = {
+      {1.63f, head, -0.16f}, {1.16f, torso, -0.24f}, {0.43f, legs, -0.2f}, {1.85f, wall, 2.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.y);
     auto hit = w.rayCast({0, c.y, -5}, {0, 0, 1}, 20);

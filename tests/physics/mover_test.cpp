@@ -61,8 +61,8 @@ TEST_F(Mover, FallsAndLandsOnTheFloor) {
 }
 
 TEST_F(Mover, ClimbsALedgeBelowTheStepOffsetButNotAbove) {
-  w.create(boxAt({-2, 0.1f, 0}, {0.5f, 0.1f, 5}));   // 0.2 high kerb at x in [-2.5, -1.5]
-  w.create(boxAt({0, 0.3f, -3}, {5, 0.3f, 0.5f}));   // 0.6 high block at z in [-3.5, -2.5]
+  w.create(boxAt({-2, 0.1f, 0}, {0.5f, 0.1f, 5}));  // 0.2 high kerb at x in [-2.5, -1.5]
+  w.create(boxAt({0, 0.3f, -3}, {5, 0.3f, 0.5f}));  // 0.6 high block at z in [-3.5, -2.5]
   MoveResult up = walk({-3, 0, 0}, 40);
   EXPECT_LT(up.position.x, -1.9f);
   EXPECT_NEAR(up.position.y, kStand + 0.2f, 0.05f);

@@ -40,8 +40,8 @@ TEST(PhysicsIds, InvalidDescriptionsAreLoggedAndRefused) {
   movingMesh.motion = Motion::Dynamic;
   ColliderDesc badIndex;
   badIndex.shape = Shape::mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 2, 3});
-  for (const Case& c : {Case{"layer", badLayer}, Case{"flat box", flatBox},
-                        Case{"moving mesh", movingMesh}, Case{"index", badIndex}}) {
+  for (const Case& c : {Case{"layer", badLayer}, Case{"flat box", flatBox}, Case{"moving mesh", movingMesh},
+                        Case{"index", badIndex}}) {
     const std::size_t mark = logCount();
     EXPECT_TRUE(PhysicsWorld().create(c.desc).empty()) << c.name;
     EXPECT_EQ(logCount(), mark + 1) << c.name;

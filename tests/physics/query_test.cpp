@@ -176,14 +176,14 @@ TEST(PhysicsOverlap, BlastFindsCollidersByShapeWithinRadiusOnTheMaskOnly) {
   // A long wall whose centre is 5.9 away but whose face is 1.9 away: found by shape.
   ColliderId wall = w.create(boxAt({0, 0, 5.9f}, {10, 2, 4}));
   ColliderId npc = w.create(capsuleAt({2, 1, 0}, 0.4f, 1.8f, Motion::Kinematic, layer::kNpcBody));
-  ColliderId bomber = w.create(capsuleAt({-2.5f, 1, 0}, 0.4f, 1.8f, Motion::Kinematic, layer::kSuicideBomber));
+  ColliderId bomber =
+      w.create(capsuleAt({-2.5f, 1, 0}, 0.4f, 1.8f, Motion::Kinematic, layer::kSuicideBomber));
   ColliderId farNpc = w.create(capsuleAt({-3, 1, -6}, 0.4f, 1.8f, Motion::Kinematic, layer::kNpcBody));
   ColliderId off = w.create(capsuleAt({0, 1, -2}, 0.4f, 1.8f, Motion::Kinematic, layer::kNpcBody));
   w.setEnabled(off, false);
 
   EXPECT_EQ(sorted(w.overlapSphere({0, 1, 0}, 2.2f)), sorted({wall, npc, bomber}));
-  EXPECT_EQ(w.overlapSphere({0, 1, 0}, 2.2f, {layerMask({layer::kNpcBody})}),
-            std::vector<ColliderId>{npc});
+  EXPECT_EQ(w.overlapSphere({0, 1, 0}, 2.2f, {layerMask({layer::kNpcBody})}), std::vector<ColliderId>{npc});
   EXPECT_EQ(sorted(w.overlapSphere({0, 1, 0}, 3.0f, {layerMask({layer::kNpcBody, layer::kSuicideBomber})})),
             sorted({npc, bomber}));
   EXPECT_TRUE(w.overlapSphere({0, 1, 0}, 1.0f, {layerBit(layer::kNpcBody)}).empty());

@@ -116,7 +116,8 @@ TEST_F(SceneTest, IgnoredPairsAndTheLayerMatrixLetABodyFallThrough) {
   };
   const Case cases[] = {
       {"ignored pair", [](PhysicsService& p, BoxCollider& f, SphereCollider& b) { p.ignoreCollision(f, b); }},
-      {"layer matrix", [](PhysicsService& p, BoxCollider&, SphereCollider& b) {
+      {"layer matrix",
+       [](PhysicsService& p, BoxCollider&, SphereCollider& b) {
          b.object().setLayer(layer::kSuicideBomber);
          p.setLayerCollision(layer::kDefault, layer::kSuicideBomber, false);
        }},

@@ -30,16 +30,31 @@ TEST_F(SceneTest, ScaleAndCentreShapeTheCollider) {
     float nearFace;  // distance from the ray origin (0,0,0) to the hit along -Z
   };
   const Case cases[] = {
-      {"box scaled", [](gw::Object& o) { o.addComponent<BoxCollider>().size = {1, 1, 1}; }, {1, 1, 4}, 8},
-      {"box centred", [](gw::Object& o) { o.addComponent<BoxCollider>().center = {0, 0, 1}; }, {1, 1, 1}, 8.5f},
-      {"sphere by largest scale", [](gw::Object& o) { o.addComponent<SphereCollider>().radius = 0.5f; },
-       {3, 1, 1}, 8.5f},
-      {"capsule along Z", [](gw::Object& o) {
+      {"box scaled",
+       [](gw::Object& o) {
+         o.addComponent<BoxCollider>().size = {1, 1, 1};
+       },
+       {1, 1, 4},
+       8},
+      {"box centred",
+       [](gw::Object& o) {
+         o.addComponent<BoxCollider>().center = {0, 0, 1};
+       },
+       {1, 1, 1},
+       8.5f},
+      {"sphere by largest scale",
+       [](gw::Object& o) { o.addComponent<SphereCollider>().radius = 0.5f; },
+       {3, 1, 1},
+       8.5f},
+      {"capsule along Z",
+       [](gw::Object& o) {
          auto& c = o.addComponent<CapsuleCollider>();
          c.radius = 0.5f;
          c.height = 4;
          c.direction = 2;
-       }, {1, 1, 1}, 8},
+       },
+       {1, 1, 1},
+       8},
   };
   for (const Case& c : cases) {
     gw::World local;
@@ -65,7 +80,7 @@ TEST_F(SceneTest, MovingAStaticObjectMovesItsCollider) {
   ASSERT_EQ(hitAlongZ({10, 0, 0}), "Plate");
 
   wall.object().transform().setPosition({20, 0, -5});  // the child goes along
-  EXPECT_EQ(hitAlongZ({0, 0, 0}), "Wall");  // queries see the last fixed step
+  EXPECT_EQ(hitAlongZ({0, 0, 0}), "Wall");             // queries see the last fixed step
   frames();
   EXPECT_EQ(hitAlongZ({0, 0, 0}), "");
   EXPECT_EQ(hitAlongZ({20, 0, 0}), "Wall");
@@ -224,7 +239,9 @@ TEST(PhysicsScene, WithoutThePhysicsServiceCollidersAndQueriesDoNothing) {
   const std::size_t since = gw::logCount();
   w.step(0.02f);
   w.step(0.02f);
-  EXPECT_EQ(gw::logCountOf("BoxCollider on \"Wall\": no physics is installed; the collider takes no part", since), 1u);
+  EXPECT_EQ(
+      gw::logCountOf("BoxCollider on \"Wall\": no physics is installed; the collider takes no part", since),
+      1u);
   EXPECT_FALSE(raycast(w, {0, 0, 5}, {0, 0, -1}, 10));
 }
 

@@ -34,8 +34,8 @@ struct TouchCase {
   const char* name;
   glm::vec2 start, end;
   bool onUi;
-  glm::vec2 move;  // expected stick
-  bool looks;      // expected some look
+  glm::vec2 move;        // expected stick
+  bool looks;            // expected some look
   bool lookPad = false;  // the control under the touch also drags the view
 };
 }  // namespace
@@ -49,7 +49,13 @@ TEST(TouchSticks, LeftHalfMovesRightHalfLooksUiTouchesAreLeftAlone) {
       {"drag the view", {900, 400}, {960, 400}, false, {0, 0}, true},
       {"a press on a button", {200, 500}, {200, 300}, true, {0, 0}, false},
       {"a drag that starts on the fire button", {1150, 600}, {1060, 560}, true, {0, 0}, false, true},
-      {"a drag that starts on a look pad turns right too", {1150, 600}, {1210, 600}, true, {0, 0}, true, true},
+      {"a drag that starts on a look pad turns right too",
+       {1150, 600},
+       {1210, 600},
+       true,
+       {0, 0},
+       true,
+       true},
   };
   for (const TouchCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -48,7 +48,10 @@ TEST(System, ForceOfflineOverridesTheRealCheck) {
 }
 
 TEST(System, UrlValidation) {
-  struct Case { const char* url; bool ok; };
+  struct Case {
+    const char* url;
+    bool ok;
+  };
   const Case cases[] = {
       {"https://play.example.com/store/apps/details?id=com.gravewick.game", true},
       {"http://example.com", true},

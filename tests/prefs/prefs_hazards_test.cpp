@@ -129,7 +129,8 @@ TEST_F(PrefsHazards, SomethingElseWhereTheProfileBelongsIsNamedAndTheBackupTakes
   };
   const Case cases[] = {
       {"folder", "is a folder, not a file", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
-      {"dangling link", "is a link to ", [](const fs::path& f) { fs::create_symlink(f.parent_path() / "gone.db", f); }},
+      {"dangling link", "is a link to ",
+       [](const fs::path& f) { fs::create_symlink(f.parent_path() / "gone.db", f); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,8 +216,8 @@ TEST_F(PrefsHazards, AfterAFailedWriteTheNextWriteRetriesAndSavesWhatWasKeptInMe
     setrlimit(RLIMIT_FSIZE, &room);
     p->setInt("TotalDoller", 300);
     const auto lines = logSince(mark);
-    const bool recovered = p->persistent() && lines.size() == 2 &&
-                           lines[1].find("is written again") != std::string::npos;
+    const bool recovered =
+        p->persistent() && lines.size() == 2 && lines[1].find("is written again") != std::string::npos;
     std::_Exit(failedOnce && recovered ? 0 : 1);
   }
   int status = 0;

@@ -45,8 +45,17 @@ TEST_F(PrefsTest, AbsentKeysReadZeroOrTheCallersDefault) {
 
 TEST_F(PrefsTest, IntsAndFloatsRoundTripExactlyAcrossReopening) {
   const std::vector<int> ints = {0, 1, -1, 100, -100000, 123456789, INT_MAX, INT_MIN};
-  const std::vector<float> floats = {0.0f,   1.0f,    -3.25f,  0.1f,   1.0f / 3.0f, 16777217.0f,
-                                     1e-38f, 3.4e38f, -1e-45f, 1.0e7f, std::numeric_limits<float>::max()};
+  const std::vector<float> floats = {0.0f,
+                                     1.0f,
+                                     -3.25f,
+                                     0.1f,
+                                     1.0f / 3.0f,
+                                     16777217.0f,
+                                     1e-38f,
+                                     3.4e38f,
+                                     -1e-45f,
+                                     1.0e7f,
+                                     std::numeric_limits<float>::max()};
   {
     auto p = Prefs::open(file());
     for (std::size_t i = 0; i < ints.size(); ++i) p->setInt("i" + std::to_string(i), ints[i]);
@@ -88,8 +97,8 @@ TEST(PrefsConversion, ReadingTheOtherTypeConverts) {
     int asInt;
   };
   const Case cases[] = {
-      {2.9f, 2},          {-2.9f, -2},       {0.5f, 0},        {1e20f, INT_MAX},
-      {-1e20f, INT_MIN},  {INFINITY, INT_MAX}, {-INFINITY, INT_MIN}, {NAN, 42},  // NaN: the default
+      {2.9f, 2},           {-2.9f, -2},          {0.5f, 0}, {1e20f, INT_MAX}, {-1e20f, INT_MIN},
+      {INFINITY, INT_MAX}, {-INFINITY, INT_MIN}, {NAN, 42},  // NaN: the default
   };
   auto p = Prefs::openInMemory();
   for (const Case& c : cases) {
@@ -270,18 +279,17 @@ TEST_P(DamagedProfile, IsKeptAsideAndTheBackupOrAFreshProfileTakesOver) {
   EXPECT_EQ(logCount(), mark2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, DamagedProfile,
-    ::testing::Values(DamageCase{"TruncatedWithBackup", Damage::truncated, true},
-                      DamageCase{"Truncated", Damage::truncated, false},
-                      DamageCase{"HeaderWithBackup", Damage::header, true},
-                      DamageCase{"Header", Damage::header, false},
-                      DamageCase{"GarbagePagesWithBackup", Damage::garbagePages, true},
-                      DamageCase{"GarbagePages", Damage::garbagePages, false},
-                      DamageCase{"EmptyWithBackup", Damage::empty, true},
-                      DamageCase{"NotADatabaseWithBackup", Damage::notADatabase, true},
-                      DamageCase{"NotADatabase", Damage::notADatabase, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedProfile,
+                         ::testing::Values(DamageCase{"TruncatedWithBackup", Damage::truncated, true},
+                                           DamageCase{"Truncated", Damage::truncated, false},
+                                           DamageCase{"HeaderWithBackup", Damage::header, true},
+                                           DamageCase{"Header", Damage::header, false},
+                                           DamageCase{"GarbagePagesWithBackup", Damage::garbagePages, true},
+                                           DamageCase{"GarbagePages", Damage::garbagePages, false},
+                                           DamageCase{"EmptyWithBackup", Damage::empty, true},
+                                           DamageCase{"NotADatabaseWithBackup", Damage::notADatabase, true},
+                                           DamageCase{"NotADatabase", Damage::notADatabase, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsTest, AnEmptyFileWithoutABackupIsANewProfile) {
   std::ofstream(file()).close();

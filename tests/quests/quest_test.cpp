@@ -71,7 +71,9 @@ class QuestTest : public ::testing::Test {
     return q;
   }
 
-  static std::string text(gw::Object& r, const char* c) { return r.findChild(c)->getComponent<gw::ui::Text>()->text; }
+  static std::string text(gw::Object& r, const char* c) {
+    return r.findChild(c)->getComponent<gw::ui::Text>()->text;
+  }
   static bool on(gw::Object& r, const char* c) { return r.findChild(c)->activeSelf(); }
 
   std::unique_ptr<gw::World> world;
@@ -82,14 +84,22 @@ class QuestTest : public ::testing::Test {
 
 TEST(QuestCatalog, TaskTextsAreSpeltAsListed) {
   const std::pair<int, const char*> cases[] = {
-      {0, "Kill 7 Zombies"},           {90, "Kill 7 Zombies"},
-      {1, "Loyalty Bonus  7(MINUTE)"}, {2, "Clear Mission 1"},
-      {92, "Clear Mission 10"},        {8, "Clear Mission 11"},
-      {98, "Clear Mission 20"},        {3, "7 HeadShots"},
-      {4, "Sniper [7] Kills"},         {5, "ShotGun [7] Kills"},
-      {45, "ShotGun [7] Kills"},       {55, "M4 [7] Kills"},
-      {6, "AK-47 [7] Kills"},          {56, "M9 [7] Kills"},
-      {7, "MP5 [7] Kills"},            {97, "FNP-90 [7] Kills"},
+      {0, "Kill 7 Zombies"},
+      {90, "Kill 7 Zombies"},
+      {1, "Loyalty Bonus  7(MINUTE)"},
+      {2, "Clear Mission 1"},
+      {92, "Clear Mission 10"},
+      {8, "Clear Mission 11"},
+      {98, "Clear Mission 20"},
+      {3, "7 HeadShots"},
+      {4, "Sniper [7] Kills"},
+      {5, "ShotGun [7] Kills"},
+      {45, "ShotGun [7] Kills"},
+      {55, "M4 [7] Kills"},
+      {6, "AK-47 [7] Kills"},
+      {56, "M9 [7] Kills"},
+      {7, "MP5 [7] Kills"},
+      {97, "FNP-90 [7] Kills"},
       {9, "DISTANCE SHOT 7(METERS)"},
   };
   for (const auto& [n, want] : cases) EXPECT_EQ(questTaskText(n, 7), want) << n;
@@ -105,7 +115,7 @@ TEST_F(QuestTest, EachColumnReadsItsStatistic) {
   const Case cases[] = {
       {0, 100, "Total Enemies Kills In All Missions", 250, 250},  // beyond 100
       {3, 40, "Total HeadShot", 50, 125},
-      {4, 3, "Total Enemies Kills By Weapon Sniper", 2, 66},     // truncated toward zero
+      {4, 3, "Total Enemies Kills By Weapon Sniper", 2, 66},  // truncated toward zero
       {15, 10, "Total Enemies Kills By Weapon Shotgun", 30, 300},
       {55, 10, "Total Enemies Kills By Weapon M4", 11, 110},
       {16, 10, "Total Enemies Kills By Weapon AK47", 5, 50},
@@ -113,8 +123,8 @@ TEST_F(QuestTest, EachColumnReadsItsStatistic) {
       {27, 10, "Total Enemies Kills By Weapon MP5", 1, 10},
       {77, 10, "Total Enemies Kills By Weapon FNP", 12, 120},
       {9, 100, "Total Distance Shot", 430, 430},
-      {0, 0, "Total Enemies Kills In All Missions", 50, 0},       // no target
-      {0, 7, "Total Enemies Kills In All Missions", -5, -71},     // truncation toward zero
+      {0, 0, "Total Enemies Kills In All Missions", 50, 0},                   // no target
+      {0, 7, "Total Enemies Kills In All Missions", -5, -71},                 // truncation toward zero
       {0, 1, "Total Enemies Kills In All Missions", 2000000000, 2147483647},  // saturates
   };
   for (const Case& c : cases) {
@@ -131,7 +141,8 @@ TEST_F(QuestTest, LoyaltyCountsWholeMinutes) {
     float seconds;
     int target, want;
   };
-  const Case cases[] = {{59.0f, 1, 0}, {60.0f, 1, 100}, {45.0f * 60.0f, 30, 150}, {119.9f, 2, 50}, {600.0f, 0, 0}};
+  const Case cases[] = {
+      {59.0f, 1, 0}, {60.0f, 1, 100}, {45.0f * 60.0f, 30, 150}, {119.9f, 2, 50}, {600.0f, 0, 0}};
   for (const Case& c : cases) {
     store().setFloat("Total Time Played", c.seconds);
     EXPECT_EQ(*questProgress(1, c.target, quests::readQuestStats(store()), store()), c.want) << c.seconds;
@@ -234,7 +245,8 @@ TEST_F(QuestTest, AMissingRowDropsItAndEveryLaterRow) {
   auto& q = o.addComponent<Quest>();
   q.Target.assign(100, 10);
   q.medal.assign(100, 5);
-  for (const char* name : {"quest1 (1)", "header", "quest1 (2)", "quest1 (4)", "quest1 (3)", "quest1 (5)"}) row(o, name);
+  for (const char* name : {"quest1 (1)", "header", "quest1 (2)", "quest1 (4)", "quest1 (3)", "quest1 (5)"})
+    row(o, name);
   world->step(1.0f / 60.0f);
   q.resetQuest();
   // Rows 1, 2 and 3 match (the header is skipped; row 4 comes too early and is skipped, row 5 then

@@ -8,13 +8,14 @@ TEST(Camera, WorldToViewport) {
   Camera cam;
   cam.position = {0, 1, 0};
   cam.fieldOfView = 90.0f;
-  struct Case { glm::vec3 world; glm::vec3 expected; };
+  struct Case {
+    glm::vec3 world;
+    glm::vec3 expected;
+  };
   // With a 90 degree vertical view and aspect 1, a point at depth d reaches the edge at offset d.
   const Case cases[] = {
-      {{0, 1, -5}, {0.5f, 0.5f, 5.0f}},
-      {{5, 1, -5}, {1.0f, 0.5f, 5.0f}},
-      {{-5, 1, -5}, {0.0f, 0.5f, 5.0f}},
-      {{0, 3.5f, -5}, {0.5f, 0.75f, 5.0f}},
+      {{0, 1, -5}, {0.5f, 0.5f, 5.0f}},  {{5, 1, -5}, {1.0f, 0.5f, 5.0f}},
+      {{-5, 1, -5}, {0.0f, 0.5f, 5.0f}}, {{0, 3.5f, -5}, {0.5f, 0.75f, 5.0f}},
       {{0, 1, 5}, {0.5f, 0.5f, -5.0f}},
   };
   for (const Case& c : cases) {
@@ -36,7 +37,11 @@ TEST(Camera, FrustumVisibilityOfSpheres) {
   cam.nearPlane = 0.5f;
   cam.farPlane = 100.0f;
   const Frustum f = cameraFrustum(cam, 16.0f / 9.0f);
-  struct Case { glm::vec3 c; float r; bool visible; };
+  struct Case {
+    glm::vec3 c;
+    float r;
+    bool visible;
+  };
   const Case cases[] = {
       {{0, 0, -10}, 0.5f, true},     // straight ahead
       {{0, 0, 10}, 1.0f, false},     // behind

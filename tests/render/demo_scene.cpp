@@ -16,7 +16,8 @@ float hills(float x, float z) {
   // Flat yard in the middle, rolling ground towards the edges.
   const float r = std::sqrt(x * x + z * z);
   const float rise = std::max(0.0f, r - 18.0f) * 0.12f;
-  return 0.15f * std::sin(x * 0.7f) * std::cos(z * 0.6f) + rise * (1.0f + 0.5f * std::sin(x * 0.3f + z * 0.2f));
+  return 0.15f * std::sin(x * 0.7f) * std::cos(z * 0.6f) +
+         rise * (1.0f + 0.5f * std::sin(x * 0.3f + z * 0.2f));
 }
 
 float jitter(int i, int salt) {
@@ -26,7 +27,8 @@ float jitter(int i, int salt) {
 
 // A shambling figure in a loose T-pose: arms reaching forward, head hanging.
 std::vector<BoneSegment> zombieBones(glm::vec3 feet, float yaw, int i) {
-  const glm::vec4 skin = glm::mix(glm::vec4(0.52f, 0.66f, 0.42f, 1), glm::vec4(0.62f, 0.70f, 0.50f, 1), jitter(i, 1));
+  const glm::vec4 skin =
+      glm::mix(glm::vec4(0.52f, 0.66f, 0.42f, 1), glm::vec4(0.62f, 0.70f, 0.50f, 1), jitter(i, 1));
   const glm::vec4 shirts[3] = {{0.22f, 0.17f, 0.14f, 1}, {0.16f, 0.19f, 0.22f, 1}, {0.30f, 0.12f, 0.10f, 1}};
   const glm::vec4 shirt = shirts[i % 3];
   const glm::vec4 pants{0.12f, 0.12f, 0.16f, 1};
@@ -43,7 +45,8 @@ std::vector<BoneSegment> zombieBones(glm::vec3 feet, float yaw, int i) {
   b.push_back({p(0, 1.02f, lean * 0.3f), p(0, 1.5f, lean), 0.2f, shirt, true, 0.6f});
   // A torn sleeve shows skin; the other stays in the shirt colour.
   b.push_back({p(-0.26f, 1.44f, lean), p(-0.24f, 1.36f - armDrop, lean + 0.32f), 0.06f, shirt});
-  b.push_back({p(-0.24f, 1.36f - armDrop, lean + 0.32f), p(-0.2f, 1.34f - armDrop, lean + 0.62f), 0.05f, skin});
+  b.push_back(
+      {p(-0.24f, 1.36f - armDrop, lean + 0.32f), p(-0.2f, 1.34f - armDrop, lean + 0.62f), 0.05f, skin});
   b.push_back({p(0.26f, 1.44f, lean), p(0.24f, 1.38f, lean + 0.3f), 0.06f, skin});
   b.push_back({p(0.24f, 1.38f, lean + 0.3f), p(0.22f, 1.3f, lean + 0.6f), 0.05f, skin});
   b.push_back({p(0, 1.5f, lean), p(0, 1.6f, lean + 0.04f), 0.055f, skin});
@@ -62,11 +65,13 @@ DemoScene::DemoScene(Renderer& r, int zombies) : renderer_(r) {
     statics_.push_back({mesh, litMat, model, tint, 0});
   };
 
-  add(makeTerrain(120.0f, 120.0f, 48, 48, hills, [](float x, float z, float y) {
-        const float n = 0.5f + 0.5f * std::sin(x * 1.3f + z * 0.7f) * std::cos(z * 1.1f - x * 0.4f);
-        const glm::vec3 mud(0.16f, 0.15f, 0.12f), grass(0.13f, 0.19f, 0.12f);
-        return glm::vec4(glm::mix(mud, grass, glm::clamp(n * 0.7f + y * 0.15f, 0.0f, 1.0f)), 0.0f);
-      }),
+  add(makeTerrain(
+          120.0f, 120.0f, 48, 48, hills,
+          [](float x, float z, float y) {
+            const float n = 0.5f + 0.5f * std::sin(x * 1.3f + z * 0.7f) * std::cos(z * 1.1f - x * 0.4f);
+            const glm::vec3 mud(0.16f, 0.15f, 0.12f), grass(0.13f, 0.19f, 0.12f);
+            return glm::vec4(glm::mix(mud, grass, glm::clamp(n * 0.7f + y * 0.15f, 0.0f, 1.0f)), 0.0f);
+          }),
       glm::mat4(1.0f));
   // Courtyard: a brick-red back wall, grey side walls with a gap.
   const MeshHandle wall = r.createMesh(makeWall(8.0f, 2.6f, 0.4f, rgb(0.36f, 0.22f, 0.18f)));
@@ -97,7 +102,8 @@ DemoScene::DemoScene(Renderer& r, int zombies) : renderer_(r) {
     const float a = -2.6f + 2.1f * float(i) / 25.0f * 2.2f;
     const float d = 30.0f + 12.0f * jitter(i, 9);
     const float x = std::sin(a) * d, z = -std::cos(a) * d;
-    addShared(tree, place({x, hills(x, z) - 0.2f, z}, jitter(i, 4) * 6.0f, glm::vec3(0.8f + 0.5f * jitter(i, 5))));
+    addShared(tree,
+              place({x, hills(x, z) - 0.2f, z}, jitter(i, 4) * 6.0f, glm::vec3(0.8f + 0.5f * jitter(i, 5))));
   }
 
   const MeshHandle lamp = r.createMesh(makeLampPost(4.5f));
@@ -105,7 +111,8 @@ DemoScene::DemoScene(Renderer& r, int zombies) : renderer_(r) {
   const float lampYaw[3] = {-1.2f, 0.9f, -2.6f};
   for (int i = 0; i < 3; ++i) {
     addShared(lamp, place(lampSpots[i], lampYaw[i]));
-    const glm::vec3 head = lampSpots[i] + glm::vec3(glm::rotate(glm::mat4(1.0f), lampYaw[i], {0, 1, 0}) * glm::vec4(0, 4.1f, 0.8f, 1));
+    const glm::vec3 head = lampSpots[i] + glm::vec3(glm::rotate(glm::mat4(1.0f), lampYaw[i], {0, 1, 0}) *
+                                                    glm::vec4(0, 4.1f, 0.8f, 1));
     lamps_.push_back({head, {1.0f, 0.68f, 0.38f}, 2.4f, 13.0f});
   }
   // A burning barrel gives a second, redder practical light.
@@ -120,15 +127,18 @@ DemoScene::DemoScene(Renderer& r, int zombies) : renderer_(r) {
     const int row = i / 10, col = i % 10;
     const glm::vec3 feet(float(col) * 2.2f - 10.0f + 1.2f * (jitter(i, 6) - 0.5f) + (row % 2) * 1.1f, 0.0f,
                          -3.0f - float(row) * 3.2f - 1.5f * jitter(i, 7));
-    const float yaw = std::atan2(main_.position.x - feet.x, main_.position.z - feet.z) + 0.5f * (jitter(i, 8) - 0.5f);
+    const float yaw =
+        std::atan2(main_.position.x - feet.x, main_.position.z - feet.z) + 0.5f * (jitter(i, 8) - 0.5f);
     zombies_.push_back(zombieBones({feet.x, hills(feet.x, feet.z), feet.z}, yaw, i));
     zombieHeads_.push_back(feet + glm::vec3(0, 2.15f + hills(feet.x, feet.z), 0));
   }
 
   // The rifle sits in the weapon camera's space, which follows the main camera.
   const MeshHandle rifle = r.createMesh(makeRifle(rgb(0.38f, 0.25f, 0.15f), rgb(0.24f, 0.25f, 0.28f)));
-  const glm::mat4 camToWorld = glm::translate(glm::mat4(1.0f), main_.position) * glm::mat4_cast(main_.rotation);
-  const glm::mat4 gunLocal = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), {0.17f, -0.2f, -0.5f}), 0.05f, {0, 1, 0}), glm::vec3(0.5f));
+  const glm::mat4 camToWorld =
+      glm::translate(glm::mat4(1.0f), main_.position) * glm::mat4_cast(main_.rotation);
+  const glm::mat4 gunLocal = glm::scale(
+      glm::rotate(glm::translate(glm::mat4(1.0f), {0.17f, -0.2f, -0.5f}), 0.05f, {0, 1, 0}), glm::vec3(0.5f));
   rifle_ = {rifle, litMat, camToWorld * gunLocal, glm::vec4(1.0f), 8};
   const glm::vec3 muzzle = glm::vec3(camToWorld * gunLocal * glm::vec4(0, 0.02f, -0.96f, 1));
   const glm::vec3 aim = glm::vec3(camToWorld * glm::vec4(0, 0, -1, 0));
@@ -194,7 +204,8 @@ void DemoScene::buildHud(Canvas2D& ui, glm::ivec2 drawable) const {
   // Kill counter and mission clock, top centre.
   const float cx = screen.x * 0.5f;
   ui.roundedRect({cx - 150, 18, 300, 56}, 12, panel);
-  ui.text({cx - 140, 18, 130, 56}, "KILLS", {16, {0.7f, 0.68f, 0.66f, 1}, true, HAlign::Left, VAlign::Middle});
+  ui.text({cx - 140, 18, 130, 56}, "KILLS",
+          {16, {0.7f, 0.68f, 0.66f, 1}, true, HAlign::Left, VAlign::Middle});
   ui.text({cx - 90, 18, 100, 56}, "03/10", {30, white, true, HAlign::Right, VAlign::Middle});
   ui.rect({cx + 18, 28, 2, 36}, {1, 1, 1, 0.15f});
   ui.image({cx + 34, 28, 36, 36}, circle_, {0.25f, 0.05f, 0.05f, 1});
@@ -218,7 +229,8 @@ void DemoScene::buildHud(Canvas2D& ui, glm::ivec2 drawable) const {
   // Ammo and grenades, bottom right.
   ui.roundedRect({screen.x - 250, screen.y - 92, 226, 68}, 12, panel);
   ui.text({screen.x - 240, screen.y - 92, 120, 68}, "24", {44, white, true, HAlign::Right, VAlign::Middle});
-  ui.text({screen.x - 116, screen.y - 92, 90, 68}, "/ 90", {24, {0.7f, 0.68f, 0.66f, 1}, false, HAlign::Left, VAlign::Middle});
+  ui.text({screen.x - 116, screen.y - 92, 90, 68}, "/ 90",
+          {24, {0.7f, 0.68f, 0.66f, 1}, false, HAlign::Left, VAlign::Middle});
 
   // A mission panel with a title and two buttons, on the left.
   const Rect p{24, screen.y - 292, 360, 268};

@@ -19,11 +19,31 @@ struct Spawn {
 };
 
 const Spawn kSpawns[] = {
-    {"muzzle flash", [](World& w) { spawnMuzzleFlash(w, {0, 1.5f, 0}, {0, 0, -1}, 8); }, &EffectCounts::muzzleFlashes, true},
-    {"tracer", [](World& w) { spawnTracer(w, {0, 1.5f, 0}, {0, 1.5f, -30}); }, &EffectCounts::tracers, false},
-    {"hit spark", [](World& w) { spawnHitSpark(w, {0, 1, -5}, {0, 0, 1}); }, &EffectCounts::hitSparks, false},
-    {"blood puff", [](World& w) { spawnBloodPuff(w, {0, 1.6f, -5}, {0, 0, -1}); }, &EffectCounts::bloodPuffs, false},
-    {"explosion", [](World& w) { spawnExplosion(w, {0, 0, -8}, 4.0f); }, &EffectCounts::explosions, true},
+    {"muzzle flash",
+     [](World& w) {
+       spawnMuzzleFlash(w, {0, 1.5f, 0}, {0, 0, -1}, 8);
+     },
+     &EffectCounts::muzzleFlashes, true},
+    {"tracer",
+     [](World& w) {
+       spawnTracer(w, {0, 1.5f, 0}, {0, 1.5f, -30});
+     },
+     &EffectCounts::tracers, false},
+    {"hit spark",
+     [](World& w) {
+       spawnHitSpark(w, {0, 1, -5}, {0, 0, 1});
+     },
+     &EffectCounts::hitSparks, false},
+    {"blood puff",
+     [](World& w) {
+       spawnBloodPuff(w, {0, 1.6f, -5}, {0, 0, -1});
+     },
+     &EffectCounts::bloodPuffs, false},
+    {"explosion",
+     [](World& w) {
+       spawnExplosion(w, {0, 0, -8}, 4.0f);
+     },
+     &EffectCounts::explosions, true},
 };
 
 }  // namespace

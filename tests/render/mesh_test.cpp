@@ -12,9 +12,7 @@ using namespace gw::render;
 
 namespace {
 using Key = std::tuple<long, long, long>;
-Key quantize(glm::vec3 p) {
-  return {std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4)};
-}
+Key quantize(glm::vec3 p) { return {std::lround(p.x * 1e4), std::lround(p.y * 1e4), std::lround(p.z * 1e4)}; }
 
 // Closed and consistently wound: every directed edge a->b is matched by as many edges b->a.
 void expectClosed(const MeshData& m, const char* name) {
@@ -54,14 +52,19 @@ void expectFlatUnitNormals(const MeshData& m, const char* name) {
 // For convex primitives every face must look away from the centre.
 void expectOutward(const MeshData& m, const char* name) {
   for (std::size_t i = 0; i < m.vertices.size(); i += 3) {
-    const glm::vec3 c = (m.vertices[i].position + m.vertices[i + 1].position + m.vertices[i + 2].position) / 3.0f;
+    const glm::vec3 c =
+        (m.vertices[i].position + m.vertices[i + 1].position + m.vertices[i + 2].position) / 3.0f;
     EXPECT_GT(glm::dot(m.vertices[i].normal, c), 0.0f) << name << " face " << i / 3;
   }
 }
 }  // namespace
 
 TEST(Mesh, PrimitivesAreClosedFlatAndOutward) {
-  struct Case { const char* name; MeshData mesh; std::size_t triangles; };
+  struct Case {
+    const char* name;
+    MeshData mesh;
+    std::size_t triangles;
+  };
   const Case cases[] = {
       {"box", makeBox({1, 2, 3}), 12},
       {"cylinder", makeCylinder(0.5f, 2.0f, 8), 8 * 4},
@@ -81,7 +84,10 @@ TEST(Mesh, PrimitivesAreClosedFlatAndOutward) {
 }
 
 TEST(Mesh, PropsAreClosedAndStandOnTheGround) {
-  struct Case { const char* name; MeshData mesh; };
+  struct Case {
+    const char* name;
+    MeshData mesh;
+  };
   const Case cases[] = {
       {"wall", makeWall(4, 2, 0.3f, rgb(1, 0, 0))},
       {"vehicle", makeVehicle(rgb(0.3f, 0.3f, 0.4f))},
@@ -116,8 +122,8 @@ TEST(Mesh, TerrainFollowsTheHeightFunctionAndFacesUp) {
 
 TEST(Mesh, AppendTransformsNormalsAndKeepsWindingUnderMirror) {
   MeshData m;
-  m.append(makeBox(glm::vec3(1)), glm::mat4(glm::vec4(-1, 0, 0, 0), glm::vec4(0, 3, 0, 0), glm::vec4(0, 0, 1, 0),
-                                            glm::vec4(5, 0, 0, 1)));
+  m.append(makeBox(glm::vec3(1)), glm::mat4(glm::vec4(-1, 0, 0, 0), glm::vec4(0, 3, 0, 0),
+                                            glm::vec4(0, 0, 1, 0), glm::vec4(5, 0, 0, 1)));
   expectClosed(m, "mirrored box");
   expectFlatUnitNormals(m, "mirrored box");
   glm::vec3 c;

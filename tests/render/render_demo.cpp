@@ -21,10 +21,14 @@ int main(int argc, char** argv) {
   bool stats = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--screenshot" && i + 1 < argc) shot = argv[++i];
-    else if (a == "--frames" && i + 1 < argc) frames = std::atoi(argv[++i]);
-    else if (a == "--zombies" && i + 1 < argc) zombies = std::atoi(argv[++i]);
-    else if (a == "--stats") stats = true;
+    if (a == "--screenshot" && i + 1 < argc)
+      shot = argv[++i];
+    else if (a == "--frames" && i + 1 < argc)
+      frames = std::atoi(argv[++i]);
+    else if (a == "--zombies" && i + 1 < argc)
+      zombies = std::atoi(argv[++i]);
+    else if (a == "--stats")
+      stats = true;
   }
   if (!shot.empty() && frames <= 0) frames = 3;
 
@@ -37,7 +41,9 @@ int main(int argc, char** argv) {
     logLine(error);
     return 1;
   }
-  auto ms = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+  auto ms = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
   const double tWindow = ms();
   auto font = render::FontAtlas::load("", &error);
   const double tFont = ms();
@@ -70,18 +76,24 @@ int main(int argc, char** argv) {
     }
     window->endFrame();
     const auto now = std::chrono::steady_clock::now();
-    if (n == 0) firstFrameMs = std::chrono::duration<double, std::milli>(now - start).count();
-    else times.push_back(std::chrono::duration<double, std::milli>(now - prev).count());
+    if (n == 0)
+      firstFrameMs = std::chrono::duration<double, std::milli>(now - start).count();
+    else
+      times.push_back(std::chrono::duration<double, std::milli>(now - prev).count());
     prev = now;
   }
   if (stats) {
     std::sort(times.begin(), times.end());
-    auto pct = [&](double p) { return times.empty() ? 0.0 : times[std::min(times.size() - 1, std::size_t(p * double(times.size())))]; };
-    std::printf("window %.1f ms, font %.1f ms, renderer %.1f ms, scene %.1f ms\n", tWindow, tFont, tRenderer, tScene);
-    std::printf("first frame %.1f ms; frame median %.2f ms, p95 %.2f ms over %zu frames; draw calls %d, "
-                "instances %d, triangles %d, culled %d, billboards %d\n",
-                firstFrameMs, pct(0.5), pct(0.95), times.size(), last.drawCalls, last.instances, last.triangles,
-                last.culled, last.billboards);
+    auto pct = [&](double p) {
+      return times.empty() ? 0.0 : times[std::min(times.size() - 1, std::size_t(p * double(times.size())))];
+    };
+    std::printf("window %.1f ms, font %.1f ms, renderer %.1f ms, scene %.1f ms\n", tWindow, tFont, tRenderer,
+                tScene);
+    std::printf(
+        "first frame %.1f ms; frame median %.2f ms, p95 %.2f ms over %zu frames; draw calls %d, "
+        "instances %d, triangles %d, culled %d, billboards %d\n",
+        firstFrameMs, pct(0.5), pct(0.95), times.size(), last.drawCalls, last.instances, last.triangles,
+        last.culled, last.billboards);
   }
   return 0;
 }

@@ -25,7 +25,8 @@ Object& addCamera(World& w, std::string name, float depth, float fov, std::uint3
   return o;
 }
 
-Object& addCrate(World& w, glm::vec3 at, glm::vec4 color = {0.45f, 0.32f, 0.18f, 1.0f}, Object* parent = nullptr) {
+Object& addCrate(World& w, glm::vec3 at, glm::vec4 color = {0.45f, 0.32f, 0.18f, 1.0f},
+                 Object* parent = nullptr) {
   Object& o = w.createObject("Crate", parent);
   o.transform().localPosition = at;
   o.addComponent<MeshRenderer>(MeshDesc::crate(1.0f, color));
@@ -50,7 +51,9 @@ TEST(SceneRenderer, CamerasDrawByDepthAndTheWeaponCameraSeesOnlyItsLayers) {
   addCamera(w, "Overlay", 1.0f, 90.0f, layerMask({8, 22}), ClearMode::DepthOnly, &main);
   w.setService(std::make_unique<SceneRenderer>());
   auto& sr = *w.service<SceneRenderer>();
-  addCamera(w, "Backdrop", -5.0f, 30.0f, 0xffffffffu, ClearMode::Sky).getComponent<CameraComponent>()->enabled = false;
+  addCamera(w, "Backdrop", -5.0f, 30.0f, 0xffffffffu, ClearMode::Sky)
+      .getComponent<CameraComponent>()
+      ->enabled = false;
 
   sr.build(w);
   const RenderFrame& f = sr.frame();
@@ -268,7 +271,8 @@ TEST(CharacterFigure, BoxesAndFaceTurnWithTheObject) {
     EXPECT_NEAR(glm::dot(b.facing, forward), 1.0f, 1e-4f);
     if (!b.glow) continue;
     ++eyes;
-    EXPECT_GT(glm::dot((b.start + b.end) * 0.5f - headCentre, forward), head.radius * 0.9f) << "eyes on the face";
+    EXPECT_GT(glm::dot((b.start + b.end) * 0.5f - headCentre, forward), head.radius * 0.9f)
+        << "eyes on the face";
   }
   EXPECT_EQ(eyes, 2);
 
@@ -329,11 +333,11 @@ TEST(HealthBarDisplay, KeepsAReadableSizeOnScreenAndFadesFarOff) {
   const float fov = 60.0f;
   const float span1 = 2.0f * std::tan(glm::radians(fov) * 0.5f);  // screen height at 1 m
   const Case cases[] = {
-      {1.0f, kBarMaxScreen, 1.0f},             // up close: clamped to the largest
-      {10.0f, 0.8f / (10.0f * span1), 1.0f},   // mid range: as modelled
-      {27.0f, kBarMinScreen, 1.0f},            // far: clamped to the smallest readable size
-      {34.0f, kBarMinScreen, 0.5f},            // fading
-      {60.0f, 0.0f, 0.0f},                     // gone
+      {1.0f, kBarMaxScreen, 1.0f},            // up close: clamped to the largest
+      {10.0f, 0.8f / (10.0f * span1), 1.0f},  // mid range: as modelled
+      {27.0f, kBarMinScreen, 1.0f},           // far: clamped to the smallest readable size
+      {34.0f, kBarMinScreen, 0.5f},           // fading
+      {60.0f, 0.0f, 0.0f},                    // gone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.metres);
@@ -386,8 +390,10 @@ TEST(WorldText, IsALabelAtItsObjectUntilEmptied) {
 
 TEST(SceneRenderer, TheDrawDistanceShortensEveryCameraButNeverLengthensOne) {
   World w;
-  addCamera(w, "Far", 0.0f, 60.0f, 0xffffffffu, ClearMode::Sky).getComponent<CameraComponent>()->farPlane = 400.0f;
-  addCamera(w, "Near", 1.0f, 60.0f, 0xffffffffu, ClearMode::Sky).getComponent<CameraComponent>()->farPlane = 20.0f;
+  addCamera(w, "Far", 0.0f, 60.0f, 0xffffffffu, ClearMode::Sky).getComponent<CameraComponent>()->farPlane =
+      400.0f;
+  addCamera(w, "Near", 1.0f, 60.0f, 0xffffffffu, ClearMode::Sky).getComponent<CameraComponent>()->farPlane =
+      20.0f;
   SceneRenderer sr;
   sr.build(w);
   EXPECT_FLOAT_EQ(sr.frame().cameras[0].farPlane, 400.0f);

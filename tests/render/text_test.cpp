@@ -37,9 +37,14 @@ TEST_F(Text, AlignmentPlacesGlyphsInsideTheRect) {
   Canvas2D ui(font_);
   ui.begin({1280, 720});
   const Rect r{100, 100, 400, 80};
-  struct Case { HAlign h; VAlign v; float expectX; };
+  struct Case {
+    HAlign h;
+    VAlign v;
+    float expectX;
+  };
   const float w = ui.measureText("1:59", 30, true).x;
-  const Case cases[] = {{HAlign::Left, VAlign::Top, 100}, {HAlign::Center, VAlign::Middle, 100 + (400 - w) / 2},
+  const Case cases[] = {{HAlign::Left, VAlign::Top, 100},
+                        {HAlign::Center, VAlign::Middle, 100 + (400 - w) / 2},
                         {HAlign::Right, VAlign::Bottom, 500 - w}};
   for (const Case& c : cases) {
     ui.begin({1280, 720});
@@ -136,7 +141,8 @@ TEST_F(Text, RoundSpritesShareTheAtlasBatchWithText) {
     EXPECT_LT(uv.x, uv.z);
     EXPECT_LT(uv.y, uv.w);
     // The mask is inked in the middle (the ring's hole is at the very centre, so look off it).
-    const int cx = int((uv.x + uv.z) * 0.5f * font_->width()), cy = int((uv.y + uv.w) * 0.5f * font_->height());
+    const int cx = int((uv.x + uv.z) * 0.5f * font_->width()),
+              cy = int((uv.y + uv.w) * 0.5f * font_->height());
     const int ry = std::string_view(name) == "ring" ? int((uv.w - uv.y) * 0.45f * font_->height()) : 0;
     EXPECT_GT(font_->pixels()[std::size_t(cy - ry) * std::size_t(font_->width()) + std::size_t(cx)], 128);
   }

@@ -77,7 +77,10 @@ void buildHud(World& w) {
   Object& ammo = makePanel(hud, "AmmoPlate", at({1, 1}, {-24, -24}, {230, 72}));
   makeText(ammo, "TxtBullet", "24", at({1, 0.5f}, {-96, 0}, {90, 60}), 46, Align::Right);
   makeText(ammo, "TxtAmmo", "/ 90", at({1, 0.5f}, {-18, 0}, {76, 40}), 24, Align::Left).color = hud::muted;
-  makeButton(hud, "Fire", "FIRE", at({1, 1}, {-60, -120}, {120, 120})).object().getComponent<Image>()->cornerRadius = 60;
+  makeButton(hud, "Fire", "FIRE", at({1, 1}, {-60, -120}, {120, 120}))
+      .object()
+      .getComponent<Image>()
+      ->cornerRadius = 60;
 
   // The pause screen, sliding in: half-way through its entrance.
   Object& menu = makeCanvas(w, "PauseMenu", 5);
@@ -85,7 +88,8 @@ void buildHud(World& w) {
   makeText(panel, "Title", "PAUSED", at({0.5f, 0}, {0, 22}, {340, 44}), 34);
   makeImage(panel, "Rule", at({0.5f, 0}, {0, 74}, {332, 2}), hud::panelEdge);
   makeText(panel, "hint", "Aim for the head: a head shot\ndrops a zombie at once.",
-           at({0.5f, 0}, {0, 94}, {340, 60}), 19).color = hud::muted;
+           at({0.5f, 0}, {0, 94}, {340, 60}), 19)
+      .color = hud::muted;
   Button& resume = makeButton(panel, "Resume", "RESUME", at({0.5f, 0}, {0, 172}, {312, 54}));
   resume.setPressed(true);
   Button& home = makeButton(panel, "Home", "HOME", at({0.5f, 0}, {0, 238}, {312, 54}));
@@ -152,7 +156,8 @@ TEST(UiGallery, EveryElementDrawsReadablyOverTheScene) {
   EXPECT_LE(stats.drawCalls, 40);
 
   const char* dir = std::getenv("GW_ARTIFACT_DIR");
-  const std::filesystem::path out = std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().string()) / "ui-gallery.png";
+  const std::filesystem::path out =
+      std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().string()) / "ui-gallery.png";
   std::filesystem::create_directories(out.parent_path());
   EXPECT_TRUE(render::writePng(out.string(), pic.size.x, pic.size.y, pic.px));
 }

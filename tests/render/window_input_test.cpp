@@ -65,7 +65,8 @@ TEST(WindowInput, DeviceEventsReachTheInputAndFocusLossLetsGo) {
   EXPECT_TRUE(in.pressed(MouseButton::Left));
   EXPECT_TRUE(in.held(MouseButton::Right));
   EXPECT_TRUE(in.held(Key::Shift));
-  EXPECT_FLOAT_EQ(in.mousePosition.x / float(window->drawableSize().x) * float(window->windowSize().x), 640.0f);
+  EXPECT_FLOAT_EQ(in.mousePosition.x / float(window->drawableSize().x) * float(window->windowSize().x),
+                  640.0f);
 
   SDL_Event wheel{};
   wheel.type = SDL_MOUSEWHEEL;

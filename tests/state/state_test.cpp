@@ -86,7 +86,8 @@ TEST(PlayerPref, StartsWithTheValuesOfProcessStart) {
     EXPECT_EQ(v.b, want.b) << name;
     EXPECT_EQ(v.s, want.s) << name;
   });
-  for (const auto& [name, value] : expected) EXPECT_NE(type.findField(name), nullptr) << name << " is not bound";
+  for (const auto& [name, value] : expected)
+    EXPECT_NE(type.findField(name), nullptr) << name << " is not bound";
 }
 
 TEST(PlayerPref, TheBindingWritesTheStaticFieldAndRefusesWhatDoesNotFit) {

@@ -97,8 +97,8 @@ TEST(Punch, RestsAtStartAndEndAndStaysWithinTheAmplitude) {
   for (int i = 1; i < 300; ++i) {
     const glm::vec3 o = punchRotationDegrees(amp, duration, duration * static_cast<float>(i) / 300.0f);
     EXPECT_LE(std::abs(o.x), 100.0f);
-    EXPECT_EQ(o.y, 0.0f);                     // an axis without amplitude never moves
-    EXPECT_NEAR(o.z, o.x * -0.2f, 1e-3f);     // axes share one oscillation
+    EXPECT_EQ(o.y, 0.0f);                  // an axis without amplitude never moves
+    EXPECT_NEAR(o.z, o.x * -0.2f, 1e-3f);  // axes share one oscillation
     peak = std::max(peak, std::abs(o.x));
   }
   EXPECT_GT(peak, 70.0f);  // it is a real kick, not a tremble

@@ -96,8 +96,17 @@ TEST_F(TweenHelpers, DestroyedObjectsTweensStopWithoutTouchingIt) {
   Counter* raw = &counter;  // would dangle: the tweens must never reach it again
   int steps = 0;
   int ends = 0;
-  valueTo(counter, 0.0f, 1.0f, 1.0f, {.onUpdate = [&, raw](float v) { ++steps; raw->values.push_back(v); },
-                                       .onComplete = [&, raw] { ++ends; raw->Done(); }});
+  valueTo(counter, 0.0f, 1.0f, 1.0f,
+          {.onUpdate =
+               [&, raw](float v) {
+                 ++steps;
+                 raw->values.push_back(v);
+               },
+           .onComplete =
+               [&, raw] {
+                 ++ends;
+                 raw->Done();
+               }});
   moveAlongPath(panel, {{0, 0, 0}, {1, 0, 0}}, 1.0f);
   punchRotation(panel, {0, 10, 0}, 1.0f);
   frames(1);
@@ -113,7 +122,8 @@ TEST_F(TweenHelpers, DestroyedObjectsTweensStopWithoutTouchingIt) {
 TEST_F(TweenHelpers, RealTimeTweenRunsWhileTimeIsFrozen) {
   std::vector<float> real;
   std::vector<float> scaled;
-  valueTo(counter, 0.0f, 1.0f, 1.0f, {.ignoreTimeScale = true, .onUpdate = [&](float v) { real.push_back(v); }});
+  valueTo(counter, 0.0f, 1.0f, 1.0f,
+          {.ignoreTimeScale = true, .onUpdate = [&](float v) { real.push_back(v); }});
   valueTo(counter, 0.0f, 1.0f, 1.0f, {.onUpdate = [&](float v) { scaled.push_back(v); }});
   world.setTimeScale(0.0f);
   frames(4);
@@ -139,7 +149,7 @@ TEST_F(TweenHelpers, PunchSettlesOnTheRotationFromBeforeTheFirstPunch) {
   punchRotation(panel, {0, 20, 0}, 0.9f);
   frames(1);
   EXPECT_LT(std::abs(glm::dot(panel.transform().localRotation, rest)), 0.99999f);  // shaken
-  punchRotation(panel, {0, 20, 0}, 0.9f);  // again, mid-shake
+  punchRotation(panel, {0, 20, 0}, 0.9f);                                          // again, mid-shake
   frames(4);
   EXPECT_NEAR(std::abs(glm::dot(panel.transform().localRotation, rest)), 1.0f, 1e-5f);
 }

@@ -64,32 +64,31 @@ TEST_P(EaseTable, StepAndEndCarryEasedValues) {
 }
 
 // The in-out curves are the in curve's halves: in(2t) / 2, then 1 - in(2 - 2t) / 2.
-INSTANTIATE_TEST_SUITE_P(
-    Curves, EaseTable,
-    ::testing::Values(EaseCase{Ease::Linear, 0.25f, 0.5f, 0.8f},
-                      EaseCase{Ease::InQuad, 0.0625f, 0.25f, 0.64f},
-                      EaseCase{Ease::OutQuad, 0.4375f, 0.75f, 0.96f},
-                      EaseCase{Ease::InOutQuad, 0.125f, 0.5f, 0.92f},
-                      EaseCase{Ease::InCubic, 0.015625f, 0.125f, 0.512f},
-                      EaseCase{Ease::OutCubic, 0.578125f, 0.875f, 0.992f},
-                      EaseCase{Ease::InOutCubic, 0.0625f, 0.5f, 0.968f},
-                      EaseCase{Ease::InSine, 0.0761205f, 0.2928932f, 0.6909830f},
-                      EaseCase{Ease::OutSine, 0.3826834f, 0.7071068f, 0.9510565f},
-                      EaseCase{Ease::InOutSine, 0.1464466f, 0.5f, 0.9045085f},
-                      EaseCase{Ease::InExpo, 0.0055243f, 0.03125f, 0.25f},
-                      EaseCase{Ease::OutExpo, 0.8232233f, 0.96875f, 0.9960938f},
-                      EaseCase{Ease::InOutExpo, 0.015625f, 0.5f, 0.9921875f},
-                      EaseCase{Ease::InBack, -0.0641366f, -0.0876975f, 0.2941978f},
-                      EaseCase{Ease::OutBack, 0.8174097f, 1.0876975f, 1.0464506f},
-                      EaseCase{Ease::InOutBack, -0.0996818f, 0.5f, 1.0925557f},
-                      EaseCase{Ease::InElastic, -0.0055243f, -0.015625f, -0.125f},
-                      EaseCase{Ease::OutElastic, 0.9116117f, 1.015625f, 1.0019531f},
-                      EaseCase{Ease::InOutElastic, -0.0078125f, 0.5f, 0.9921875f},
-                      EaseCase{Ease::InBounce, 0.0273438f, 0.234375f, 0.6975f},
-                      EaseCase{Ease::OutBounce, 0.4726562f, 0.765625f, 0.94f},
-                      EaseCase{Ease::InOutBounce, 0.1171875f, 0.5f, 0.88625f},
-                      EaseCase{Ease::Spring, 1.1950975f, 1.0f, 0.9974808f}),
-    [](const auto& info) { return std::string(easeName(info.param.ease)); });
+INSTANTIATE_TEST_SUITE_P(Curves, EaseTable,
+                         ::testing::Values(EaseCase{Ease::Linear, 0.25f, 0.5f, 0.8f},
+                                           EaseCase{Ease::InQuad, 0.0625f, 0.25f, 0.64f},
+                                           EaseCase{Ease::OutQuad, 0.4375f, 0.75f, 0.96f},
+                                           EaseCase{Ease::InOutQuad, 0.125f, 0.5f, 0.92f},
+                                           EaseCase{Ease::InCubic, 0.015625f, 0.125f, 0.512f},
+                                           EaseCase{Ease::OutCubic, 0.578125f, 0.875f, 0.992f},
+                                           EaseCase{Ease::InOutCubic, 0.0625f, 0.5f, 0.968f},
+                                           EaseCase{Ease::InSine, 0.0761205f, 0.2928932f, 0.6909830f},
+                                           EaseCase{Ease::OutSine, 0.3826834f, 0.7071068f, 0.9510565f},
+                                           EaseCase{Ease::InOutSine, 0.1464466f, 0.5f, 0.9045085f},
+                                           EaseCase{Ease::InExpo, 0.0055243f, 0.03125f, 0.25f},
+                                           EaseCase{Ease::OutExpo, 0.8232233f, 0.96875f, 0.9960938f},
+                                           EaseCase{Ease::InOutExpo, 0.015625f, 0.5f, 0.9921875f},
+                                           EaseCase{Ease::InBack, -0.0641366f, -0.0876975f, 0.2941978f},
+                                           EaseCase{Ease::OutBack, 0.8174097f, 1.0876975f, 1.0464506f},
+                                           EaseCase{Ease::InOutBack, -0.0996818f, 0.5f, 1.0925557f},
+                                           EaseCase{Ease::InElastic, -0.0055243f, -0.015625f, -0.125f},
+                                           EaseCase{Ease::OutElastic, 0.9116117f, 1.015625f, 1.0019531f},
+                                           EaseCase{Ease::InOutElastic, -0.0078125f, 0.5f, 0.9921875f},
+                                           EaseCase{Ease::InBounce, 0.0273438f, 0.234375f, 0.6975f},
+                                           EaseCase{Ease::OutBounce, 0.4726562f, 0.765625f, 0.94f},
+                                           EaseCase{Ease::InOutBounce, 0.1171875f, 0.5f, 0.88625f},
+                                           EaseCase{Ease::Spring, 1.1950975f, 1.0f, 0.9974808f}),
+                         [](const auto& info) { return std::string(easeName(info.param.ease)); });
 
 TEST(EaseNames, UnknownNameIsRejectedAndCaseIgnored) {
   EXPECT_EQ(easeFromName("EASEOUTBOUNCE"), Ease::OutBounce);
@@ -135,7 +134,8 @@ TEST(Tweener, NonFiniteDurationEndsAtOnceInsteadOfNever) {
   tw.update(0.1f, 0.1f);
   EXPECT_EQ(tr.steps, std::vector<float>{2.0f});
   EXPECT_EQ(tr.ends, 1);
-  EXPECT_EQ(logCountOf("Tweener: tween with a non-finite duration or delay runs as an instant one", mark), 1u);
+  EXPECT_EQ(logCountOf("Tweener: tween with a non-finite duration or delay runs as an instant one", mark),
+            1u);
 }
 
 TEST(Tweener, DelayWithholdsStepsAndItsRemainderCounts) {

@@ -13,7 +13,8 @@ class Press : public ::testing::Test {
   void SetUp() override {
     ui = &installUi(w);
     canvas = &makeCanvas(w, "Canvas");
-    bottom = &makeButton(*canvas, "Bottom", "A", at({0.5f, 0.5f}, {0, 0}, {200, 80}), [this] { ++bottomClicks; });
+    bottom =
+        &makeButton(*canvas, "Bottom", "A", at({0.5f, 0.5f}, {0, 0}, {200, 80}), [this] { ++bottomClicks; });
     top = &makeButton(*canvas, "Top", "B", at({0.5f, 0.5f}, {0, 0}, {200, 80}), [this] { ++topClicks; });
   }
   // A tap through the platform path: window pixels, handled in the next Gui phase.

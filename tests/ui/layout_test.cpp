@@ -18,7 +18,8 @@ void expectRect(const Rect& r, const Rect& e, const char* what) {
 }  // namespace
 
 TEST(Layout, ReferenceSizeMatchesTheCanvas2DMapping) {
-  for (glm::ivec2 px : {glm::ivec2(1280, 720), glm::ivec2(2520, 1080), glm::ivec2(1024, 768), glm::ivec2(2400, 1080)}) {
+  for (glm::ivec2 px :
+       {glm::ivec2(1280, 720), glm::ivec2(2520, 1080), glm::ivec2(1024, 768), glm::ivec2(2400, 1080)}) {
     render::Canvas2D c(nullptr);
     c.begin(px);
     EXPECT_NEAR(referenceSize(px).x, c.size().x, 0.01f);
@@ -74,8 +75,10 @@ TEST(Layout, AScaledCanvasKeepsEdgesAndAgreesForDrawingAndTouch) {
     Button& right = makeButton(canvas, "Right", "R", at({1, 0}, {-20, 20}, {100, 50}));
     Button& left = makeButton(canvas, "Left", "L", at({0, 1}, {20, -20}, {100, 50}));
     const float k = c.expectedScale;
-    expectRect(layoutRect(right.object(), {1280, 720}), {1280 - 120 * k, 20 * k, 100 * k, 50 * k}, "top right");
-    expectRect(layoutRect(left.object(), {1280, 720}), {20 * k, 720 - 70 * k, 100 * k, 50 * k}, "bottom left");
+    expectRect(layoutRect(right.object(), {1280, 720}), {1280 - 120 * k, 20 * k, 100 * k, 50 * k},
+               "top right");
+    expectRect(layoutRect(left.object(), {1280, 720}), {20 * k, 720 - 70 * k, 100 * k, 50 * k},
+               "bottom left");
     for (Button* b : {&right, &left}) {
       Rect drawn{};
       walkCanvas(*canvas.getComponent<Canvas>(), {1280, 720}, false, [&](const Visual& v) {

@@ -28,9 +28,11 @@ class List : public ::testing::Test {
     viewObj.addComponent<Image>().color = {0, 0, 0, 0};
     view = &viewObj.addComponent<ScrollView>();
     for (int i = 0; i < 10; ++i)
-      rows.push_back(&makeButton(viewObj, "Row" + std::to_string(i), "", at({0, 0}, {0, 100.0f * float(i)}, {400, 90}),
+      rows.push_back(&makeButton(viewObj, "Row" + std::to_string(i), "",
+                                 at({0, 0}, {0, 100.0f * float(i)}, {400, 90}),
                                  [this, i] { clicked.push_back(i); }));
-    side = &makeButton(canvas, "Side", "", at({0, 0}, {600, 100}, {200, 90}), [this] { clicked.push_back(100); });
+    side = &makeButton(canvas, "Side", "", at({0, 0}, {600, 100}, {200, 90}),
+                       [this] { clicked.push_back(100); });
     w.step(0.016f);
   }
   void tap(glm::vec2 p) {

@@ -33,11 +33,11 @@ TEST(Slider, ListenersFireOnRealChangesOnly) {
   Slider& s = makeSlider(canvas, "Volume", fill(), 0.0f, 10.0f, 5.0f, true);
   std::vector<float> seen;
   s.addListener([&](float v) { seen.push_back(v); });
-  s.setValue(5.0f);    // the same value
-  s.setValue(5.2f);    // rounds to the same whole number
-  s.setValue(7.6f);    // -> 8
-  s.setValue(42.0f);   // clamped -> 10
-  s.setValue(11.0f);   // clamped to 10 again: no change
+  s.setValue(5.0f);   // the same value
+  s.setValue(5.2f);   // rounds to the same whole number
+  s.setValue(7.6f);   // -> 8
+  s.setValue(42.0f);  // clamped -> 10
+  s.setValue(11.0f);  // clamped to 10 again: no change
   s.setValueWithoutNotify(2.0f);
   EXPECT_EQ(s.value(), 2.0f);
   s.setRange(3.0f, 10.0f);  // the range moves the value: that is a change
