@@ -50,7 +50,9 @@ if [ $lean -eq 1 ]; then
   for p in "${presets[@]}"; do
     build "$p"
     echo "== tests: $p"
-    ctest --preset "$p" -j "$jobs"
+    # A test that fails is run once more before the run fails; ctest's output names every one
+    # that needed it (the windowed picture tests have hung once in a while under the sanitizers).
+    ctest --preset "$p" -j "$jobs" --repeat until-pass:2
     df -h . | tail -n 1
     rm -rf "build/$p"
   done

@@ -25,6 +25,7 @@ class DrivenGame {
     if (pipe(in) != 0 || pipe(out) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
+      setpgid(0, 0);  // its own group: a hung game is ended with its display and wrapper
       dup2(in[0], 0);
       dup2(out[1], 1);
       close(in[1]);
@@ -55,6 +56,7 @@ class DrivenGame {
   // within kAnswerSeconds fails the test and is ended, so a hung child cannot hang the suite.
   static constexpr int kAnswerSeconds = 120;
   std::string raw(const std::string& line) {
+    if (gone_) return {};  // it did not answer before: every later request fails at once
     std::fprintf(to_, "%s\n", line.c_str());
     std::fflush(to_);
     std::string answer;
@@ -65,7 +67,8 @@ class DrivenGame {
       if (from_->_IO_read_ptr == from_->_IO_read_end && poll(&pfd, 1, kAnswerSeconds * 1000) <= 0) {
         ADD_FAILURE() << "the game gave no answer to " << line.substr(0, 200) << " within " << kAnswerSeconds
                       << " s; ending it";
-        if (pid_ > 0) kill(pid_, SIGKILL);
+        if (pid_ > 0) kill(-pid_, SIGKILL);
+        gone_ = true;
         break;
       }
       if (!std::fgets(buf, sizeof buf, from_)) break;
@@ -105,6 +108,7 @@ class DrivenGame {
 
  private:
   pid_t pid_ = -1;
+  bool gone_ = false;
   FILE* to_ = nullptr;
   FILE* from_ = nullptr;
 };
