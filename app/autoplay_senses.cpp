@@ -166,12 +166,10 @@ void sense(World& world, Senses& out, bool slowScan) {
     out.forward = player->transform().forward();
   }
 
-  // Enemies: every living body with hit points (the minimap shows where they are); sight is
-  // decided by rays for the nearest few.
-  forEachObject(world, [&](Object& o) {
-    Component* dmg = o.getComponentByTypeName("CharacterDamage");
-    if (!dmg || o.name() == scene::kDeadBody) return;
-    if (numberField(*dmg, "hitPoints", 0.0f) <= 0.0f || isInnocent(o)) return;
+  // Enemies: every living body with hit points (the minimap shows where they are), then the simple
+  // biting zombies (no hit points of the kit's, a power of their own); sight is decided by rays for
+  // the nearest few. One walk of the scene gathers both and the dangers.
+  auto enemyAt = [&](Object& o) {
     Enemy e;
     e.object = o.ref();
     e.feet = o.transform().position();
@@ -181,24 +179,16 @@ void sense(World& world, Senses& out, bool slowScan) {
       if (auto* c = head->getComponent<physics::Collider>())
         e.head = head->transform().transformPoint(c->center);
     e.distance = glm::length(e.aim - out.eye);
-    out.enemies.push_back(e);
-  });
-  // The simple biting zombies: no hit points of the kit's, a power of their own.
+    return e;
+  };
+  std::vector<Enemy> biters;
   out.dangers.clear();
   forEachObject(world, [&](Object& o) {
-    if (Component* z = o.getComponentByTypeName("AI_For_Zombie");
-        z && !boolField(*z, "Is_zombie_kill", true)) {
-      Enemy e;
-      e.object = o.ref();
-      e.feet = o.transform().position();
-      e.aim = aimPointOf(o, true);
-      e.head = e.aim;
-      if (Object* head = o.findChild("Head"))
-        if (auto* c = head->getComponent<physics::Collider>())
-          e.head = head->transform().transformPoint(c->center);
-      e.distance = glm::length(e.aim - out.eye);
-      out.enemies.push_back(e);
-    }
+    if (Component* dmg = o.getComponentByTypeName("CharacterDamage");
+        dmg && o.name() != scene::kDeadBody && numberField(*dmg, "hitPoints", 0.0f) > 0.0f && !isInnocent(o))
+      out.enemies.push_back(enemyAt(o));
+    if (Component* z = o.getComponentByTypeName("AI_For_Zombie"); z && !boolField(*z, "Is_zombie_kill", true))
+      biters.push_back(enemyAt(o));
     if (Component* b = o.getComponentByTypeName("Suicide"); b && !boolField(*b, "isDead", true))
       out.dangers.push_back(o.transform().position());
     if (Component* car = o.getComponentByTypeName("CarMovement")) {
@@ -210,6 +200,7 @@ void sense(World& world, Senses& out, bool slowScan) {
       }
     }
   });
+  out.enemies.insert(out.enemies.end(), biters.begin(), biters.end());
   std::stable_sort(out.enemies.begin(), out.enemies.end(),
                    [](const Enemy& a, const Enemy& b) { return a.distance < b.distance; });
   int checks = 0;

@@ -1,8 +1,6 @@
 #include "content/armory_data.h"
 
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -135,14 +133,12 @@ std::optional<ArmoryCatalog> parseArmoryCatalog(std::string_view text, std::stri
 const ArmoryCatalog& armoryCatalog() {
   static const ArmoryCatalog catalog = [] {
     const auto file = gw::dataFile("armory.json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const auto text = gw::readText(file);
+    if (!text) {
       gw::logLine("armory: " + file.string() + " cannot be read");
       return standIn();
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (auto c = parseArmoryCatalog(text.str(), file.string())) return *c;
+    if (auto c = parseArmoryCatalog(*text, file.string())) return *c;
     return standIn();
   }();
   return catalog;

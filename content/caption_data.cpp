@@ -1,8 +1,6 @@
 #include "content/caption_data.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -61,13 +59,9 @@ std::optional<std::vector<CaptionRule>> parseCaptionRules(std::string_view text,
 const std::vector<CaptionRule>& captionRules() {
   static const std::vector<CaptionRule> rules = [] {
     const auto path = gw::dataFile("captions.json");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in)
-      text << in.rdbuf();
-    else
-      gw::logLine(path.string() + ": cannot be read");
-    return parseCaptionRules(text.str(), path.string()).value_or(std::vector<CaptionRule>{});
+    const auto text = gw::readText(path);
+    if (!text) gw::logLine(path.string() + ": cannot be read");
+    return parseCaptionRules(text.value_or(""), path.string()).value_or(std::vector<CaptionRule>{});
   }();
   return rules;
 }

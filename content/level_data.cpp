@@ -1,8 +1,5 @@
 #include "content/level_data.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/data_path.h"
@@ -55,14 +52,12 @@ std::optional<std::vector<std::string>> loadHints(const std::filesystem::path& f
     gw::logLine("hints: " + file.string() + " is a folder, not a file" + tail);
     return std::nullopt;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const auto text = gw::readText(file);
+  if (!text) {
     gw::logLine("hints: " + file.string() + " cannot be read" + tail);
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return parseHints(text.str(), file.string(), fallback);
+  return parseHints(*text, file.string(), fallback);
 }
 
 const std::vector<std::string>& levelHints() {

@@ -1,8 +1,5 @@
 #include "content/menu_data.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/data_path.h"
@@ -41,13 +38,9 @@ std::optional<MenuConfig> parseMenuConfig(std::string_view text, std::string_vie
 const MenuConfig& menuConfig() {
   static const MenuConfig config = [] {
     const auto path = gw::dataFile("menu.json");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in)
-      text << in.rdbuf();
-    else
-      gw::logLine(path.string() + ": cannot be read");
-    if (auto c = parseMenuConfig(text.str(), path.string())) return *c;
+    const auto text = gw::readText(path);
+    if (!text) gw::logLine(path.string() + ": cannot be read");
+    if (auto c = parseMenuConfig(text.value_or(""), path.string())) return *c;
     return MenuConfig{"", "", "Gravewick"};
   }();
   return config;

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "content/maze_area.h"
 #include "content/set_pieces.h"
@@ -566,14 +564,12 @@ std::optional<MissionContent> parseMission(std::string_view text, std::string_vi
 }
 
 std::optional<MissionContent> loadMission(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const auto text = gw::readText(file);
+  if (!text) {
     gw::logLine("mission content: " + file.string() + " cannot be read");
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return parseMission(text.str(), file.filename().string());
+  return parseMission(*text, file.filename().string());
 }
 
 bool killTargetReachable(const MissionContent& m, int killTarget) {

@@ -1,7 +1,6 @@
 #include "content/zombie_kinds.h"
 
 #include <cmath>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -245,14 +244,12 @@ std::optional<ZombieKinds> parseZombieKinds(std::string_view text, std::string_v
 const ZombieKinds& zombieKinds() {
   static const ZombieKinds table = [] {
     const auto file = gw::dataFile("zombies.json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const auto text = gw::readText(file);
+    if (!text) {
       gw::logLine("zombie kinds: " + file.string() + " cannot be read");
       return standIns();
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (auto t = parseZombieKinds(text.str(), file.filename().string())) return *t;
+    if (auto t = parseZombieKinds(*text, file.filename().string())) return *t;
     return standIns();
   }();
   return table;

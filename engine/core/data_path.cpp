@@ -1,6 +1,8 @@
 #include "engine/core/data_path.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -21,6 +23,14 @@ std::filesystem::path dataFile(std::string_view name) {
   if (fs::path p = fs::path(GW_BUILT_DATA_DIR) / name; fs::exists(p, ec)) return p;
 #endif
   return fs::path("content/data") / name;
+}
+
+std::optional<std::string> readText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
 }
 
 }  // namespace gw

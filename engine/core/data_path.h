@@ -6,10 +6,15 @@
 // does, the last candidate is returned so the caller's error names a sensible path.
 #pragma once
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace gw {
 
 std::filesystem::path dataFile(std::string_view name);
+
+// The whole of a file as bytes; nothing when it cannot be opened (the caller says so in its words).
+std::optional<std::string> readText(const std::filesystem::path& file);
 
 }  // namespace gw

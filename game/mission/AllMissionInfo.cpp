@@ -1,12 +1,11 @@
 #include "game/mission/AllMissionInfo.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/data_path.h"
 #include "engine/core/log.h"
 
 void AllMissionInfo::bind(gw::Binder<AllMissionInfo>& b) {
@@ -49,14 +48,12 @@ bool AllMissionInfo::loadFile(const std::filesystem::path& file, std::string_vie
     gw::logLine(file.string() + ": is missing" + tail);
     return false;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const auto text = gw::readText(file);
+  if (!text) {
     gw::logLine(file.string() + ": cannot be read" + tail);
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return loadText(text.str(), file.string(), fallback);
+  return loadText(*text, file.string(), fallback);
 }
 
 bool AllMissionInfo::loadText(std::string_view json, std::string_view fileName, std::string_view fallback) {

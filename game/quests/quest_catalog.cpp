@@ -4,9 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -177,14 +175,12 @@ std::optional<QuestTable> parseQuestTable(std::string_view text, std::string_vie
 }
 
 std::optional<QuestTable> loadQuestTable(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const auto text = gw::readText(file);
+  if (!text) {
     gw::logLine("quests: " + file.string() + " cannot be read");
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return parseQuestTable(text.str(), file.string());
+  return parseQuestTable(*text, file.string());
 }
 
 const QuestTable& shippedQuestTable() {

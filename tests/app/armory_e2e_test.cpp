@@ -58,32 +58,9 @@ TEST(ArmoryEndToEnd, APlayedMissionsQuestsAreClaimedOnceAndTheMedalsCountUpAndSt
   menuWithout(g, {{"TutotialComplete", 1}, {"TotalMedal", 40}});
   startMission(g, 1);
   g.advance(0.5);
-  g.ask({{"op", "set"},
-         {"path", scene::kPlayer},
-         {"component", "FPSPlayer"},
-         {"field", "maxHitPoints"},
-         {"value", 1e9}});
-  g.ask({{"op", "set"},
-         {"path", scene::kPlayer},
-         {"component", "FPSPlayer"},
-         {"field", "hitPoints"},
-         {"value", 1e9}});
+  g.shrugOffBites();
   const int target = g.session("TotalEnemy").get<int>();
-  int killed = 0;
-  for (int round = 0; round < 60 && killed < target; ++round) {
-    const json npcs = g.get(scene::kNpcManager, "NPCRegistry", "Npcs");  // kept: the loop reads into it
-    for (const json& npc : npcs["value"]) {
-      if (killed >= target || !npc.is_object() || !npc.contains("path")) continue;
-      g.ask({{"op", "call"},
-             {"path", npc["path"]},
-             {"component", "CharacterDamage"},
-             {"operation", "ApplyDamage"},
-             {"args", json::array({100000.0})}});
-      killed = g.session("KillEnemy").get<int>();
-    }
-    g.advance(1.0);
-    killed = g.session("KillEnemy").get<int>();
-  }
+  const int killed = g.putDownZombies(target, 60);
   // Zombies still on their way are reported as the kit reports a kill.
   for (int k = killed + 1; k <= target; ++k) {
     g.ask({{"op", "session"}, {"field", "KillEnemy"}, {"set", k}});

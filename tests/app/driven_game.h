@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "state/scene_names.h"
+
 namespace gw::testing {
 
 class DrivenGame {
@@ -104,6 +106,38 @@ class DrivenGame {
   int prefInt(const std::string& key) {
     nlohmann::json v = ask({{"op", "prefs"}, {"key", key}})["value"];
     return v.is_number() ? v.get<int>() : 0;
+  }
+
+  // The player shrugs bites off: for tests about a mission's end, not about dodging.
+  void shrugOffBites() {
+    for (const char* f : {"maxHitPoints", "hitPoints"})
+      ask({{"op", "set"},
+           {"path", scene::kPlayer},
+           {"component", "FPSPlayer"},
+           {"field", f},
+           {"value", 1e9}});
+  }
+  // Puts the living zombies down as they come, no more than `target` kills, a second of play
+  // between rounds and at most `rounds` rounds; with `checkHits` every blow must be taken. Returns
+  // the mission's kill count.
+  int putDownZombies(int target, int rounds, bool checkHits = false) {
+    int killed = 0;
+    for (int round = 0; round < rounds && killed < target; ++round) {
+      const nlohmann::json npcs = get(scene::kNpcManager, "NPCRegistry", "Npcs");
+      for (const nlohmann::json& npc : npcs["value"]) {
+        if (killed >= target) break;
+        if (!npc.is_object() || !npc.contains("path")) continue;
+        const nlohmann::json hit =
+            call(npc["path"], "CharacterDamage", "ApplyDamage", nlohmann::json::array({100000.0}));
+        if (checkHits) {
+          EXPECT_TRUE(hit["ok"].get<bool>()) << hit.dump();
+        }
+        killed = session("KillEnemy").get<int>();
+      }
+      advance(1.0);
+      killed = session("KillEnemy").get<int>();
+    }
+    return killed;
   }
 
  private:

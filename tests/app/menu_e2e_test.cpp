@@ -62,34 +62,9 @@ TEST(MenuEndToEnd, AFreshProfilePlaysMissionOneFromTheListAndComesHomeRicher) {
 
   // The mission: its target put down as the zombies come; the player shrugs bites off.
   g.advance(0.5);
-  g.ask({{"op", "set"},
-         {"path", scene::kPlayer},
-         {"component", "FPSPlayer"},
-         {"field", "maxHitPoints"},
-         {"value", 1e9}});
-  g.ask({{"op", "set"},
-         {"path", scene::kPlayer},
-         {"component", "FPSPlayer"},
-         {"field", "hitPoints"},
-         {"value", 1e9}});
+  g.shrugOffBites();
   const int target = g.session("TotalEnemy").get<int>();
-  int killed = 0;
-  for (int round = 0; round < 240 && killed < target; ++round) {
-    const json npcs = g.get(scene::kNpcManager, "NPCRegistry", "Npcs");
-    for (const json& npc : npcs["value"]) {
-      if (killed >= target) break;
-      if (!npc.is_object() || !npc.contains("path")) continue;
-      json hit = g.ask({{"op", "call"},
-                        {"path", npc["path"]},
-                        {"component", "CharacterDamage"},
-                        {"operation", "ApplyDamage"},
-                        {"args", json::array({100000.0})}});
-      EXPECT_TRUE(hit["ok"].get<bool>()) << hit.dump();
-      killed = g.session("KillEnemy").get<int>();
-    }
-    g.advance(1.0);
-    killed = g.session("KillEnemy").get<int>();
-  }
+  const int killed = g.putDownZombies(target, 240, true);
   ASSERT_EQ(killed, target);
   g.advance(2.5);
   ASSERT_TRUE(g.active("Screens Canvas/Gamecompleted"));

@@ -40,16 +40,7 @@ TEST(MissionEndToEnd, KillingTheTargetCompletesTheMissionAndPaysOnce) {
   EXPECT_EQ(g.get(scene::kMissionManager, "GP_manager", "GPMain.TxtKill")["value"],
             "0/" + std::to_string(target));
   // The test is about the mission's end, not about dodging: the player shrugs bites off.
-  g.ask({{"op", "set"},
-         {"path", scene::kPlayer},
-         {"component", "FPSPlayer"},
-         {"field", "maxHitPoints"},
-         {"value", 1e9}});
-  g.ask({{"op", "set"},
-         {"path", scene::kPlayer},
-         {"component", "FPSPlayer"},
-         {"field", "hitPoints"},
-         {"value", 1e9}});
+  g.shrugOffBites();
 
   // Put the living zombies down, no more than the target asks for, as they come (hunters come
   // in through the gate every few seconds; four minutes of play is plenty).

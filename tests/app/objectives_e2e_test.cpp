@@ -63,33 +63,9 @@ TEST(ObjectivesEndToEnd, MissionThreeFromTheMenuTypesFliesAndCompletesOnlyWithIt
   EXPECT_EQ(g.session("isSkipCamera"), true);
 
   // Every kill of the target, the bomb still ticking: no completion.
-  g.ask({{"op", "set"},
-         {"path", scene::kPlayer},
-         {"component", "FPSPlayer"},
-         {"field", "maxHitPoints"},
-         {"value", 1e9}});
-  g.ask({{"op", "set"},
-         {"path", scene::kPlayer},
-         {"component", "FPSPlayer"},
-         {"field", "hitPoints"},
-         {"value", 1e9}});
+  g.shrugOffBites();
   const int target = g.session("TotalEnemy").get<int>();
-  int killed = 0;
-  for (int round = 0; round < 240 && killed < target; ++round) {
-    const json npcs = g.get(scene::kNpcManager, "NPCRegistry", "Npcs");
-    for (const json& npc : npcs["value"]) {
-      if (killed >= target) break;
-      if (!npc.is_object() || !npc.contains("path")) continue;
-      g.ask({{"op", "call"},
-             {"path", npc["path"]},
-             {"component", "CharacterDamage"},
-             {"operation", "ApplyDamage"},
-             {"args", json::array({100000.0})}});
-      killed = g.session("KillEnemy").get<int>();
-    }
-    g.advance(1.0);
-    killed = g.session("KillEnemy").get<int>();
-  }
+  const int killed = g.putDownZombies(target, 240);
   ASSERT_GE(killed, target);
   g.advance(3.0);
   EXPECT_FALSE(g.active("Screens Canvas/Gamecompleted")) << "the bomb is an extra task the mission needs";

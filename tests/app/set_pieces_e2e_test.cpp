@@ -39,12 +39,7 @@ class ScrapYard : public ::testing::Test {
     // auto-fire is off: every shot is the test's (it shoots whatever the crosshair is on, and a
     // shot bomber goes off too).
     g.ask({{"op", "session"}, {"field", "AutoFire"}, {"set", false}});
-    for (const char* f : {"maxHitPoints", "hitPoints"})
-      g.ask({{"op", "set"},
-             {"path", scene::kPlayer},
-             {"component", "FPSPlayer"},
-             {"field", f},
-             {"value", 1e9}});
+    g.shrugOffBites();
   }
   Vec at(const std::string& path) { return vecOf(g.ask({{"op", "object"}, {"path", path}})["position"]); }
   double flatDistance(const Vec& a, const Vec& b) { return std::hypot(a.x - b.x, a.z - b.z); }
